@@ -1,0 +1,18 @@
+// The lower half of the walk: panels, frames, buttons, action lists, actions.
+#ifndef CONFIG_PANEL_WALK_H_
+#define CONFIG_PANEL_WALK_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "config/walk_state.h"
+
+// Each takes the offset of a pointer (or of an entry), not of the record itself.
+void walkPanelList(WalkState& walk, uint32_t firstPanelPointer);
+void walkPanelChild(WalkState& walk, uint32_t childEntry);
+void walkFrame(WalkState& walk, uint32_t framePointer);
+void walkButton(WalkState& walk, uint32_t buttonPointer);
+void walkActionList(WalkState& walk, uint32_t actionListPointer, std::string_view keyName);
+void walkAction(WalkState& walk, uint32_t action);
+
+#endif  // CONFIG_PANEL_WALK_H_

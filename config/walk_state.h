@@ -1,0 +1,43 @@
+// What the walk over one configuration image carries from level to level: the
+// image, the header flags, the report being written, the decoder, the guards.
+#ifndef CONFIG_WALK_STATE_H_
+#define CONFIG_WALK_STATE_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "config/image.h"
+#include "learned/decode_result.h"
+#include "report/report_row.h"
+
+// Header fields read by the walk (file offsets; values big-endian).
+constexpr uint32_t kHeaderFlagsOffset = 36;  // 32-bit header flags word
+constexpr uint32_t kFlagLayoutVersion2 = 0x800;
+constexpr uint32_t kFlagLayoutVersion1 = 0x100;    // also: frames have a 21-byte fixed part
+constexpr uint32_t kFlagExtensionWords = 0x40000;  // IR code records carry 3 more words
+
+// Guards against files whose pointers make the tree endless.
+struct WalkGuard {
+  uint64_t calls = 0;               // walkPanelChild and walkAction calls so far
+  uint64_t limit = 0;               // image length + 1024
+  bool stopped = false;             // the limit was reached: no further row of any kind
+  std::vector<uint32_t> framePath;  // frames entered on the current path, outermost first
+};
+
+struct WalkState {
+  ConfigImage image;
+  uint32_t headerFlags = 0;
+  int layoutVersion = 0;
+  Report* report = nullptr;
+  BurstlexEntry decoder = nullptr;  // null: learned codes are not decoded
+  WalkGuard guard;
+};
+
+// Counts one step of the descent; on the step past the limit writes the ERROR
+// row and stops the walk. Answers whether the walk may go on.
+bool countWalkStep(WalkState& walk);
+
+// The whole walk: header flags, header line, the three top-level device lists.
+void walkConfiguration(WalkState& walk);
+
+#endif  // CONFIG_WALK_STATE_H_

@@ -1,0 +1,20 @@
+// One run of the tool: arguments, decoder library, input, report, walk.
+#ifndef DRIVER_RUN_H_
+#define DRIVER_RUN_H_
+
+#include <cstdio>
+
+#include "config/image.h"
+#include "learned/decode_result.h"
+
+// The whole program; answers the exit status (0, 1 or -1). Faults inside the
+// configuration file become ERROR rows; only the run itself can fail.
+int runRemtab(int argc, char** argv);
+
+// Writes the report of `image` to `report` (null: the report is only built in
+// `memory`), with `decoder` for learned codes (null: none are decoded).
+// Answers false when a write to the file failed.
+bool writeReport(const ConfigImage& image, BurstlexEntry decoder, std::FILE* report,
+                 std::string* memory);
+
+#endif  // DRIVER_RUN_H_

@@ -1,0 +1,2 @@
+// Function-code numbering.
+#include "ircode/function_code.h"

@@ -1,0 +1,30 @@
+// The decoder library: loading it and calling its entry point.
+#include "learned/decoder_library.h"
+
+#include "platform/platform.h"
+
+BurstlexEntry loadDecoder() {
+  void* library = openLibrary(decoderLibraryName());
+  if (library == nullptr) return nullptr;
+  void* entry = findSymbol(library, "Burstlex");
+  if (entry == nullptr) {
+    closeLibrary(library);
+    return nullptr;
+  }
+  return reinterpret_cast<BurstlexEntry>(entry);
+}
+
+bool decodeOnce(BurstlexEntry entry, double frequencyKhz, int32_t once, int32_t repeat,
+                const int32_t* durations, DecodeResult& result) {
+  result.device = result.subdevice = result.obc = -1;
+  for (int32_t& value : result.hex) value = -1;
+  result.protocol[0] = result.misc[0] = result.error[0] = '\0';
+  const auto frequencyHz = static_cast<int32_t>(frequencyKhz * 1000.0);
+  entry(result.context, durations, frequencyHz, once, repeat, result.protocol, &result.device,
+        &result.subdevice, &result.obc, result.hex, result.misc, result.error);
+  // A decoder that writes no terminator cannot make us read past its buffers.
+  result.protocol[sizeof result.protocol - 1] = '\0';
+  result.misc[sizeof result.misc - 1] = '\0';
+  result.error[sizeof result.error - 1] = '\0';
+  return result.protocol[0] != '\0';
+}

@@ -1,0 +1,20 @@
+// Loading the decoder library and making one decode attempt through it.
+#ifndef LEARNED_DECODER_LIBRARY_H_
+#define LEARNED_DECODER_LIBRARY_H_
+
+#include <cstdint>
+
+#include "learned/decode_result.h"
+
+// Loads the decoder library by bare name and resolves "Burstlex". Null when
+// either fails (a library without the entry point is unloaded again). Once
+// loaded, the library stays loaded until the process ends.
+BurstlexEntry loadDecoder();
+
+// One attempt: presets `result` (all but the context), calls the entry point
+// with the frequency in Hz (kHz * 1000, truncated), terminates each text buffer
+// at its last byte, and answers whether `protocol` holds a decode.
+bool decodeOnce(BurstlexEntry entry, double frequencyKhz, int32_t once, int32_t repeat,
+                const int32_t* durations, DecodeResult& result);
+
+#endif  // LEARNED_DECODER_LIBRARY_H_

@@ -1,0 +1,62 @@
+// Building the glyph-name table and expanding texts through it.
+#include "report/glyph_names.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct NamedGlyph {
+  uint8_t byte;
+  const char* name;
+};
+
+// Bytes that stand for the remote's key symbols.
+constexpr NamedGlyph kNamedGlyphs[] = {
+    {0x85, "Pause"},        {0x86, "Stop"},         {0x87, "Play"},
+    {0x89, "Reverse_Play"}, {0x95, "Left_Arrow"},   {0x97, "Right_Arrow"},
+    {0xA0, "Scan_Back"},    {0xA2, "Step_Forward"}, {0xA5, "Power_Toggle"},
+    {0xA7, "Down_Arrow"},   {0xAA, "Track_Back"},   {0xAB, "Eject"},
+    {0xAC, "Up_Arrow"},     {0xB3, "Scan_Forward"}, {0xBA, "Track_Forwards"},
+    {0xBE, "Step_Back"},
+};
+
+void setEntry(GlyphNameTable& table, int b, const char* text) {
+  std::snprintf(table.text[b], sizeof table.text[b], "%s", text);
+  table.length[b] = static_cast<uint8_t>(std::strlen(table.text[b]));
+}
+
+}  // namespace
+
+GlyphNameTable buildGlyphNameTable() {
+  GlyphNameTable table{};
+  for (int b = 0; b < 256; ++b) {
+    char text[16];
+    if (b >= 32 && b <= 125 && b != '`') {
+      text[0] = static_cast<char>(b);
+      text[1] = '\0';
+    } else {
+      std::snprintf(text, sizeof text, "`%02X", b);
+    }
+    setEntry(table, b, text);
+  }
+  for (const NamedGlyph& glyph : kNamedGlyphs) {
+    char text[16];
+    std::snprintf(text, sizeof text, "`%s", glyph.name);
+    setEntry(table, glyph.byte, text);
+  }
+  return table;
+}
+
+const GlyphNameTable& glyphNames() {
+  static const GlyphNameTable table = buildGlyphNameTable();
+  return table;
+}
+
+void transliterate(const GlyphNameTable& table, std::string_view text, std::string& out) {
+  for (char c : text) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b == 0) break;
+    out.append(table.text[b], table.length[b]);
+  }
+}

@@ -1,0 +1,26 @@
+// The glyph-name table: how each byte of a text is written into a report field.
+// Printable bytes 32..125 stand for themselves (except the backquote); sixteen
+// bytes become a backquote and a symbol name; every other byte a backquote and
+// two hexadecimal digits. No field can therefore hold a tab or a line end.
+#ifndef REPORT_GLYPH_NAMES_H_
+#define REPORT_GLYPH_NAMES_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct GlyphNameTable {
+  char text[256][16];  // entry b, zero-terminated; the longest has 15 characters
+  uint8_t length[256];
+};
+
+// Builds the table: plain and hexadecimal entries first, then the named ones.
+GlyphNameTable buildGlyphNameTable();
+
+// The table built once for the whole run.
+const GlyphNameTable& glyphNames();
+
+// Appends the expansion of `text`, byte by byte, to `out`.
+void transliterate(const GlyphNameTable& table, std::string_view text, std::string& out);
+
+#endif  // REPORT_GLYPH_NAMES_H_
