@@ -1,0 +1,27 @@
+// Reading and writing report rows in tests: expected rows by column name, the
+// rows of a report, and the report of an image built in memory.
+#ifndef TESTING_REPORT_ROWS_H_
+#define TESTING_REPORT_ROWS_H_
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "learned/decode_result.h"
+#include "report/report_row.h"
+#include "testing/image_builder.h"
+
+// One report line (without its line end) with the given fields, all others empty.
+std::string rowOf(std::initializer_list<std::pair<Column, std::string>> fields);
+
+// The lines of a report after its header line, without their line ends.
+std::vector<std::string> reportRows(const std::string& report);
+
+// The whole report of `image`, written in memory by the tool's own walk.
+std::string reportOf(const BuiltImage& image, BurstlexEntry decoder = nullptr);
+
+// The rows of that report.
+std::vector<std::string> rowsOf(const BuiltImage& image, BurstlexEntry decoder = nullptr);
+
+#endif  // TESTING_REPORT_ROWS_H_
