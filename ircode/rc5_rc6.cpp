@@ -1,7 +1,48 @@
-// RC5, RC5x and RC6 predefined codes. Not interpreted yet: the record gets its
-// hex fallback row.
+// RC5, RC5x and RC6 predefined codes (types 0x5000, 0x5001, 0x6000).
 #include "ircode/rc5_rc6.h"
 
-void interpretRc5(WalkState&, uint32_t, uint32_t) {}
-void interpretRc5x(WalkState&, uint32_t, uint32_t) {}
-void interpretRc6(WalkState&, uint32_t, uint32_t) {}
+namespace {
+
+// Data words of the record, each shown whole in decimal:
+//   RC5, RC6:  word 0 device, word 1 function (OBC)
+//   RC5x:      word 0 device, word 1 sub-device, word 2 function (OBC)
+// Further words are not shown; their presence gives Misc "{len=n}".
+struct RcForm {
+  const char* protocol;
+  uint32_t leastPairs;
+  bool hasSubDev;
+};
+
+constexpr RcForm kRc5 = {"RC5", 1, false};
+constexpr RcForm kRc5x = {"RC5x", 2, true};
+constexpr RcForm kRc6 = {"RC6", 1, false};
+
+void interpretRc(WalkState& walk, const RcForm& form, uint32_t n, uint32_t data) {
+  if (n < form.leastPairs) return;
+  Report& report = *walk.report;
+  uint32_t word = data;
+  setSlot(report, Protocol, form.protocol);
+  setSlotf(report, Device, "%d", be16At(walk.image, word));
+  word += 2;
+  if (form.hasSubDev) {
+    setSlotf(report, SubDev, "%d", be16At(walk.image, word));
+    word += 2;
+  }
+  setSlotf(report, OBC, "%d", be16At(walk.image, word));
+  if (n > form.leastPairs) setSlotf(report, Misc, "{len=%u}", n);
+  writeRow(report);
+}
+
+}  // namespace
+
+void interpretRc5(WalkState& walk, uint32_t n, uint32_t data) {
+  interpretRc(walk, kRc5, n, data);
+}
+
+void interpretRc5x(WalkState& walk, uint32_t n, uint32_t data) {
+  interpretRc(walk, kRc5x, n, data);
+}
+
+void interpretRc6(WalkState& walk, uint32_t n, uint32_t data) {
+  interpretRc(walk, kRc6, n, data);
+}
