@@ -70,7 +70,7 @@ bool writeReport(const ConfigImage& image, BurstlexEntry decoder, std::FILE* rep
   walk.decoder = decoder;
   walkConfiguration(walk);
   flushAll(out.sink);
-  if (memory != nullptr) *memory = std::move(out.sink.pending);
+  if (memory != nullptr) *memory = takePending(out.sink);
   return !out.sink.failed;
 }
 

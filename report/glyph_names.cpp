@@ -53,10 +53,18 @@ const GlyphNameTable& glyphNames() {
   return table;
 }
 
-void transliterate(const GlyphNameTable& table, std::string_view text, std::string& out) {
+char* transliterate(const GlyphNameTable& table, std::string_view text, char* out) {
   for (char c : text) {
     const uint8_t b = static_cast<uint8_t>(c);
     if (b == 0) break;
-    out.append(table.text[b], table.length[b]);
+    std::memcpy(out, table.text[b], sizeof table.text[b]);
+    out += table.length[b];
   }
+  return out;
+}
+
+void transliterate(const GlyphNameTable& table, std::string_view text, std::string& out) {
+  std::string room(text.size() * kLongestGlyph + kGlyphSlack, '\0');
+  room.resize(static_cast<size_t>(transliterate(table, text, &room[0]) - room.data()));
+  out += room;
 }

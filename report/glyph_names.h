@@ -20,7 +20,17 @@ GlyphNameTable buildGlyphNameTable();
 // The table built once for the whole run.
 const GlyphNameTable& glyphNames();
 
-// Appends the expansion of `text`, byte by byte, to `out`.
+// The most one byte can expand to, and the slack a writer must leave behind
+// the output: each entry is copied whole, 16 bytes at a time.
+constexpr size_t kLongestGlyph = 15;
+constexpr size_t kGlyphSlack = 16;
+
+// Writes the expansion of `text`, byte by byte, up to its first zero byte, at
+// `out`, which has room for kLongestGlyph per byte plus kGlyphSlack. Answers
+// the end of what was written.
+char* transliterate(const GlyphNameTable& table, std::string_view text, char* out);
+
+// Appends the expansion of `text` to `out`.
 void transliterate(const GlyphNameTable& table, std::string_view text, std::string& out);
 
 #endif  // REPORT_GLYPH_NAMES_H_

@@ -10,7 +10,7 @@ namespace {
 TEST(ReportRow, HeaderIsSeventeenNamesNotTransliterated) {
   Report report;
   writeHeader(report);
-  EXPECT_EQ(report.sink.pending,
+  EXPECT_EQ(takePending(report.sink),
             "Protocol\tDevice\tSubDev\tOBC\tEFC\tMisc\tDecode\tUDB\tFunction\tSequence\tKey\t"
             "Panel\tDevName\tTop\tFreq\tOnce\tRept\n");
 }
@@ -25,7 +25,7 @@ TEST(ReportRow, PerRowSlotsAreUnsetAfterEveryRowOthersCarryOver) {
   writeRow(report);
   setSlot(report, OBC, "64");
   writeRow(report);
-  EXPECT_EQ(reportRows("header\n" + report.sink.pending),
+  EXPECT_EQ(reportRows("header\n" + takePending(report.sink)),
             (std::vector<std::string>{
                 rowOf({{Protocol, "Pioneer"},
                        {Device, "160"},
@@ -39,7 +39,7 @@ TEST(ReportRow, ProtocolAloneIsSixteenTabsAfterIt) {
   Report report;
   setSlot(report, Protocol, "X");
   writeRow(report);
-  EXPECT_EQ(report.sink.pending, "X" + std::string(16, '\t') + "\n");
+  EXPECT_EQ(takePending(report.sink), "X" + std::string(16, '\t') + "\n");
 }
 
 TEST(ReportRow, ErrorRowCarriesContextAndLeavesProtocolUnset) {
@@ -49,7 +49,7 @@ TEST(ReportRow, ErrorRowCarriesContextAndLeavesProtocolUnset) {
   writeErrorRow(report, "ERROR action_1(%08X,%08X)", 1u, 0x1234u);
   EXPECT_FALSE(isSlotSet(report, Protocol));
   EXPECT_EQ(
-      report.sink.pending,
+      takePending(report.sink),
       rowOf({{Protocol, "ERROR action_1(00000001,00001234)"}, {Key, "Po`09wer"}, {Top, "H"}}) +
           "\n");
 }
@@ -58,6 +58,35 @@ TEST(ReportRow, FormattedSlotsAreNeverCut) {
   Report report;
   setSlotf(report, SubDev, "%s", std::string(5000, '1').c_str());
   EXPECT_EQ(report.row.slots[SubDev].text.size(), 5000u);
+}
+
+}  // namespace
+
+namespace {
+
+// Slots formatted without the C library must read exactly as printf has them.
+TEST(ReportRow, FormattedSlotsMatchPrintf) {
+  Report report;
+  char expected[128];
+  auto check = [&](const char* format, auto... args) {
+    setSlotf(report, Misc, format, args...);
+    std::snprintf(expected, sizeof expected, format, args...);
+    EXPECT_EQ(report.row.slots[Misc].text, expected) << format;
+  };
+  check("%d", 0);
+  check("%d", -65536);
+  check("%d", 2147483647);
+  check("%d", static_cast<int>(0x80000000u));
+  check("%u", 4294967295u);
+  check("%X", 0u);
+  check("%X", 0xFFFFFFFFu);
+  check("%04X %04X", 0x5u, 0x12345u);
+  check("%03d_%03d", 7, 1234);
+  check("%3d|%5s|%s", -4, "ab", "");
+  check("{%04X.%X} {len=%d}", 0x900Au, 0x6Du, 3);
+  check("100%% %d", 1);
+  check("%g", 38.0289);  // not handled directly: through the C library
+  check("%08X", 0x1234u);
 }
 
 }  // namespace

@@ -1,21 +1,35 @@
-// Where report lines go: a buffer that is flushed to the report file when it
-// grows, or kept whole in memory when there is no file (tests, fuzzing).
+// Where report lines go: a buffer that is handed to the report file whenever it
+// fills, or kept whole in memory when there is no file (tests, fuzzing).
 #ifndef REPORT_REPORT_SINK_H_
 #define REPORT_REPORT_SINK_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct ReportSink {
-  std::FILE* file = nullptr;  // null: everything stays in `pending`
-  std::string pending;        // written but not yet handed to the file
-  bool failed = false;        // a write to the file came up short
+  std::FILE* file = nullptr;  // null: everything stays in the buffer
+  std::vector<char> buffer;   // bytes [0, used) are written but not yet handed on
+  size_t used = 0;
+  bool failed = false;  // a write to the file came up short
 };
+
+// Room for `bytes` more bytes at the end of what is pending; write there, then
+// call commitRoom with the end of what was written.
+char* reserveRoom(ReportSink& sink, size_t bytes);
+void commitRoom(ReportSink& sink, const char* end);
+
+// Appends `text` to what is pending.
+void appendText(ReportSink& sink, const char* text, size_t length);
 
 // Hands what is pending to the file once enough has gathered.
 void flushIfFull(ReportSink& sink);
 
 // Hands everything pending to the file and flushes the stream.
 void flushAll(ReportSink& sink);
+
+// What is pending, taken out of the sink (the whole report when there is no file).
+std::string takePending(ReportSink& sink);
 
 #endif  // REPORT_REPORT_SINK_H_
