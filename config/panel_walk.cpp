@@ -52,7 +52,10 @@ bool onFramePath(const WalkState& walk, uint32_t frame) {
 void walkPanelList(WalkState& walk, uint32_t firstPanelPointer) {
   std::unordered_set<uint32_t> met;
   uint32_t panel = be32At(walk.image, firstPanelPointer);
-  while (panel != 0 && !walk.guard.stopped) {
+  while (panel != 0) {
+    // Panels count too: devices that share one long panel chain would
+    // otherwise multiply without a single counted step.
+    if (!countWalkStep(walk)) return;
     met.insert(panel);
     walkPanel(walk, panel);
     if (walk.guard.stopped) return;

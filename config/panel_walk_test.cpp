@@ -184,4 +184,21 @@ TEST(PanelWalk, SharedSubtreesStopAtTheWalkLimit) {
   for (size_t i = 0; i + 1 < rows.size(); ++i) EXPECT_EQ(rows[i], buttonRow("l", "Leaf"));
 }
 
+TEST(PanelWalk, DevicesSharingOnePanelChainStopAtTheWalkLimit) {
+  // Every device leads to the same chain of damaged panels: devices times
+  // panels ERROR rows, unless each panel entered counts as a step.
+  ImageBuilder b;
+  std::vector<int> devices;
+  for (int i = 0; i < 60; ++i) devices.push_back(b.device(TopList::H, "D"));
+  std::vector<int> panels;
+  for (int i = 0; i < 300; ++i) panels.push_back(b.panel(devices.front(), "P"));
+  BuiltImage image = b.build();
+  for (int panel : panels) image.setByte(b.offsetOf(panel) + 9, 1);
+  for (int device : devices) image.setBe32(b.offsetOf(device) + 60, b.offsetOf(panels.front()));
+  const std::vector<std::string> rows = rowsOf(image);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().rfind("ERROR Walk limit reached\t", 0), 0u);
+  EXPECT_LE(rows.size(), image.bytes.size() + 1025);
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ constexpr uint32_t kFlagExtensionWords = 0x40000;  // IR code records carry 3 mo
 
 // Guards against files whose pointers make the tree endless.
 struct WalkGuard {
-  uint64_t calls = 0;               // walkPanelChild and walkAction calls so far
+  uint64_t calls = 0;               // panels entered, walkPanelChild and walkAction calls
   uint64_t limit = 0;               // image length + 1024
   bool stopped = false;             // the limit was reached: no further row of any kind
   std::vector<uint32_t> framePath;  // frames entered on the current path, outermost first
