@@ -11,7 +11,7 @@ using Words = std::vector<uint16_t>;
 const Words kThomson = {12, 14, 16, 3, 4, 4, 3, 28, 3, 3, 3, 4, 4, 4, 4, 9};
 const Words kRecs80 = {11, 13, 16, 22, 26, 2, 3, 2, 3, 3, 3, 3, 2, 2, 7, 0};
 
-CodeSpec code7000(Words words) {
+TestCode code7000(Words words) {
   return {0x7000, 0x73, {}, std::move(words)};
 }
 

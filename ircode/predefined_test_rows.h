@@ -14,7 +14,7 @@
 #include "testing/report_rows.h"
 
 // One record: type and carrier words, and its data words, two per pair.
-struct CodeSpec {
+struct TestCode {
   uint16_t type;
   uint16_t carrier;
   std::vector<uint16_t> once;
@@ -28,20 +28,20 @@ constexpr uint32_t kHeaderLayouts[] = {0, kFlagExtensionWords};
 
 // The rows of `codes`, the actions of one key list of device "TV", each named
 // "code". With extension words each record holds 1, 0, 0x1A (UDB "1.0.1A").
-inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<CodeSpec>& codes) {
+inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<TestCode>& codes) {
   ImageBuilder b(flags);
   const int tv = b.device(TopList::H, "TV");
   std::vector<ActionSpec> actions;
-  for (const CodeSpec& code : codes) {
-    IrCodeSpec spec;
-    spec.name = "code";
-    spec.type = code.type;
-    spec.carrier = code.carrier;
-    spec.once = code.once;
-    spec.repeat = code.repeat;
-    spec.extension[0] = 1;
-    spec.extension[2] = 0x1A;
-    actions.push_back(irAction(b.irCode(spec)));
+  for (const TestCode& code : codes) {
+    IrCodeSpec record;
+    record.name = "code";
+    record.type = code.type;
+    record.carrier = code.carrier;
+    record.once = code.once;
+    record.repeat = code.repeat;
+    record.extension[0] = 1;
+    record.extension[2] = 0x1A;
+    actions.push_back(irAction(b.irCode(record)));
   }
   b.keySlot(tv, 0, b.actionList(actions));
   return rowsOf(b.build());
@@ -64,7 +64,7 @@ inline std::string codeRow(uint32_t flags, const Fields& fields, int sequence = 
 }
 
 // The hex fallback row of `code`: its header words and up to six data words.
-inline std::string fallbackRow(uint32_t flags, const CodeSpec& code, int sequence = 0) {
+inline std::string fallbackRow(uint32_t flags, const TestCode& code, int sequence = 0) {
   std::vector<uint16_t> words = code.once;
   words.insert(words.end(), code.repeat.begin(), code.repeat.end());
   char text[64];
@@ -82,7 +82,7 @@ inline std::string fallbackRow(uint32_t flags, const CodeSpec& code, int sequenc
 // the hex fallback row.
 struct RuleCase {
   const char* what;
-  CodeSpec code;
+  TestCode code;
   std::vector<Fields> rows;
 };
 
