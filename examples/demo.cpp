@@ -3,6 +3,8 @@
 // every type, and one of each structural fault.
 #include "examples/demo.h"
 
+#include "examples/demo_predefined.h"
+
 namespace {
 
 constexpr uint32_t kFlags = 0x40100;  // device layout 1, 21-byte frames, extension words
@@ -85,6 +87,7 @@ BuiltImage buildDemo() {
   ImageBuilder b(kFlags);
   const int tv = addTelevision(b);
   const Faults faults = addFaults(b, tv);
+  addPredefinedCodes(b, b.device(TopList::H, "Predefined codes"));
 
   const int receiver = b.device(TopList::Middle, "Receiver");
   const int tuner = b.panel(receiver, "Tuner");
