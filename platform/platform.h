@@ -18,7 +18,8 @@ void closeLibrary(void* library);
 // Whether `path` (a symbolic link followed) is an existing regular file.
 bool isRegularFile(const char* path);
 
-// Whether both paths exist and name the same file (same device and inode).
+// Whether both paths exist and name the same file: the same device and inode;
+// on Windows the same volume serial number and file index.
 bool sameExistingFile(const char* a, const char* b);
 
 // The length in bytes of a file open for reading; -1 when it cannot be told.
