@@ -1,10 +1,22 @@
 // Runs the built remtab binary on files in a temporary folder, as a user would.
+// The POSIX side runs it with fork and exec, the Windows side with CreateProcess.
 #ifndef TESTING_TOOL_RUNNER_H_
 #define TESTING_TOOL_RUNNER_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+// exit(-1) reaches a Windows parent whole, as the exit code 0xFFFFFFFF.
+constexpr int kFailedStatus = -1;
+// What a text-mode stream (the report, the console) writes for "\n".
+constexpr char kHostLineEnd[] = "\r\n";
+#else
+// A POSIX parent sees the low 8 bits of exit(-1).
+constexpr int kFailedStatus = 255;
+constexpr char kHostLineEnd[] = "\n";
+#endif
 
 // A folder that exists for the life of the object, removed with all it holds.
 struct TempDir {
@@ -21,14 +33,25 @@ void writeFile(const std::string& path, const std::string& text);
 bool fileExists(const std::string& path);
 std::string readFile(const std::string& path);
 
+// `text` with each "\n" as a text-mode stream of this host writes it.
+std::string withHostLineEnds(const std::string& text);
+
+// Where the build put `file`, given as REMTAB_BINARY or REMTAB_DECODER: on POSIX
+// that is its path; on Windows it is a bare name, looked for beside the running
+// test binary, so that the build folder runs anywhere (under Wine too).
+std::string builtFile(const std::string& file);
+
 struct ToolRun {
-  int status = -1;  // the exit status, 0..255
+  int status = -1;  // the exit status as the parent sees it (see kFailedStatus)
   std::string out;  // standard output
   std::string err;  // standard error
 };
 
-// Runs `binary` with `args` in the folder `workDir`. `libraryPath`, when not
-// empty, is put on LD_LIBRARY_PATH. Arguments are passed without a shell.
+// Runs `binary` with `args` in the folder `workDir`. Arguments are passed
+// without a shell (on Windows quoted so that the child's C runtime parses them
+// back unchanged). `libraryPath`, when not empty, is put first on the library
+// search path: LD_LIBRARY_PATH on POSIX, where it wins over the binary's
+// RUNPATH; PATH on Windows, searched only after the binary's own folder.
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
                 const std::string& workDir, const std::string& libraryPath = "");
 

@@ -1,15 +1,15 @@
-// Running the tool as a child process and looking at what it left.
-#include "testing/tool_runner.h"
-
+// POSIX side of the tool runner: the child is forked and exec'd with its
+// standard output and error sent to files in its working folder.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "testing/tool_runner.h"
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "remtab-XXXXXX").string();
@@ -22,27 +22,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ignored);
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string builtFile(const std::string& file) {
+  return file;
 }
 
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,

@@ -1,0 +1,42 @@
+// The files a tool run reads and leaves behind, alike on every platform.
+#include "testing/tool_runner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string withHostLineEnds(const std::string& text) {
+  std::string host;
+  host.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') {
+      host += kHostLineEnd;
+    } else {
+      host += c;
+    }
+  }
+  return host;
+}
