@@ -103,9 +103,7 @@ std::string joinWords(const WalkState& walk, uint32_t data, uint32_t first, uint
     const uint16_t w = wordAt(walk, data, k);
     if (k > first && w > 15) text += '/';
     if (k > first && w <= 15 && before > 15) text += '\\';
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%X", w);
-    text += digits;
+    appendFormatted(text, "%X", w);
     before = w;
   }
   return text;

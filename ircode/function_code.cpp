@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "report/format_text.h"
+
 int efc(int64_t x) {
   // (x div 32 + 8x) mod 256, with 8x taken modulo 256 first so no x overflows.
   const int64_t y = ((x / 32) % 256 + 8 * (x % 32)) % 256;
@@ -32,9 +34,7 @@ int recs80Efc(int obc) {
 std::string efcText(const std::vector<int>& values) {
   std::string text;
   for (const int value : values) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, text.empty() ? "%03d" : "_%03d", value);
-    text += digits;
+    appendFormatted(text, text.empty() ? "%03d" : "_%03d", value);
   }
   return text;
 }

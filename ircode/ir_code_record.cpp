@@ -96,9 +96,7 @@ void writeFallbackRow(WalkState& walk, const IrCodeHeader& header) {
   const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
   std::string& text = report.row.slots[Protocol].text;
   for (uint32_t k = 0; k < words && k < kFallbackDataWords; ++k) {
-    char word[8];
-    std::snprintf(word, sizeof word, " %04X", be16At(walk.image, header.data + 2 * k));
-    text += word;
+    appendFormatted(text, " %04X", be16At(walk.image, header.data + 2 * k));
   }
   writeRow(report);
 }

@@ -24,14 +24,9 @@ constexpr uint16_t kPioneerCarrierHigh = 106;  // about 39.1 kHz
 
 // The type and carrier words lie 8 and 6 bytes before the first data word.
 std::string headerSummary(const WalkState& walk, uint32_t n, uint32_t data, uint32_t leastPairs) {
-  char text[48];
-  std::snprintf(text, sizeof text, "{%04X.%X}", be16At(walk.image, data - 8),
-                be16At(walk.image, data - 6));
-  std::string summary = text;
-  if (n > leastPairs) {
-    std::snprintf(text, sizeof text, " {len=%u}", n);
-    summary += text;
-  }
+  std::string summary =
+      formatted("{%04X.%X}", be16At(walk.image, data - 8), be16At(walk.image, data - 6));
+  if (n > leastPairs) appendFormatted(summary, " {len=%u}", n);
   return summary;
 }
 

@@ -56,6 +56,10 @@ const GlyphNameTable& glyphNames() {
 char* transliterate(const GlyphNameTable& table, std::string_view text, char* out) {
   for (char c : text) {
     const uint8_t b = static_cast<uint8_t>(c);
+    if (table.length[b] == 1) {  // plain text stands for itself
+      *out++ = c;
+      continue;
+    }
     if (b == 0) break;
     std::memcpy(out, table.text[b], sizeof table.text[b]);
     out += table.length[b];

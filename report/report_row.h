@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/format_text.h"
 #include "report/report_sink.h"
 
 // The seventeen report columns, in column order.
@@ -47,12 +48,6 @@ struct Report {
   ReportRow row;
   ReportSink sink;
 };
-
-#if defined(__GNUC__)
-#define REMTAB_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define REMTAB_PRINTF(fmt, args)
-#endif
 
 void setSlot(Report& report, Column column, std::string_view text);
 void setSlotf(Report& report, Column column, const char* format, ...) REMTAB_PRINTF(3, 4);

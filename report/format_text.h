@@ -1,0 +1,23 @@
+// printf-style formatting into std::string, never cut short. The formats the
+// report uses most ("%d", "%u", "%X", "%04X", "%03d", "%s" among literal text)
+// are written directly; every other format goes through vsnprintf.
+#ifndef REPORT_FORMAT_TEXT_H_
+#define REPORT_FORMAT_TEXT_H_
+
+#include <cstdarg>
+#include <string>
+
+#if defined(__GNUC__)
+#define REMTAB_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define REMTAB_PRINTF(fmt, args)
+#endif
+
+// Appends the formatted text to `out`.
+void appendFormattedV(std::string& out, const char* format, va_list args);
+void appendFormatted(std::string& out, const char* format, ...) REMTAB_PRINTF(2, 3);
+
+// The formatted text.
+std::string formatted(const char* format, ...) REMTAB_PRINTF(1, 2);
+
+#endif  // REPORT_FORMAT_TEXT_H_
