@@ -1,12 +1,58 @@
-// The exported entry point. For now it recognises nothing: every call answers
-// "no further decode", which the contract allows.
+// The exported entry point: each call finds the code's signals from its start and reports the
+// next one. The lower 16 bits of context[1] count the decodes already reported.
+#include <cstdio>
+
 #include "burstlex/burstlex.h"
+#include "burstlex/decode_text.h"
+#include "burstlex/signal_scan.h"
+
+namespace {
+
+constexpr int kMaxSignals = 64;     // distinct signals reported for one code
+constexpr int kMaxPairs = 1 << 20;  // beyond any learned code; keeps index arithmetic safe
+constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
+
+void copyText(char* to, const char* from) {
+  std::snprintf(to, burstlex::kTextBytes, "%s", from);
+}
+
+bool validCall(const int32_t* context, const int32_t* durations, int32_t once, int32_t repeat) {
+  if (context == nullptr || durations == nullptr) return false;
+  if (once < 0 || repeat < 0 || once > kMaxPairs || repeat > kMaxPairs) return false;
+  return once + repeat > 0;
+}
+
+}  // namespace
 
 extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t frequency_hz,
                         int32_t once_pairs, int32_t repeat_pairs, char* protocol, int32_t* device,
                         int32_t* subdevice, int32_t* obc, int32_t* hex, char* misc, char* error) {
-  (void)context, (void)durations, (void)frequency_hz, (void)once_pairs, (void)repeat_pairs;
-  (void)device, (void)subdevice, (void)obc, (void)hex, (void)misc, (void)error;
+  if (protocol == nullptr) return 0;
   protocol[0] = '\0';
-  return 0;
+  if (!validCall(context, durations, once_pairs, repeat_pairs)) return 0;
+  const uint32_t reported = static_cast<uint32_t>(context[1]) & 0xFFFFu;
+  if (reported >= kMaxSignals) return 0;
+
+  const burstlex::BurstStream stream{durations, once_pairs, repeat_pairs, frequency_hz};
+  burstlex::Signal signals[kMaxSignals];
+  const int wanted = static_cast<int>(reported) + 1;
+  if (burstlex::findSignals(stream, signals, wanted) < wanted) return 0;
+
+  const burstlex::Signal& signal = signals[reported];
+  burstlex::DecodeValues values;
+  burstlex::describeSignal(signal, &values);
+  copyText(protocol, values.protocol);
+  if (misc != nullptr) copyText(misc, values.misc);
+  if (error != nullptr) copyText(error, values.error);
+  if (device != nullptr) *device = values.device;
+  if (subdevice != nullptr) *subdevice = values.subdevice;
+  if (obc != nullptr) *obc = values.obc;
+  if (hex != nullptr) {
+    for (int i = 0; i < 4; ++i) hex[i] = values.hex[i];
+  }
+  const uint32_t span =
+      static_cast<uint32_t>(signal.end_pair - signal.start_pair - kPairsBelowSpan);
+  context[0] = signal.start_pair;
+  context[1] = static_cast<int32_t>((span << 16) | (reported + 1));
+  return 1;
 }

@@ -1,2 +1,895 @@
-// Makes learned IR codes from protocol fields, for tests and benchmarks.
+// Makes learned IR codes from protocol fields, for tests and benchmarks. Each protocol is
+// written out by hand from its IRP description, independently of the decoder's table.
 #include "testing/signal_encoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace signal_encoder {
+
+namespace {
+
+using Durations = std::vector<double>;  // signed µs: marks positive, spaces negative
+
+// A deterministic generator, the same on every platform.
+struct Random {
+  uint64_t state;
+  uint64_t next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double uniform(double lo, double hi) {
+    return lo + (hi - lo) * static_cast<double>(next() >> 11) / 9007199254740992.0;
+  }
+  int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+};
+
+// A bit coding in units: two symbols (one bit each) or four (two bits each).
+struct Coding {
+  std::vector<Durations> symbols;
+  int bits_per_symbol() const { return symbols.size() == 4 ? 2 : 1; }
+};
+
+// Builds one frame, merging adjacent durations of one level as the air does.
+struct Builder {
+  double unit = 1;
+  bool msb = false;
+  Coding coding;
+  Damage damage = Damage::kNone;
+  int target = -1;  // the symbol or redundant bit the damage hits
+  Durations out;
+  double elapsed_us = 0;
+  int symbols_sent = 0;
+  int redundant_sent = 0;
+};
+
+void emit(Builder& b, double us) {
+  if (us == 0) return;
+  b.elapsed_us += std::fabs(us);
+  if (!b.out.empty() && (b.out.back() > 0) == (us > 0)) {
+    b.out.back() += us;
+  } else {
+    b.out.push_back(us);
+  }
+}
+
+void units(Builder& b, std::initializer_list<double> list) {
+  for (double u : list) emit(b, u * b.unit);
+}
+
+void leadIn(Builder& b, double mark, double space) {
+  const double scale = b.damage == Damage::kWrongLeadIn ? 0.55 : 1.0;
+  emit(b, mark * b.unit * scale);
+  emit(b, -space * b.unit * scale);
+}
+
+// A space that pads the frame to `total_us` from its start (^T).
+void padTo(Builder& b, double total_us) {
+  emit(b, -std::max(total_us - b.elapsed_us, 0.0));
+}
+
+void sendSymbol(Builder& b, const Coding& c, int symbol) {
+  for (double u : c.symbols[static_cast<size_t>(symbol)]) emit(b, u * b.unit);
+}
+
+// Sends `width` bits of `value` with coding `c`; `redundant` marks bits that repeat or check
+// other bits (complements, check fields, constants).
+void sendWith(Builder& b, const Coding& c, uint32_t value, int width, bool msb, bool redundant) {
+  std::vector<int> bits;
+  for (int i = 0; i < width; ++i) {
+    int bit = static_cast<int>((value >> (msb ? width - 1 - i : i)) & 1u);
+    if (redundant && b.redundant_sent++ == b.target && b.damage == Damage::kFlipRedundantBit) {
+      bit ^= 1;
+    }
+    bits.push_back(bit);
+  }
+  const int per = c.bits_per_symbol();
+  for (size_t i = 0; i < bits.size(); i += static_cast<size_t>(per)) {
+    const int symbol = per == 1 ? bits[i] : bits[i] * 2 + bits[i + 1];
+    const int index = b.symbols_sent++;
+    if (b.damage == Damage::kDropBit && index == b.target) continue;
+    sendSymbol(b, c, symbol);
+    if (b.damage == Damage::kExtraBit && index == b.target) sendSymbol(b, c, symbol);
+  }
+}
+
+void send(Builder& b, uint32_t value, int width) {
+  sendWith(b, b.coding, value, width, b.msb, false);
+}
+void check(Builder& b, uint32_t value, int width) {
+  sendWith(b, b.coding, value, width, b.msb, true);
+}
+
+using FrameFn = void (*)(Builder&, const IrFields&);
+
+struct ProtocolCode {
+  const char* name;
+  double carrier_hz;
+  double unit_us;
+  bool msb;
+  Coding coding;
+  bool has_lead_in;
+  bool repeat_stands_alone;  // the repeat frame alone carries every field
+  FieldLimits limits;
+  FrameFn first;
+  FrameFn repeat;  // nullptr: the first frame again
+  FrameFn final;   // sent once after release; nullptr: nothing
+};
+
+FieldLimits limitsOf(uint32_t d, uint32_t s, uint32_t f, uint32_t t = 0, uint32_t e = 0) {
+  FieldLimits l;
+  l.device = d;
+  l.subdevice = s;
+  l.function = f;
+  l.toggle = t;
+  l.extra = e;
+  l.has_device = d > 0;
+  l.has_subdevice = s > 0;
+  l.has_function = f > 0;
+  return l;
+}
+
+// --- The protocols, each as its IRP reads. ---
+
+void necData(Builder& b, const IrFields& f, uint32_t fourth, bool fourth_checks) {
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, f.function, 8);
+  if (fourth_checks) {
+    check(b, fourth, 8);
+  } else {
+    send(b, fourth, 8);
+  }
+  units(b, {1});
+  padTo(b, 108000);
+}
+
+void nec(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  necData(b, f, ~f.function, true);
+}
+void necx(Builder& b, const IrFields& f) {
+  leadIn(b, 8, 8);
+  necData(b, f, ~f.function, true);
+}
+void necDitto(Builder& b, const IrFields&) {
+  leadIn(b, 16, 4);
+  units(b, {1});
+  padTo(b, 108000);
+}
+void necxDitto(Builder& b, const IrFields& f) {
+  leadIn(b, 8, 8);
+  send(b, f.device, 1);
+  units(b, {1});
+  padTo(b, 108000);
+}
+void necF16(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  necData(b, f, f.extra, false);
+}
+void necxF16(Builder& b, const IrFields& f) {
+  leadIn(b, 8, 8);
+  necData(b, f, f.extra, false);
+}
+
+void rc5(Builder& b, const IrFields& f) {
+  units(b, {1});
+  send(b, ~f.function >> 6, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 5);
+  send(b, f.function, 6);
+  padTo(b, 114000);
+}
+void rc5x(Builder& b, const IrFields& f) {
+  units(b, {1});
+  send(b, ~f.subdevice >> 6, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 5);
+  units(b, {-4});
+  send(b, f.subdevice, 6);
+  send(b, f.function, 6);
+  padTo(b, 114000);
+}
+
+const Coding kRc6Toggle{{{-2, 2}, {2, -2}}};
+
+void rc6Header(Builder& b, uint32_t mode) {
+  leadIn(b, 6, 2);
+  check(b, 1, 1);
+  check(b, mode, 3);
+}
+void rc6(Builder& b, const IrFields& f) {
+  rc6Header(b, 0);
+  sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
+  send(b, f.device, 8);
+  send(b, f.function, 8);
+  padTo(b, 107000);
+}
+void rc6620(Builder& b, const IrFields& f) {
+  rc6Header(b, 6);
+  sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 4);
+  send(b, f.function, 8);
+  padTo(b, 107000);
+}
+void mce(Builder& b, const IrFields& f) {
+  rc6Header(b, 6);
+  units(b, {-2, 2});
+  check(b, 128, 8);
+  check(b, 15, 8);
+  send(b, f.toggle, 1);
+  send(b, f.device, 7);
+  send(b, f.function, 8);
+  padTo(b, 107000);
+}
+
+void sony(Builder& b, const IrFields& f, int device_bits, bool subdevice) {
+  leadIn(b, 4, 1);
+  send(b, f.function, 7);
+  send(b, f.device, device_bits);
+  if (subdevice) send(b, f.subdevice, 8);
+  padTo(b, 45000);
+}
+void sony12(Builder& b, const IrFields& f) {
+  sony(b, f, 5, false);
+}
+void sony15(Builder& b, const IrFields& f) {
+  sony(b, f, 8, false);
+}
+void sony20(Builder& b, const IrFields& f) {
+  sony(b, f, 5, true);
+}
+
+void jvcData(Builder& b, const IrFields& f) {
+  send(b, f.device, 8);
+  send(b, f.function, 8);
+  units(b, {1, -45});
+}
+void jvc(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  jvcData(b, f);
+}
+
+void kaseikyo(Builder& b, uint32_t first, uint32_t second) {
+  leadIn(b, 8, 4);
+  check(b, first, 8);
+  check(b, second, 8);
+}
+void kaseikyoEnd(Builder& b) {
+  units(b, {1, -173});
+}
+void panasonic(Builder& b, const IrFields& f) {
+  kaseikyo(b, 2, 32);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, f.function, 8);
+  check(b, f.device ^ f.subdevice ^ f.function, 8);
+  kaseikyoEnd(b);
+}
+void panasonic2(Builder& b, const IrFields& f) {
+  kaseikyo(b, 2, 32);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, f.extra, 8);
+  send(b, f.function, 8);
+  check(b, f.device ^ f.subdevice ^ f.extra ^ f.function, 8);
+  kaseikyoEnd(b);
+}
+void jvc48(Builder& b, const IrFields& f) {
+  kaseikyo(b, 3, 1);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, f.function, 8);
+  check(b, f.device ^ f.subdevice ^ f.function, 8);
+  kaseikyoEnd(b);
+}
+void denonK(Builder& b, const IrFields& f) {
+  kaseikyo(b, 84, 50);
+  check(b, 0, 4);
+  send(b, f.device, 4);
+  send(b, f.subdevice, 4);
+  send(b, f.function, 12);
+  const uint32_t d = f.device & 15u, s = f.subdevice & 15u, fn = f.function & 0xFFFu;
+  check(b, (d * 16) ^ s ^ (fn * 16) ^ ((fn >> 4) & 0xFFu), 8);
+  kaseikyoEnd(b);
+}
+
+void denonLike(Builder& b, const IrFields& f, uint32_t first_end, uint32_t second_end) {
+  send(b, f.device, 5);
+  send(b, f.function, 8);
+  check(b, first_end, 2);
+  units(b, {1, -165});
+  check(b, f.device, 5);
+  check(b, ~f.function, 8);
+  check(b, second_end, 2);
+  units(b, {1, -165});
+}
+void denon(Builder& b, const IrFields& f) {
+  denonLike(b, f, 0, 3);
+}
+void sharp(Builder& b, const IrFields& f) {
+  denonLike(b, f, 1, 2);
+}
+
+void samsung36(Builder& b, const IrFields& f) {
+  leadIn(b, 9, 9);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  units(b, {1, -9});
+  send(b, f.extra, 4);
+  send(b, f.function, 8);
+  emit(b, -68);
+  check(b, ~f.function, 8);
+  units(b, {1, -118});
+}
+
+void rca(Builder& b, const IrFields& f) {
+  leadIn(b, 8, 8);
+  send(b, f.device, 4);
+  send(b, f.function, 8);
+  check(b, ~f.device, 4);
+  check(b, ~f.function, 8);
+  units(b, {1, -16});
+}
+
+void mitsubishi(Builder& b, const IrFields& f) {
+  send(b, f.device, 8);
+  send(b, f.function, 8);
+  units(b, {1, -80});
+}
+
+void aiwa(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 5);
+  check(b, ~f.device, 8);
+  check(b, ~f.subdevice, 5);
+  send(b, f.function, 8);
+  check(b, ~f.function, 8);
+  units(b, {1, -42});
+}
+void aiwaDitto(Builder& b, const IrFields&) {
+  leadIn(b, 16, 8);
+  units(b, {1, -165});
+}
+
+void dishData(Builder& b, const IrFields& f) {
+  sendWith(b, b.coding, f.function, 6, true, false);
+  send(b, f.subdevice, 5);
+  send(b, f.device, 5);
+  units(b, {1, -15});
+}
+void dish(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 15);
+  dishData(b, f);
+}
+
+void giCable(Builder& b, const IrFields& f) {
+  leadIn(b, 18, 9);
+  send(b, f.function, 8);
+  send(b, f.device, 4);
+  const uint32_t sum = (f.device & 15u) + (f.function & 15u) + ((f.function >> 4) & 15u);
+  check(b, 0u - sum, 4);
+  units(b, {1, -84});
+}
+void giCableDitto(Builder& b, const IrFields&) {
+  leadIn(b, 18, 4.5);
+  units(b, {1, -178});
+}
+
+void proton(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.device, 8);
+  units(b, {1, -8});
+  send(b, f.function, 8);
+  units(b, {1});
+  padTo(b, 63000);
+}
+
+void directvData(Builder& b, const IrFields& f) {
+  const uint32_t fn = f.function & 0xFFu;
+  send(b, f.device, 4);
+  send(b, fn, 8);
+  check(b, 7 * ((fn >> 6) & 3u) + 5 * ((fn >> 4) & 3u) + 3 * ((fn >> 2) & 3u) + (fn & 3u), 4);
+  units(b, {1, -50});
+}
+void directv(Builder& b, const IrFields& f) {
+  leadIn(b, 10, 2);  // IRP 5,(5,-2,...): the first two marks merge
+  directvData(b, f);
+}
+void directvRepeat(Builder& b, const IrFields& f) {
+  leadIn(b, 5, 2);
+  directvData(b, f);
+}
+
+void emerson(Builder& b, const IrFields& f) {
+  leadIn(b, 4, 4);
+  send(b, f.device, 6);
+  send(b, f.function, 6);
+  check(b, ~f.device, 6);
+  check(b, ~f.function, 6);
+  units(b, {1, -39});
+}
+
+void nrc17Fixed(Builder& b, double gap_units) {
+  leadIn(b, 1, 5);
+  check(b, 1, 1);
+  check(b, 254, 8);
+  check(b, 255, 8);
+  units(b, {-gap_units});
+}
+void nrc17Data(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 5);
+  check(b, 1, 1);
+  send(b, f.function, 8);
+  send(b, f.device, 4);
+  send(b, f.subdevice, 4);
+  units(b, {-220});
+}
+void nrc17(Builder& b, const IrFields& f) {
+  nrc17Fixed(b, 28);
+  nrc17Data(b, f);
+}
+void nrc17End(Builder& b, const IrFields&) {
+  nrc17Fixed(b, 200);
+}
+
+void recs80(Builder& b, const IrFields& f) {
+  check(b, 1, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 3);
+  send(b, f.function, 6);
+  units(b, {1});
+  emit(b, -45000);
+}
+
+const Coding kPulseDistance{{{1, -1}, {1, -3}}};
+const Coding kBiphase{{{1, -1}, {-1, 1}}};
+const Coding kRc6Coding{{{-1, 1}, {1, -1}}};
+
+const std::vector<ProtocolCode>& table() {
+  static const std::vector<ProtocolCode> rows = {
+      {"NEC1", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255), nec,
+       necDitto, nullptr},
+      {"NEC2", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), nec, nullptr,
+       nullptr},
+      {"NECx1", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255), necx,
+       necxDitto, nullptr},
+      {"NECx2", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), necx,
+       nullptr, nullptr},
+      {"NEC1-f16", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255, 0, 255),
+       necF16, necDitto, nullptr},
+      {"NECx-f16", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 255),
+       necxF16, nullptr, nullptr},
+      {"Pioneer", 40000, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), nec,
+       nullptr, nullptr},
+      {"RC5", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5, nullptr,
+       nullptr},
+      {"RC5x", 36000, 889, true, kBiphase, false, true, limitsOf(31, 127, 63, 1), rc5x, nullptr,
+       nullptr},
+      {"RC6", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 0, 255, 1), rc6, nullptr,
+       nullptr},
+      {"RC6-6-20", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 15, 255, 1), rc6620,
+       nullptr, nullptr},
+      {"MCE", 36000, 444, true, kRc6Coding, true, true, limitsOf(127, 0, 255, 1), mce, nullptr,
+       nullptr},
+      {"Sony12",
+       40000,
+       600,
+       false,
+       {{{1, -1}, {2, -1}}},
+       true,
+       true,
+       limitsOf(31, 0, 127),
+       sony12,
+       nullptr,
+       nullptr},
+      {"Sony15",
+       40000,
+       600,
+       false,
+       {{{1, -1}, {2, -1}}},
+       true,
+       true,
+       limitsOf(255, 0, 127),
+       sony15,
+       nullptr,
+       nullptr},
+      {"Sony20",
+       40000,
+       600,
+       false,
+       {{{1, -1}, {2, -1}}},
+       true,
+       true,
+       limitsOf(31, 255, 127),
+       sony20,
+       nullptr,
+       nullptr},
+      {"JVC", 38000, 525, false, kPulseDistance, true, false, limitsOf(255, 0, 255), jvc, jvcData,
+       nullptr},
+      {"Panasonic", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255),
+       panasonic, nullptr, nullptr},
+      {"Panasonic2", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 255),
+       panasonic2, nullptr, nullptr},
+      {"JVC-48", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255), jvc48,
+       nullptr, nullptr},
+      {"Denon-K", 37000, 432, false, kPulseDistance, true, true, limitsOf(15, 15, 4095), denonK,
+       nullptr, nullptr},
+      {"Denon",
+       38000,
+       264,
+       false,
+       {{{1, -3}, {1, -7}}},
+       false,
+       true,
+       limitsOf(31, 0, 255),
+       denon,
+       nullptr,
+       nullptr},
+      {"Sharp",
+       38000,
+       264,
+       false,
+       {{{1, -3}, {1, -7}}},
+       false,
+       true,
+       limitsOf(31, 0, 255),
+       sharp,
+       nullptr,
+       nullptr},
+      {"Samsung36", 38000, 500, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 15),
+       samsung36, nullptr, nullptr},
+      {"RCA",
+       58000,
+       460,
+       true,
+       {{{1, -2}, {1, -4}}},
+       true,
+       true,
+       limitsOf(15, 0, 255),
+       rca,
+       nullptr,
+       nullptr},
+      {"RCA-38",
+       38700,
+       460,
+       true,
+       {{{1, -2}, {1, -4}}},
+       true,
+       true,
+       limitsOf(15, 0, 255),
+       rca,
+       nullptr,
+       nullptr},
+      {"Mitsubishi",
+       32600,
+       300,
+       false,
+       {{{1, -3}, {1, -7}}},
+       false,
+       true,
+       limitsOf(255, 0, 255),
+       mitsubishi,
+       nullptr,
+       nullptr},
+      {"Aiwa", 38000, 550, false, kPulseDistance, true, false, limitsOf(255, 31, 255), aiwa,
+       aiwaDitto, nullptr},
+      {"Dish_Network",
+       57600,
+       400,
+       false,
+       {{{1, -7}, {1, -4}}},
+       true,
+       true,
+       limitsOf(31, 31, 63),
+       dish,
+       dishData,
+       nullptr},
+      {"G.I.Cable",
+       38700,
+       490,
+       false,
+       {{{1, -4.5}, {1, -9}}},
+       true,
+       false,
+       limitsOf(15, 0, 255),
+       giCable,
+       giCableDitto,
+       nullptr},
+      {"Proton", 38000, 500, false, kPulseDistance, true, true, limitsOf(255, 0, 255), proton,
+       nullptr, nullptr},
+      {"DirecTV",
+       38000,
+       600,
+       true,
+       {{{1, -1}, {1, -2}, {2, -1}, {2, -2}}},
+       true,
+       true,
+       limitsOf(15, 0, 255),
+       directv,
+       directvRepeat,
+       nullptr},
+      {"Emerson", 36700, 872, false, kPulseDistance, true, true, limitsOf(63, 0, 63), emerson,
+       nullptr, nullptr},
+      {"NRC17", 38000, 500, false, kRc6Coding, true, true, limitsOf(15, 15, 255), nrc17, nrc17Data,
+       nrc17End},
+      {"RECS80",
+       38000,
+       158,
+       true,
+       {{{1, -31}, {1, -47}}},
+       false,
+       true,
+       limitsOf(7, 0, 63, 1),
+       recs80,
+       nullptr,
+       nullptr},
+  };
+  return rows;
+}
+
+const ProtocolCode* find(const std::string& name) {
+  for (const ProtocolCode& p : table()) {
+    if (name == p.name) return &p;
+  }
+  return nullptr;
+}
+
+// Masks each field to the protocol's range, so that callers may pass any values.
+IrFields masked(const ProtocolCode& p, IrFields f) {
+  auto mask = [](uint32_t v, uint32_t limit) {
+    uint32_t m = 0;
+    while (m < limit) m = (m << 1) | 1u;
+    return v & m;
+  };
+  f.device = mask(f.device, p.limits.device);
+  f.subdevice = mask(f.subdevice, p.limits.subdevice);
+  f.function = mask(f.function, p.limits.function);
+  f.toggle = mask(f.toggle, p.limits.toggle);
+  f.extra = mask(f.extra, p.limits.extra);
+  return f;
+}
+
+// --- Frames into parts. ---
+
+// A run of durations with, for each, whether it ends a frame (its lead-out).
+struct Sequence {
+  Durations us;
+  std::vector<bool> frame_end;
+};
+
+void appendFrame(Sequence* s, const Durations& frame) {
+  Durations f = frame;
+  if (!f.empty() && f.front() < 0) {  // a frame's leading space joins the gap before it
+    if (!s->us.empty()) s->us.back() += f.front();
+    f.erase(f.begin());
+  }
+  if (!f.empty() && f.back() > 0) f.push_back(-1);
+  for (size_t i = 0; i < f.size(); ++i) {
+    s->us.push_back(f[i]);
+    s->frame_end.push_back(i + 1 == f.size());
+  }
+}
+
+Sequence slice(const Sequence& s, size_t from, size_t to) {
+  Sequence out;
+  to = std::min(to, s.us.size());
+  for (size_t i = from; i < to; ++i) {
+    out.us.push_back(s.us[i]);
+    out.frame_end.push_back(s.frame_end[i]);
+  }
+  return out;
+}
+
+void appendSequence(Sequence* to, const Sequence& from) {
+  to->us.insert(to->us.end(), from.us.begin(), from.us.end());
+  to->frame_end.insert(to->frame_end.end(), from.frame_end.begin(), from.frame_end.end());
+}
+
+struct Frames {
+  Durations first, repeat, final;
+  bool repeat_stands_alone;
+};
+
+bool layOut(const Frames& f, Shape shape, Random* rng, Sequence* once, Sequence* repeat) {
+  const int first_pairs = static_cast<int>(f.first.size() / 2);
+  switch (shape) {
+    case Shape::kSingleFrame:
+      appendFrame(once, f.first);
+      if (!f.final.empty()) appendFrame(once, f.final);
+      return true;
+    case Shape::kOnceAndRepeat:
+      appendFrame(once, f.first);
+      appendFrame(repeat, f.repeat);
+      return true;
+    case Shape::kRepeatOnly:
+      appendFrame(repeat, f.first);
+      if (!f.repeat_stands_alone) appendFrame(repeat, f.repeat);
+      return true;
+    case Shape::kManyCopies:
+      appendFrame(once, f.first);
+      for (int i = 0; i < 3; ++i) appendFrame(once, f.repeat);
+      for (int i = 0; i < 2; ++i) appendFrame(repeat, f.repeat);
+      return true;
+    case Shape::kSplitFrame: {
+      if (first_pairs < 2) return false;
+      Sequence all;
+      appendFrame(&all, f.first);
+      appendFrame(&all, f.repeat);
+      const size_t cut = 2 * static_cast<size_t>(1 + rng->below(first_pairs - 1));
+      *once = slice(all, 0, cut);
+      *repeat = slice(all, cut, all.us.size());
+      return true;
+    }
+    case Shape::kHalfCaught: {
+      if (first_pairs < 2) return false;
+      Sequence all;
+      for (int i = 0; i < 12; ++i) {
+        const bool first = i == 0 || (!f.repeat_stands_alone && i % 2 == 0);
+        appendFrame(&all, first ? f.first : f.repeat);
+      }
+      const size_t cut = 2 * static_cast<size_t>(1 + rng->below(first_pairs - 1));
+      *once = slice(all, cut, all.us.size());
+      return true;
+    }
+    case Shape::kRotated: {
+      if (!f.repeat_stands_alone || f.first.size() != f.repeat.size() || f.first.size() < 4) {
+        return false;
+      }
+      Sequence r;
+      appendFrame(&r, f.repeat);
+      Sequence lead;
+      appendFrame(&lead, f.first);
+      *once = slice(lead, 0, 2);
+      *repeat = slice(r, 2, r.us.size());
+      appendSequence(repeat, slice(r, 0, 2));
+      return true;
+    }
+    case Shape::kRepeatFramesOnly:
+      if (!f.repeat_stands_alone) return false;
+      appendFrame(repeat, f.repeat);
+      return true;
+  }
+  return false;
+}
+
+// --- Distortion and storage. ---
+
+void distortLeadOut(Sequence* s, LeadOut mode, Random* rng) {
+  if (s->us.empty() || !s->frame_end.back() || mode == LeadOut::kKeep) return;
+  double& gap = s->us.back();
+  if (mode == LeadOut::kCut) gap *= rng->uniform(0.1, 0.6);
+  if (mode == LeadOut::kStretch) gap *= rng->uniform(1.5, 4.0);
+  if (mode == LeadOut::kMissing) gap = -rng->uniform(0, 120);
+}
+
+void distort(Sequence* s, const Distortion& d, Random* rng) {
+  distortLeadOut(s, d.lead_out, rng);
+  for (double& us : s->us) {
+    const bool mark = us > 0;
+    double length = std::fabs(us) * (1.0 + rng->uniform(-d.jitter, d.jitter));
+    length += mark ? d.skew_us : -d.skew_us;
+    us = mark ? std::max(length, 20.0) : -std::max(length, 10.0);
+  }
+}
+
+uint16_t toWord(double value) {
+  const double rounded = std::round(value);
+  if (rounded < 0) return 0;
+  if (rounded > 65535) return 65535;
+  return static_cast<uint16_t>(rounded);
+}
+
+void store(const Durations& us, double period, LearnedCode* code) {
+  for (double d : us) {
+    const uint16_t word = toWord(std::fabs(d) / period);
+    code->words.push_back(word);
+    code->durations.push_back(static_cast<int32_t>(word * period));
+  }
+}
+
+LearnedCode storeCode(const Durations& once, const Durations& repeat, double carrier_hz,
+                      bool no_carrier) {
+  LearnedCode code;
+  code.carrier_word = toWord(1e6 / (carrier_hz * kCarrierUnitUs));
+  if (code.carrier_word == 0) code.carrier_word = 1;
+  const double period = code.carrier_word * kCarrierUnitUs;
+  code.frequency_hz = no_carrier ? 0 : static_cast<int32_t>(1000.0 * (1000.0 / period));
+  code.once_pairs = static_cast<int32_t>(once.size() / 2);
+  code.repeat_pairs = static_cast<int32_t>(repeat.size() / 2);
+  store(once, period, &code);
+  store(repeat, period, &code);
+  return code;
+}
+
+Durations buildFrame(const ProtocolCode& p, FrameFn fn, const IrFields& f, Damage damage,
+                     int target, int* symbols, int* redundant) {
+  Builder b;
+  b.unit = p.unit_us;
+  b.msb = p.msb;
+  b.coding = p.coding;
+  b.damage = damage;
+  b.target = target;
+  fn(b, f);
+  if (symbols != nullptr) *symbols = b.symbols_sent;
+  if (redundant != nullptr) *redundant = b.redundant_sent;
+  return b.out;
+}
+
+// Picks the damaged symbol or bit from the first frame's counts; false when there is none.
+bool pickTarget(const ProtocolCode& p, const IrFields& f, Damage damage, Random* rng, int* target) {
+  int symbols = 0, redundant = 0;
+  buildFrame(p, p.first, f, Damage::kNone, -1, &symbols, &redundant);
+  *target = -1;
+  if (damage == Damage::kNone) return true;
+  if (damage == Damage::kWrongLeadIn) return p.has_lead_in;
+  const int count = damage == Damage::kFlipRedundantBit ? redundant : symbols;
+  if (count == 0) return false;
+  *target = rng->below(count);
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& protocolNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    for (const ProtocolCode& p : table()) list.push_back(p.name);
+    return list;
+  }();
+  return names;
+}
+
+bool fieldLimits(const std::string& protocol, FieldLimits* limits) {
+  const ProtocolCode* p = find(protocol);
+  if (p == nullptr) return false;
+  *limits = p->limits;
+  return true;
+}
+
+double nominalCarrierHz(const std::string& protocol) {
+  const ProtocolCode* p = find(protocol);
+  return p == nullptr ? 0 : p->carrier_hz;
+}
+
+bool encodeLearnedCode(const std::string& protocol, const IrFields& fields,
+                       const EncodeOptions& options, LearnedCode* code) {
+  const ProtocolCode* p = find(protocol);
+  if (p == nullptr) return false;
+  Random rng{options.seed * 0x2545F4914F6CDD1Dull + 7};
+  const IrFields f = masked(*p, fields);
+  int target = -1;
+  if (!pickTarget(*p, f, options.damage, &rng, &target)) return false;
+
+  Frames frames;
+  frames.first = buildFrame(*p, p->first, f, options.damage, target, nullptr, nullptr);
+  frames.repeat = buildFrame(*p, p->repeat != nullptr ? p->repeat : p->first, f, options.damage,
+                             target, nullptr, nullptr);
+  if (p->final != nullptr) {
+    frames.final = buildFrame(*p, p->final, f, options.damage, target, nullptr, nullptr);
+  }
+  frames.repeat_stands_alone = p->repeat_stands_alone;
+
+  Sequence once, repeat;
+  if (!layOut(frames, options.shape, &rng, &once, &repeat)) return false;
+  const Distortion& d = options.distortion;
+  distort(&once, d, &rng);
+  distort(&repeat, d, &rng);
+  const double hz = p->carrier_hz * (1.0 + d.carrier_offset);
+  *code = storeCode(once.us, repeat.us, hz, d.no_carrier);
+  return true;
+}
+
+LearnedCode learnedCodeFromDurations(const std::vector<double>& once_us,
+                                     const std::vector<double>& repeat_us, double carrier_hz) {
+  return storeCode(once_us, repeat_us, carrier_hz > 0 ? carrier_hz : 38000, carrier_hz <= 0);
+}
+
+}  // namespace signal_encoder

@@ -1,0 +1,20 @@
+// Index arithmetic over the once part and the looping repeat part.
+#include "burstlex/burst_stream.h"
+
+namespace burstlex {
+
+double durationAt(const BurstStream& s, int i) {
+  const int stored = 2 * codePairs(s);
+  const int index = i < stored ? i : 2 * s.once_pairs + (i - stored);
+  const int32_t value = s.durations[index];
+  return value < 0 ? 0.0 : static_cast<double>(value);
+}
+
+bool isPartEnd(const BurstStream& s, int i) {
+  const int once_end = 2 * s.once_pairs;
+  if (i + 1 == once_end) return true;
+  if (s.repeat_pairs == 0 || i < once_end) return false;
+  return (i + 1 - once_end) % (2 * s.repeat_pairs) == 0;
+}
+
+}  // namespace burstlex

@@ -1,0 +1,148 @@
+// Test helper: case generation and expected decodes for encoder-made codes.
+#include "burstlex/encoder_cases_for_test.h"
+
+#include <cstdio>
+
+namespace burstlex {
+
+using signal_encoder::IrFields;
+using signal_encoder::Shape;
+
+uint32_t CaseRandom::next() {
+  state ^= state << 13;
+  state ^= state >> 7;
+  state ^= state << 17;
+  return static_cast<uint32_t>(state >> 16);
+}
+
+double CaseRandom::uniform(double lo, double hi) {
+  return lo + (hi - lo) * (next() / 4294967296.0);
+}
+
+const std::vector<Shape>& allShapes() {
+  static const std::vector<Shape> shapes = {
+      Shape::kSingleFrame, Shape::kOnceAndRepeat, Shape::kRepeatOnly, Shape::kManyCopies,
+      Shape::kSplitFrame,  Shape::kHalfCaught,    Shape::kRotated,    Shape::kRepeatFramesOnly};
+  return shapes;
+}
+
+const char* shapeName(Shape shape) {
+  switch (shape) {
+    case Shape::kSingleFrame:
+      return "single";
+    case Shape::kOnceAndRepeat:
+      return "once+repeat";
+    case Shape::kRepeatOnly:
+      return "repeat-only";
+    case Shape::kManyCopies:
+      return "many-copies";
+    case Shape::kSplitFrame:
+      return "split";
+    case Shape::kHalfCaught:
+      return "half-caught";
+    case Shape::kRotated:
+      return "rotated";
+    case Shape::kRepeatFramesOnly:
+      return "repeat-frames-only";
+  }
+  return "?";
+}
+
+IrFields randomFields(const std::string& protocol, CaseRandom* rng) {
+  signal_encoder::FieldLimits limits;
+  signal_encoder::fieldLimits(protocol, &limits);
+  IrFields f;
+  f.device = rng->upTo(limits.device);
+  f.subdevice = rng->upTo(limits.subdevice);
+  f.function = rng->upTo(limits.function);
+  f.toggle = rng->upTo(limits.toggle);
+  f.extra = rng->upTo(limits.extra);
+  if ((protocol == "NEC1-f16" || protocol == "NECx-f16") && f.extra == 255 - f.function) {
+    f.extra ^= 1;
+  }
+  if (protocol == "NRC17" && f.function == 254 && f.device == 15 && f.subdevice == 15) {
+    f.function = 0;
+  }
+  return f;
+}
+
+bool carrierSplitsFraming(const std::string& protocol) {
+  return protocol == "NEC2" || protocol == "Pioneer" || protocol == "NEC1";
+}
+
+std::string expectedProtocol(const std::string& protocol, Shape shape, bool no_carrier) {
+  std::string name = protocol;
+  if (no_carrier && name == "Pioneer") name = "NEC2";
+  if (no_carrier && name == "RCA-38") name = "RCA";
+  if (shape == Shape::kSingleFrame) {
+    if (name == "NEC1" || name == "NEC2") return "NEC";
+    if (name == "NECx1" || name == "NECx2") return "NECx";
+  }
+  return name;
+}
+
+namespace {
+
+bool isNecFamily(const std::string& p) {
+  return p.rfind("NEC", 0) == 0 || p == "Pioneer";
+}
+
+int32_t reverseByte(uint32_t v) {
+  uint32_t out = 0;
+  for (int i = 0; i < 8; ++i) out |= ((v >> i) & 1u) << (7 - i);
+  return static_cast<int32_t>(out);
+}
+
+}  // namespace
+
+Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
+  signal_encoder::FieldLimits limits;
+  signal_encoder::fieldLimits(protocol, &limits);
+  Decoded d;
+  d.protocol = protocol;
+  d.device = limits.has_device ? static_cast<int32_t>(fields.device) : -1;
+  d.subdevice = limits.has_subdevice ? static_cast<int32_t>(fields.subdevice) : -1;
+  d.obc = limits.has_function ? static_cast<int32_t>(fields.function) : -1;
+  if (isNecFamily(protocol)) {
+    if (d.device + d.subdevice == 255) d.subdevice = -1;
+    d.hex[0] = reverseByte(255 - fields.function);
+  }
+  if (protocol == "RECS80") d.hex[0] = static_cast<int32_t>(4 * (63 - fields.function));
+  char misc[32] = "";
+  if (limits.toggle > 0) std::snprintf(misc, sizeof misc, "T=%u", fields.toggle);
+  if (protocol == "Panasonic2") std::snprintf(misc, sizeof misc, "X=%u", fields.extra);
+  if (limits.extra > 0 && protocol != "Panasonic2") {
+    std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
+  }
+  d.misc = misc;
+  return d;
+}
+
+bool sameDecode(const Decoded& got, const Decoded& want) {
+  for (int i = 0; i < 4; ++i) {
+    if (got.hex[i] != want.hex[i]) return false;
+  }
+  return got.protocol == want.protocol && got.device == want.device &&
+         got.subdevice == want.subdevice && got.obc == want.obc && got.misc == want.misc;
+}
+
+std::string describe(const Decoded& d) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s D=%d S=%d F=%d hex=%d misc='%s' error='%s' at %s",
+                d.protocol.c_str(), d.device, d.subdevice, d.obc, d.hex[0], d.misc.c_str(),
+                d.error.c_str(), d.decodeText().c_str());
+  return text;
+}
+
+signal_encoder::Distortion randomDistortion(const std::string& protocol, CaseRandom* rng) {
+  signal_encoder::Distortion d;
+  d.jitter = rng->uniform(0, 0.15);
+  d.skew_us = rng->uniform(0, 150);
+  d.lead_out = static_cast<signal_encoder::LeadOut>(rng->upTo(3));
+  const double carrier = carrierSplitsFraming(protocol) ? 0.012 : 0.03;
+  d.carrier_offset = rng->uniform(-carrier, carrier);
+  d.no_carrier = rng->upTo(9) == 0;
+  return d;
+}
+
+}  // namespace burstlex

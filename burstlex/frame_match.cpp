@@ -1,0 +1,160 @@
+// Depth-first reading of a frame: each template segment is laid onto the observed durations,
+// adjacent segments of one level (bi-phase half-bits, a space before the lead-out) adding up
+// to one observed duration.
+#include "burstlex/frame_match.h"
+
+#include <cstddef>
+
+#include "burstlex/timing.h"
+#include "burstlex/timing_fit.h"
+
+namespace burstlex {
+
+namespace {
+
+constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against pathological input
+
+// Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
+struct Cursor {
+  int pos = 0;
+  double laid_us = 0;
+  bool open = false;      // some segment lies on duration pos
+  bool lead_out = false;  // the open run holds the lead-out
+  bool started = false;   // a segment has been laid
+  double elapsed_us = 0;  // nominal µs since the frame's start
+  bool missing = false;
+  TimingFit fit;
+};
+
+struct Search {
+  const BurstStream& stream;
+  const FrameTemplate& frame;
+  FieldCheck check;
+  int length;
+  int budget;
+  FrameMatch* match;
+};
+
+bool closeRun(const Search& s, Cursor* c) {
+  const double observed = durationAt(s.stream, c->pos);
+  const bool mark = isMarkIndex(c->pos);
+  bool fits = false;
+  if (c->lead_out) {
+    const bool at_end = isPartEnd(s.stream, c->pos);
+    fits = leadOutFits(c->laid_us, observed, at_end);
+    if (at_end && observed < c->laid_us * kMissingShare) c->missing = true;
+  } else {
+    fits = durationFits(c->laid_us, observed, mark);
+    addToFit(&c->fit, c->laid_us, observed, mark);
+  }
+  ++c->pos;
+  c->open = false;
+  return fits;
+}
+
+// Lays one signed segment onto the durations.
+bool lay(Search* s, Cursor* c, double us, bool lead_out) {
+  if (--s->budget < 0) return false;
+  const bool mark = us > 0;
+  const double length = mark ? us : -us;
+  c->elapsed_us += length;
+  if (c->open && isMarkIndex(c->pos) == mark) {
+    c->laid_us += length;
+    c->lead_out = c->lead_out || lead_out;
+    return c->lead_out || durationAt(s->stream, c->pos) >= shortestFit(c->laid_us, mark);
+  }
+  if (c->open && !closeRun(*s, c)) return false;
+  if (c->pos >= s->length) return false;
+  if (isMarkIndex(c->pos) != mark) return !c->started && !mark;  // a frame's leading space
+  c->open = true;
+  c->started = true;
+  c->laid_us = length;
+  c->lead_out = lead_out;
+  return lead_out || durationAt(s->stream, c->pos) >= shortestFit(length, mark);
+}
+
+uint32_t reverseBits(uint32_t bits, int width) {
+  uint32_t out = 0;
+  for (int i = 0; i < width; ++i) out |= ((bits >> i) & 1u) << (width - 1 - i);
+  return out;
+}
+
+// The field value of `width` bits as sent (first bit sent in bit width-1 of `sent`).
+uint32_t fieldBits(const Step& step, uint32_t sent) {
+  uint32_t bits = step.msb ? sent : reverseBits(sent, step.width);
+  if (step.complement) bits = ~bits;
+  return step.width >= 32 ? bits : bits & ((1u << step.width) - 1u);
+}
+
+bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields);
+
+bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fields,
+                 uint32_t sent) {
+  const Step& step = s->frame.steps[index];
+  const uint32_t bits = fieldBits(step, sent);
+  if (step.letter == 0) return bits == step.constant && matchStep(s, index + 1, c, fields);
+  Fields next = fields;
+  return mergeField(&next, step.letter, bits, step.width, step.shift) &&
+         matchStep(s, index + 1, c, next);
+}
+
+bool matchSymbols(Search* s, std::size_t index, int symbol, uint32_t sent, const Cursor& c,
+                  const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const Coding& coding = s->frame.coding[step.coding];
+  if (symbol * coding.bits_per_symbol == step.width) {
+    return finishField(s, index, c, fields, sent);
+  }
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    Cursor next = c;
+    bool laid = true;
+    for (int k = 0; laid && k < coding.length[value]; ++k) {
+      laid = lay(s, &next, coding.us[value][k], false);
+    }
+    const uint32_t more = (sent << coding.bits_per_symbol) | static_cast<uint32_t>(value);
+    if (laid && matchSymbols(s, index, symbol + 1, more, next, fields)) return true;
+    if (s->budget < 0) return false;
+  }
+  return false;
+}
+
+bool finishFrame(Search* s, Cursor c, const Fields& fields) {
+  if (c.open && !closeRun(*s, &c)) return false;
+  if (!fitIsPlausible(c.fit)) return false;
+  if (s->check != nullptr && !s->check(fields)) return false;
+  s->match->fields = fields;
+  s->match->end = c.pos;
+  s->match->lead_out_missing = c.missing;
+  return true;
+}
+
+bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
+  if (index == s->frame.steps.size()) return finishFrame(s, c, fields);
+  const Step& step = s->frame.steps[index];
+  switch (step.kind) {
+    case StepKind::kDuration:
+      return lay(s, &c, step.us, false) && matchStep(s, index + 1, c, fields);
+    case StepKind::kLeadOut: {
+      double gap = step.us;
+      if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
+      return lay(s, &c, -gap, true) && matchStep(s, index + 1, c, fields);
+    }
+    case StepKind::kField:
+      return matchSymbols(s, index, 0, 0, c, fields);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
+                const Fields& seed, FrameMatch* match) {
+  const int length = streamLength(stream);
+  if (start < 0 || start >= length || !isMarkIndex(start)) return false;
+  Search s{stream, frame, check, length, kSearchBudget, match};
+  Cursor c;
+  c.pos = start;
+  return matchStep(&s, 0, c, seed);
+}
+
+}  // namespace burstlex

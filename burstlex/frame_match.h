@@ -1,0 +1,28 @@
+// Matching one frame template against a learned code's durations at a given position.
+#ifndef BURSTLEX_FRAME_MATCH_H_
+#define BURSTLEX_FRAME_MATCH_H_
+
+#include "burstlex/burst_stream.h"
+#include "burstlex/fields.h"
+#include "burstlex/frame_template.h"
+
+namespace burstlex {
+
+// A check of a whole frame's fields beyond what the template states (a check byte).
+using FieldCheck = bool (*)(const Fields&);
+
+struct FrameMatch {
+  Fields fields;
+  int end = 0;                    // stream index of the first duration after the frame
+  bool lead_out_missing = false;  // the gap ended a part and was far too short
+};
+
+// Reads a frame at stream index `start` (a mark). Fields of `seed` must come out the same
+// (a repeat frame must agree with its first frame). The template's symbols are tried in
+// turn, backtracking where merged half-bits leave more than one reading.
+bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
+                const Fields& seed, FrameMatch* match);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_FRAME_MATCH_H_

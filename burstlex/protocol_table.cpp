@@ -1,0 +1,155 @@
+// The protocol table. Frames are the IRP bodies of the protocols; computed bytes appear as a
+// field C whose check function states the rule. To add a protocol, add a row (and a check).
+#include "burstlex/protocol_table.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "burstlex/checks.h"
+#include "burstlex/timing.h"
+
+namespace burstlex {
+
+namespace {
+
+constexpr int32_t kAnyHz = std::numeric_limits<int32_t>::max();
+// NEC2 (38.4 kHz) and Pioneer (40 kHz) differ only in carrier; the split lies between carrier
+// words 107 and 106 (38.7 and 39.1 kHz), where the predefined Pioneer rows begin.
+constexpr int32_t kPioneerMinHz = 38920;
+constexpr int32_t kPioneerMaxHz = 42000;
+// RCA (58 kHz) and RCA-38 (38.7 kHz) likewise.
+constexpr int32_t kRcaSplitHz = 48000;
+
+constexpr const char* kNecFrame = "16,-8,D:8,S:8,F:8,~F:8,1,^108m";
+constexpr const char* kNecDitto = "16,-4,1,^108m";
+constexpr const char* kNecxFrame = "8,-8,D:8,S:8,F:8,~F:8,1,^108m";
+constexpr const char* kPulseDistance = "1,-1|1,-3";
+constexpr const char* kRc6Coding = "-1,1|1,-1";
+
+using R = RepeatRule;
+
+// clang-format off
+const ProtocolRow kRows[] = {
+  // name, unit µs, msb, coding, frame, repeat, wrapper, rule, min Hz, max Hz, needs carrier,
+  // repeat may start, NEC subdevice, misc, check, hex
+  {"NEC1", 564, false, kPulseDistance, kNecFrame, kNecDitto, "", R::kWithRepeatFrame,
+   0, kAnyHz, false, false, true, "", nullptr, necHex},
+  {"Pioneer", 564, false, kPulseDistance, kNecFrame, "", "", R::kAny,
+   kPioneerMinHz, kPioneerMaxHz, true, false, true, "", nullptr, necHex},
+  {"NEC2", 564, false, kPulseDistance, kNecFrame, "", "", R::kRepeating,
+   0, kAnyHz, false, false, true, "", nullptr, necHex},
+  {"NEC", 564, false, kPulseDistance, kNecFrame, "", "", R::kOnce,
+   0, kAnyHz, false, false, true, "", nullptr, necHex},
+  {"NECx1", 564, false, kPulseDistance, kNecxFrame, "8,-8,D:1,1,^108m", "", R::kWithRepeatFrame,
+   0, kAnyHz, false, false, true, "", nullptr, necHex},
+  {"NECx2", 564, false, kPulseDistance, kNecxFrame, "", "", R::kRepeating,
+   0, kAnyHz, false, false, true, "", nullptr, necHex},
+  {"NECx", 564, false, kPulseDistance, kNecxFrame, "", "", R::kOnce,
+   0, kAnyHz, false, false, true, "", nullptr, necHex},
+  {"NEC1-f16", 564, false, kPulseDistance, "16,-8,D:8,S:8,F:8,E:8,1,^108m", kNecDitto, "",
+   R::kAny, 0, kAnyHz, false, false, true, "E", necF16Check, necHex},
+  {"NECx-f16", 564, false, kPulseDistance, "8,-8,D:8,S:8,F:8,E:8,1,^108m", "", "", R::kAny,
+   0, kAnyHz, false, false, true, "E", necF16Check, necHex},
+  {"RC5", 889, true, "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"RC5x", 889, true, "1,-1|-1,1", "1,~S:1:6,T:1,D:5,-4,S:6,F:6,^114m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"RC6", 444, true, kRc6Coding, "6,-2,1:1,0:3,<-2,2|2,-2>(T:1),D:8,F:8,^107m", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"RC6-6-20", 444, true, kRc6Coding, "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:4,F:8,^107m", "",
+   "", R::kAny, 0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"MCE", 444, true, kRc6Coding, "6,-2,1:1,6:3,-2,2,128:8,15:8,T:1,D:7,F:8,^107m", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"Sony12", 600, false, "1,-1|2,-1", "4,-1,F:7,D:5,^45m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Sony15", 600, false, "1,-1|2,-1", "4,-1,F:7,D:8,^45m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Sony20", 600, false, "1,-1|2,-1", "4,-1,F:7,D:5,S:8,^45m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"JVC", 525, false, kPulseDistance, "16,-8,D:8,F:8,1,-45", "D:8,F:8,1,-45", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Panasonic", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,F:8,C:8,1,-173", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", panasonicCheck, nullptr},
+  {"Panasonic2", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,X:8,F:8,C:8,1,-173", "",
+   "", R::kAny, 0, kAnyHz, false, false, false, "X", panasonic2Check, nullptr},
+  {"JVC-48", 432, false, kPulseDistance, "8,-4,3:8,1:8,D:8,S:8,F:8,C:8,1,-173", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", panasonicCheck, nullptr},
+  {"Denon-K", 432, false, kPulseDistance, "8,-4,84:8,50:8,0:4,D:4,S:4,F:12,C:8,1,-173", "",
+   "", R::kAny, 0, kAnyHz, false, false, false, "", denonKCheck, nullptr},
+  {"Denon", 264, false, "1,-3|1,-7", "D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Sharp", 264, false, "1,-3|1,-7", "D:5,F:8,1:2,1,-165,D:5,~F:8,2:2,1,-165", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Samsung36", 500, false, kPulseDistance, "9,-9,D:8,S:8,1,-9,E:4,F:8,-68u,~F:8,1,-118", "",
+   "", R::kAny, 0, kAnyHz, false, false, false, "E", nullptr, nullptr},
+  {"RCA", 460, true, "1,-2|1,-4", "8,-8,D:4,F:8,~D:4,~F:8,1,-16", "", "", R::kAny,
+   kRcaSplitHz, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"RCA-38", 460, true, "1,-2|1,-4", "8,-8,D:4,F:8,~D:4,~F:8,1,-16", "", "", R::kAny,
+   0, kRcaSplitHz - 1, true, false, false, "", nullptr, nullptr},
+  {"Mitsubishi", 300, false, "1,-3|1,-7", "D:8,F:8,1,-80", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Aiwa", 550, false, kPulseDistance, "16,-8,D:8,S:5,~D:8,~S:5,F:8,~F:8,1,-42",
+   "16,-8,1,-165", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Dish_Network", 400, false, "1,-7|1,-4", "1,-15,F:-6,S:5,D:5,1,-15", "F:-6,S:5,D:5,1,-15",
+   "", R::kAny, 0, kAnyHz, false, true, false, "", nullptr, nullptr},
+  {"G.I.Cable", 490, false, "1,-4.5|1,-9", "18,-9,F:8,D:4,C:4,1,-84", "18,-4.5,1,-178", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", giCableCheck, nullptr},
+  {"Proton", 500, false, kPulseDistance, "16,-8,D:8,1,-8,F:8,1,^63m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"DirecTV", 600, true, "1,-1|1,-2|2,-1|2,-2", "10,-2,D:4,F:8,C:4,1,-50",
+   "5,-2,D:4,F:8,C:4,1,-50", "", R::kAny, 0, kAnyHz, false, true, false, "", directvCheck,
+   nullptr},
+  {"Emerson", 872, false, kPulseDistance, "4,-4,D:6,F:6,~D:6,~F:6,1,-39", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"NRC17", 500, false, "-1,1|1,-1", "1,-5,1:1,F:8,D:4,S:4,-220", "",
+   "1,-5,1:1,254:8,255:8,-28", R::kAny, 0, kAnyHz, false, false, false, "", nrc17Check,
+   nullptr},
+  {"RECS80", 158, true, "1,-31|1,-47", "1:1,T:1,D:3,F:6,1,-45m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "T", nullptr, recs80Hex},
+};
+// clang-format on
+
+// Cap on the gap demanded before a signal's first frame: long lead-outs are often cut.
+constexpr double kMaxGapBeforeUs = 20000;
+
+bool compileFrame(const ProtocolRow& row, const char* text, FrameTemplate* frame) {
+  Coding coding;
+  return parseCoding(row.coding, row.unit_us, &coding) &&
+         parseFrame(text, coding, row.unit_us, row.msb, frame);
+}
+
+}  // namespace
+
+const ProtocolRow* protocolRows(int* count) {
+  *count = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
+  return kRows;
+}
+
+bool compileProtocol(const ProtocolRow& row, Protocol* out) {
+  *out = Protocol{};
+  out->row = &row;
+  if (!compileFrame(row, row.frame, &out->frame)) return false;
+  out->has_repeat = row.repeat[0] != '\0';
+  out->has_wrapper = row.wrapper[0] != '\0';
+  if (out->has_repeat && !compileFrame(row, row.repeat, &out->repeat)) return false;
+  if (out->has_wrapper && !compileFrame(row, row.wrapper, &out->wrapper)) return false;
+  const double gap = shortestLeadOut(out->frame) * kLeadOutShare;
+  out->min_gap_us = gap < kMaxGapBeforeUs ? gap : kMaxGapBeforeUs;
+  return true;
+}
+
+const std::vector<Protocol>& protocols() {
+  static const std::vector<Protocol> compiled = [] {
+    std::vector<Protocol> list;
+    int count = 0;
+    const ProtocolRow* rows = protocolRows(&count);
+    for (int i = 0; i < count; ++i) {
+      Protocol p;
+      if (compileProtocol(rows[i], &p)) list.push_back(p);
+    }
+    return list;
+  }();
+  return compiled;
+}
+
+}  // namespace burstlex

@@ -1,0 +1,125 @@
+// The scan over a learned code: at each pair that can begin a frame, the protocols are tried
+// in the table's order; a match swallows the repeats that follow it.
+#include "burstlex/signal_scan.h"
+
+#include "burstlex/frame_match.h"
+
+namespace burstlex {
+
+namespace {
+
+bool carrierFits(const ProtocolRow& row, int32_t hz) {
+  if (hz <= 0) return !row.needs_carrier;
+  return hz >= row.min_hz && hz <= row.max_hz;
+}
+
+// A first frame begins a part or follows a gap; this keeps the tail of a frame caught
+// half-way from being read as a shorter protocol.
+bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
+  if (pair == 0 || pair == s.once_pairs) return true;
+  return durationAt(s, 2 * pair - 1) >= p.min_gap_us;
+}
+
+char toggleLetter(const Protocol& p) {
+  return (p.frame.letters & (1u << ('T' - 'A'))) != 0 ? 'T' : 0;
+}
+
+bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* m) {
+  const FieldCheck check = p.row->check;
+  const Fields none;
+  if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, start, none, m)) start = m->end;
+  if (matchFrame(s, p.frame, check, start, none, m)) return true;
+  return p.row->repeat_may_start && p.has_repeat && matchFrame(s, p.repeat, check, start, none, m);
+}
+
+// Takes in the frames that repeat the signal: repeat frames, copies of the first frame (the
+// toggle may differ) and a closing wrapper frame.
+void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* end) {
+  const char toggle = toggleLetter(p);
+  const Fields seed = withoutField(sig->fields, toggle);
+  const Fields none;
+  for (;;) {
+    FrameMatch m;
+    if (p.has_repeat && matchFrame(s, p.repeat, p.row->check, *end, seed, &m)) {
+      ++sig->repeats;
+    } else if (matchFrame(s, p.frame, p.row->check, *end, seed, &m)) {
+      ++sig->frames;
+    } else if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, *end, none, &m)) {
+      *end = m.end;
+      sig->lead_out_missing = sig->lead_out_missing || m.lead_out_missing;
+      return;
+    } else {
+      return;
+    }
+    if (toggle != 0 && fieldValue(m.fields, toggle) != fieldValue(sig->fields, toggle)) {
+      sig->unequal_repeat = true;
+    }
+    sig->lead_out_missing = sig->lead_out_missing || m.lead_out_missing;
+    *end = m.end;
+  }
+}
+
+bool repeatRuleHolds(const BurstStream& s, const Signal& sig) {
+  switch (sig.protocol->row->rule) {
+    case RepeatRule::kAny:
+      return true;
+    case RepeatRule::kWithRepeatFrame:
+      return sig.repeats > 0;
+    case RepeatRule::kRepeating:
+      return sig.repeats == 0 && (sig.frames > 1 || sig.start_pair >= s.once_pairs);
+    case RepeatRule::kOnce:
+      return sig.repeats == 0 && sig.frames == 1 && sig.start_pair < s.once_pairs;
+  }
+  return false;
+}
+
+bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig) {
+  FrameMatch m;
+  if (!firstFrame(s, p, 2 * pair, &m)) return false;
+  *sig = Signal{};
+  sig->protocol = &p;
+  sig->fields = m.fields;
+  sig->start_pair = pair;
+  sig->frames = 1;
+  sig->lead_out_missing = m.lead_out_missing;
+  int end = m.end;
+  swallowRepeats(s, p, sig, &end);
+  const int pairs = codePairs(s);
+  sig->end_pair = end / 2 < pairs ? end / 2 : pairs;
+  return repeatRuleHolds(s, *sig);
+}
+
+bool sameSignal(const Signal& a, const Signal& b) {
+  return a.protocol->row == b.protocol->row &&
+         sameFields(a.fields, b.fields, toggleLetter(*a.protocol));
+}
+
+}  // namespace
+
+bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
+  for (const Protocol& p : protocols()) {
+    if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
+    if (tryProtocol(stream, p, pair, signal)) return true;
+  }
+  return false;
+}
+
+int findSignals(const BurstStream& stream, Signal* signals, int max) {
+  int found = 0;
+  int pair = 0;
+  const int pairs = codePairs(stream);
+  while (pair < pairs && found < max) {
+    Signal sig;
+    if (!signalAt(stream, pair, &sig)) {
+      ++pair;
+      continue;
+    }
+    bool seen = false;
+    for (int i = 0; i < found && !seen; ++i) seen = sameSignal(signals[i], sig);
+    if (!seen) signals[found++] = sig;
+    pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
+  }
+  return found;
+}
+
+}  // namespace burstlex

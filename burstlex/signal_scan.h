@@ -1,0 +1,33 @@
+// Finding the distinct signals of a learned code: each frame with its repeats, once.
+#ifndef BURSTLEX_SIGNAL_SCAN_H_
+#define BURSTLEX_SIGNAL_SCAN_H_
+
+#include "burstlex/burst_stream.h"
+#include "burstlex/fields.h"
+#include "burstlex/protocol_table.h"
+
+namespace burstlex {
+
+// One signal: a first frame, the frames and repeat frames that followed it, its protocol.
+struct Signal {
+  const Protocol* protocol = nullptr;
+  Fields fields;
+  int start_pair = 0;
+  int end_pair = 0;  // first pair after the signal, at most codePairs
+  int frames = 0;    // first frames, the first one included
+  int repeats = 0;   // repeat frames (dittos)
+  bool lead_out_missing = false;
+  bool unequal_repeat = false;  // a repeat differed in its toggle
+};
+
+// Reads the signal that starts at pair `pair`, if any: the first protocol whose frame, repeat
+// rule and carrier fit.
+bool signalAt(const BurstStream& stream, int pair, Signal* signal);
+
+// Scans the code from its start and fills up to `max` distinct signals, in order; a signal
+// equal to one found before is not listed again. Returns the number found.
+int findSignals(const BurstStream& stream, Signal* signals, int max);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_SIGNAL_SCAN_H_

@@ -1,0 +1,36 @@
+// The two-parameter fit of a frame's timing (scale and mark/space skew).
+#include "burstlex/timing_fit.h"
+
+#include <cmath>
+
+namespace burstlex {
+
+void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark) {
+  if (nominal_us <= 0) return;
+  const double r = observed_us / nominal_us;
+  const double u = (mark ? 1.0 : -1.0) / nominal_us;
+  ++fit->n;
+  fit->sum_u += u;
+  fit->sum_uu += u * u;
+  fit->sum_r += r;
+  fit->sum_ru += r * u;
+}
+
+bool solveFit(const TimingFit& fit, double* scale, double* skew_us) {
+  const double n = fit.n;
+  const double det = n * fit.sum_uu - fit.sum_u * fit.sum_u;
+  if (fit.n < 2 || !(std::fabs(det) > 1e-18)) return false;
+  *skew_us = (n * fit.sum_ru - fit.sum_u * fit.sum_r) / det;
+  *scale = (fit.sum_r - *skew_us * fit.sum_u) / n;
+  return true;
+}
+
+bool fitIsPlausible(const TimingFit& fit) {
+  if (fit.n < kFitMinDurations) return true;
+  double scale = 1, skew = 0;
+  if (!solveFit(fit, &scale, &skew)) return true;
+  return scale >= kFitMinScale && scale <= kFitMaxScale && skew >= kFitMinSkewUs &&
+         skew <= kFitMaxSkewUs;
+}
+
+}  // namespace burstlex

@@ -1,0 +1,31 @@
+// Whole-frame timing consistency: a learner stretches a frame by one scale and lengthens all
+// marks (shortens all spaces) by one skew, so a reading of the frame must fit that model.
+#ifndef BURSTLEX_TIMING_FIT_H_
+#define BURSTLEX_TIMING_FIT_H_
+
+namespace burstlex {
+
+constexpr int kFitMinDurations = 8;  // fewer durations (a ditto) leave the fit loose: not judged
+constexpr double kFitMinScale = 0.88;
+constexpr double kFitMaxScale = 1.12;
+constexpr double kFitMinSkewUs = -100;
+constexpr double kFitMaxSkewUs = 230;
+
+// Sums of a weighted least-squares fit of observed = scale * nominal ± skew (+ for marks):
+// each duration contributes r = observed / nominal against u = ±1 / nominal.
+struct TimingFit {
+  int n = 0;
+  double sum_u = 0, sum_uu = 0, sum_r = 0, sum_ru = 0;
+};
+
+void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark);
+
+// Whether the durations fit one scale and one skew within the learners' range.
+bool fitIsPlausible(const TimingFit& fit);
+
+// The fitted scale and skew; false when the durations cannot determine them.
+bool solveFit(const TimingFit& fit, double* scale, double* skew_us);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_TIMING_FIT_H_
