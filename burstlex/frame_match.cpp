@@ -13,6 +13,9 @@ namespace burstlex {
 namespace {
 
 constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against pathological input
+// Bi-phase half-bits can be read two ways where tolerances overlap; the reading whose timing
+// fits best wins, and one fitting this well (2% rms) ends the search.
+constexpr double kGoodResidual = 0.0004;
 
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
 struct Cursor {
@@ -33,6 +36,8 @@ struct Search {
   int length;
   int budget;
   FrameMatch* match;
+  bool found = false;
+  double best_residual = 0;
 };
 
 bool closeRun(const Search& s, Cursor* c) {
@@ -52,6 +57,13 @@ bool closeRun(const Search& s, Cursor* c) {
   return fits;
 }
 
+// Whether the open run still fits in its observed duration. A run that ends a part may yet
+// take in a lead-out, which such a gap accepts at any length.
+bool mayGrow(const Search& s, const Cursor& c) {
+  if (isPartEnd(s.stream, c.pos)) return true;
+  return durationAt(s.stream, c.pos) >= shortestFit(c.laid_us, isMarkIndex(c.pos));
+}
+
 // Lays one signed segment onto the durations.
 bool lay(Search* s, Cursor* c, double us, bool lead_out) {
   if (--s->budget < 0) return false;
@@ -61,7 +73,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out) {
   if (c->open && isMarkIndex(c->pos) == mark) {
     c->laid_us += length;
     c->lead_out = c->lead_out || lead_out;
-    return c->lead_out || durationAt(s->stream, c->pos) >= shortestFit(c->laid_us, mark);
+    return c->lead_out || mayGrow(*s, *c);
   }
   if (c->open && !closeRun(*s, c)) return false;
   if (c->pos >= s->length) return false;
@@ -70,7 +82,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out) {
   c->started = true;
   c->laid_us = length;
   c->lead_out = lead_out;
-  return lead_out || durationAt(s->stream, c->pos) >= shortestFit(length, mark);
+  return lead_out || mayGrow(*s, *c);
 }
 
 uint32_t reverseBits(uint32_t bits, int width) {
@@ -122,10 +134,15 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
   if (!fitIsPlausible(c.fit)) return false;
   if (s->check != nullptr && !s->check(fields)) return false;
-  s->match->fields = fields;
-  s->match->end = c.pos;
-  s->match->lead_out_missing = c.missing;
-  return true;
+  const double residual = fitResidual(c.fit);
+  if (!s->found || residual < s->best_residual) {
+    s->found = true;
+    s->best_residual = residual;
+    s->match->fields = fields;
+    s->match->end = c.pos;
+    s->match->lead_out_missing = c.missing;
+  }
+  return residual <= kGoodResidual;  // good enough: stop looking for a better reading
 }
 
 bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
@@ -154,7 +171,8 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
   Search s{stream, frame, check, length, kSearchBudget, match};
   Cursor c;
   c.pos = start;
-  return matchStep(&s, 0, c, seed);
+  matchStep(&s, 0, c, seed);
+  return s.found;
 }
 
 }  // namespace burstlex

@@ -27,7 +27,11 @@ bool expectOneDecode(const std::string& protocol, const IrFields& fields,
   Decoded want = expectedDecode(protocol, fields);
   want.protocol = expectedProtocol(protocol, options.shape, options.distortion.no_carrier);
   const std::vector<Decoded> got = decodeAll(code);
-  std::string seen;
+  std::string seen = " jitter " + std::to_string(options.distortion.jitter) + " skew " +
+                     std::to_string(options.distortion.skew_us) + " lead-out " +
+                     std::to_string(static_cast<int>(options.distortion.lead_out)) + " carrier " +
+                     std::to_string(options.distortion.carrier_offset) +
+                     (options.distortion.no_carrier ? " none" : "");
   for (const Decoded& d : got) seen += "\n  " + describe(d);
   EXPECT_EQ(got.size(), 1u) << protocol << " " << shapeName(options.shape) << " seed "
                             << options.seed << ":" << seen;

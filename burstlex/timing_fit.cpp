@@ -14,6 +14,7 @@ void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark) 
   fit->sum_uu += u * u;
   fit->sum_r += r;
   fit->sum_ru += r * u;
+  fit->sum_rr += r * r;
 }
 
 bool solveFit(const TimingFit& fit, double* scale, double* skew_us) {
@@ -23,6 +24,17 @@ bool solveFit(const TimingFit& fit, double* scale, double* skew_us) {
   *skew_us = (n * fit.sum_ru - fit.sum_u * fit.sum_r) / det;
   *scale = (fit.sum_r - *skew_us * fit.sum_u) / n;
   return true;
+}
+
+double fitResidual(const TimingFit& fit) {
+  if (fit.n == 0) return 0;
+  double scale = 1, skew = 0;
+  if (!solveFit(fit, &scale, &skew)) {
+    scale = fit.sum_r / fit.n;
+    skew = 0;
+  }
+  const double rss = fit.sum_rr - scale * fit.sum_r - skew * fit.sum_ru;
+  return rss > 0 ? rss / fit.n : 0;
 }
 
 bool fitIsPlausible(const TimingFit& fit) {

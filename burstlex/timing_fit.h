@@ -15,13 +15,16 @@ constexpr double kFitMaxSkewUs = 230;
 // each duration contributes r = observed / nominal against u = ±1 / nominal.
 struct TimingFit {
   int n = 0;
-  double sum_u = 0, sum_uu = 0, sum_r = 0, sum_ru = 0;
+  double sum_u = 0, sum_uu = 0, sum_r = 0, sum_ru = 0, sum_rr = 0;
 };
 
 void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark);
 
 // Whether the durations fit one scale and one skew within the learners' range.
 bool fitIsPlausible(const TimingFit& fit);
+
+// Mean squared relative residual after the fit: how well a reading explains the durations.
+double fitResidual(const TimingFit& fit);
 
 // The fitted scale and skew; false when the durations cannot determine them.
 bool solveFit(const TimingFit& fit, double* scale, double* skew_us);
