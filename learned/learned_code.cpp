@@ -1,4 +1,66 @@
-// Learned codes. Not decoded yet: the record gets its hex fallback row.
+// Learned codes (types 0x0000 and 0x0001): the carrier word and burst words go
+// to the decoder library, attempt after attempt, and each decode becomes a row.
 #include "learned/learned_code.h"
 
-void decodeLearnedCode(WalkState&, uint16_t, uint16_t, uint16_t, uint16_t, uint32_t) {}
+#include <array>
+#include <vector>
+
+#include "learned/burst_timing.h"
+#include "learned/decode_row.h"
+#include "learned/decoder_library.h"
+
+namespace {
+
+constexpr int kMaxDecodes = 20;      // decodes collected for one code
+constexpr uint32_t kLeastPairs = 4;  // fewer burst pairs are never handed to the decoder
+
+using Decodes = std::array<DecodeResult, kMaxDecodes>;
+
+struct LearnedBursts {
+  double frequencyKhz;
+  int32_t once, repeat;
+  std::vector<int32_t> durations;
+};
+
+// Attempts until one reports no decode or twenty decodes are in. The first
+// attempt starts from context (0, 0); each later one from the context the
+// decoder left in the previous decode. A failed attempt is dropped whole.
+int collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& decodes) {
+  int count = 0;
+  while (count < kMaxDecodes) {
+    DecodeResult& attempt = decodes[count];
+    if (count > 0) {
+      attempt.context[0] = decodes[count - 1].context[0];
+      attempt.context[1] = decodes[count - 1].context[1];
+    }
+    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat,
+                    bursts.durations.data(), attempt)) {
+      break;
+    }
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void decodeLearnedCode(WalkState& walk, uint16_t type, uint16_t carrier, uint16_t once,
+                       uint16_t repeat, uint32_t data) {
+  const uint32_t pairs = uint32_t{once} + repeat;
+  if (walk.decoder == nullptr || carrier == 0 || pairs < kLeastPairs) return;
+  Report& report = *walk.report;
+  const double period = carrierPeriodUs(carrier);
+  const LearnedBursts bursts{carrierFrequencyKhz(type, period), once, repeat,
+                             burstDurations(walk.image, data, 2 * pairs, period)};
+  setSlotf(report, Freq, "%g", bursts.frequencyKhz);
+  setSlotf(report, Once, "%d", once);
+  setSlotf(report, Rept, "%d", repeat);
+
+  Decodes decodes;
+  const int count = collectDecodes(walk.decoder, bursts, decodes);
+  for (int i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
+
+  unsetSlot(report, Freq);
+  unsetSlot(report, Once);
+  unsetSlot(report, Rept);
+}
