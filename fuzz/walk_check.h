@@ -1,0 +1,16 @@
+// What holds for the report of any configuration image, however damaged.
+#ifndef FUZZ_WALK_CHECK_H_
+#define FUZZ_WALK_CHECK_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Writes the report of the image held in `data` in memory, with the real
+// decoder, and checks it: the header line first; every line seventeen
+// fields, the first never empty; the top-level lists in the order H, empty,
+// M; nothing after "ERROR Walk limit reached"; a row count bounded by the
+// image's length. Answers what went wrong, or the empty text.
+std::string walkFindings(const uint8_t* data, size_t size);
+
+#endif  // FUZZ_WALK_CHECK_H_
