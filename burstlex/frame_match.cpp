@@ -46,8 +46,8 @@ bool closeRun(const Search& s, Cursor* c) {
   bool fits = false;
   if (c->lead_out) {
     const bool at_end = isPartEnd(s.stream, c->pos);
-    fits = leadOutFits(c->laid_us, observed, at_end);
-    if (at_end && observed < c->laid_us * kMissingShare) c->missing = true;
+    fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
+    if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
     fits = durationFits(c->laid_us, observed, mark);
     addToFit(&c->fit, c->laid_us, observed, mark);

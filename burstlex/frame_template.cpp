@@ -2,6 +2,7 @@
 // X:-n (msb first), constants c:n, the ^T lead-out and one local coding <...>(...).
 #include "burstlex/frame_template.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -179,6 +180,13 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
   frame->coding[0] = coding;
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
+  for (const Coding& c : frame->coding) {
+    for (int i = 0; i < c.symbol_count; ++i) {
+      for (int k = 0; k < c.length[i]; ++k) {
+        frame->longest_symbol_space_us = std::max(frame->longest_symbol_space_us, -c.us[i][k]);
+      }
+    }
+  }
   Step& last = frame->steps.back();
   if (last.kind == StepKind::kDuration && last.us < 0) {
     last.kind = StepKind::kLeadOut;

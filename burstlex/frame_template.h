@@ -35,7 +35,8 @@ struct Step {
 struct FrameTemplate {
   std::vector<Step> steps;
   Coding coding[2];
-  uint32_t letters = 0;  // bit (letter - 'A') set for each field the frame sends
+  uint32_t letters = 0;                // bit (letter - 'A') set for each field the frame sends
+  double longest_symbol_space_us = 0;  // over both codings
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.

@@ -2,6 +2,7 @@
 // field C whose check function states the rule. To add a protocol, add a row (and a check).
 #include "burstlex/protocol_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -111,6 +112,8 @@ const ProtocolRow kRows[] = {
 
 // Cap on the gap demanded before a signal's first frame: long lead-outs are often cut.
 constexpr double kMaxGapBeforeUs = 20000;
+// The gap before a frame is clearly longer than any data space, jittered as it may be.
+constexpr double kGapOverSpace = 1.3;
 
 bool compileFrame(const ProtocolRow& row, const char* text, FrameTemplate* frame) {
   Coding coding;
@@ -133,8 +136,9 @@ bool compileProtocol(const ProtocolRow& row, Protocol* out) {
   out->has_wrapper = row.wrapper[0] != '\0';
   if (out->has_repeat && !compileFrame(row, row.repeat, &out->repeat)) return false;
   if (out->has_wrapper && !compileFrame(row, row.wrapper, &out->wrapper)) return false;
-  const double gap = shortestLeadOut(out->frame) * kLeadOutShare;
-  out->min_gap_us = gap < kMaxGapBeforeUs ? gap : kMaxGapBeforeUs;
+  const double gap = std::max(shortestLeadOut(out->frame) * kLeadOutShare,
+                              out->frame.longest_symbol_space_us * kGapOverSpace);
+  out->min_gap_us = std::min(gap, kMaxGapBeforeUs);
   return true;
 }
 

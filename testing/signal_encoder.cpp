@@ -453,185 +453,56 @@ const Coding kPulseDistance{{{1, -1}, {1, -3}}};
 const Coding kBiphase{{{1, -1}, {-1, 1}}};
 const Coding kRc6Coding{{{-1, 1}, {1, -1}}};
 
+const Coding kSony{{{1, -1}, {2, -1}}};
+const Coding kDenon{{{1, -3}, {1, -7}}};
+const Coding kRca{{{1, -2}, {1, -4}}};
+const Coding kDish{{{1, -7}, {1, -4}}};
+const Coding kGiCable{{{1, -4.5}, {1, -9}}};
+const Coding kDirectv{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
+const Coding kRecs80{{{1, -31}, {1, -47}}};
+
 const std::vector<ProtocolCode>& table() {
+  // clang-format off
   static const std::vector<ProtocolCode> rows = {
-      {"NEC1", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255), nec,
-       necDitto, nullptr},
-      {"NEC2", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), nec, nullptr,
-       nullptr},
-      {"NECx1", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255), necx,
-       necxDitto, nullptr},
-      {"NECx2", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), necx,
-       nullptr, nullptr},
-      {"NEC1-f16", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255, 0, 255),
-       necF16, necDitto, nullptr},
-      {"NECx-f16", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 255),
-       necxF16, nullptr, nullptr},
-      {"Pioneer", 40000, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), nec,
-       nullptr, nullptr},
-      {"RC5", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5, nullptr,
-       nullptr},
-      {"RC5x", 36000, 889, true, kBiphase, false, true, limitsOf(31, 127, 63, 1), rc5x, nullptr,
-       nullptr},
-      {"RC6", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 0, 255, 1), rc6, nullptr,
-       nullptr},
-      {"RC6-6-20", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 15, 255, 1), rc6620,
-       nullptr, nullptr},
-      {"MCE", 36000, 444, true, kRc6Coding, true, true, limitsOf(127, 0, 255, 1), mce, nullptr,
-       nullptr},
-      {"Sony12",
-       40000,
-       600,
-       false,
-       {{{1, -1}, {2, -1}}},
-       true,
-       true,
-       limitsOf(31, 0, 127),
-       sony12,
-       nullptr,
-       nullptr},
-      {"Sony15",
-       40000,
-       600,
-       false,
-       {{{1, -1}, {2, -1}}},
-       true,
-       true,
-       limitsOf(255, 0, 127),
-       sony15,
-       nullptr,
-       nullptr},
-      {"Sony20",
-       40000,
-       600,
-       false,
-       {{{1, -1}, {2, -1}}},
-       true,
-       true,
-       limitsOf(31, 255, 127),
-       sony20,
-       nullptr,
-       nullptr},
-      {"JVC", 38000, 525, false, kPulseDistance, true, false, limitsOf(255, 0, 255), jvc, jvcData,
-       nullptr},
-      {"Panasonic", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255),
-       panasonic, nullptr, nullptr},
-      {"Panasonic2", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 255),
-       panasonic2, nullptr, nullptr},
-      {"JVC-48", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255), jvc48,
-       nullptr, nullptr},
-      {"Denon-K", 37000, 432, false, kPulseDistance, true, true, limitsOf(15, 15, 4095), denonK,
-       nullptr, nullptr},
-      {"Denon",
-       38000,
-       264,
-       false,
-       {{{1, -3}, {1, -7}}},
-       false,
-       true,
-       limitsOf(31, 0, 255),
-       denon,
-       nullptr,
-       nullptr},
-      {"Sharp",
-       38000,
-       264,
-       false,
-       {{{1, -3}, {1, -7}}},
-       false,
-       true,
-       limitsOf(31, 0, 255),
-       sharp,
-       nullptr,
-       nullptr},
-      {"Samsung36", 38000, 500, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 15),
-       samsung36, nullptr, nullptr},
-      {"RCA",
-       58000,
-       460,
-       true,
-       {{{1, -2}, {1, -4}}},
-       true,
-       true,
-       limitsOf(15, 0, 255),
-       rca,
-       nullptr,
-       nullptr},
-      {"RCA-38",
-       38700,
-       460,
-       true,
-       {{{1, -2}, {1, -4}}},
-       true,
-       true,
-       limitsOf(15, 0, 255),
-       rca,
-       nullptr,
-       nullptr},
-      {"Mitsubishi",
-       32600,
-       300,
-       false,
-       {{{1, -3}, {1, -7}}},
-       false,
-       true,
-       limitsOf(255, 0, 255),
-       mitsubishi,
-       nullptr,
-       nullptr},
-      {"Aiwa", 38000, 550, false, kPulseDistance, true, false, limitsOf(255, 31, 255), aiwa,
-       aiwaDitto, nullptr},
-      {"Dish_Network",
-       57600,
-       400,
-       false,
-       {{{1, -7}, {1, -4}}},
-       true,
-       true,
-       limitsOf(31, 31, 63),
-       dish,
-       dishData,
-       nullptr},
-      {"G.I.Cable",
-       38700,
-       490,
-       false,
-       {{{1, -4.5}, {1, -9}}},
-       true,
-       false,
-       limitsOf(15, 0, 255),
-       giCable,
-       giCableDitto,
-       nullptr},
-      {"Proton", 38000, 500, false, kPulseDistance, true, true, limitsOf(255, 0, 255), proton,
-       nullptr, nullptr},
-      {"DirecTV",
-       38000,
-       600,
-       true,
-       {{{1, -1}, {1, -2}, {2, -1}, {2, -2}}},
-       true,
-       true,
-       limitsOf(15, 0, 255),
-       directv,
-       directvRepeat,
-       nullptr},
-      {"Emerson", 36700, 872, false, kPulseDistance, true, true, limitsOf(63, 0, 63), emerson,
-       nullptr, nullptr},
-      {"NRC17", 38000, 500, false, kRc6Coding, true, true, limitsOf(15, 15, 255), nrc17, nrc17Data,
-       nrc17End},
-      {"RECS80",
-       38000,
-       158,
-       true,
-       {{{1, -31}, {1, -47}}},
-       false,
-       true,
-       limitsOf(7, 0, 63, 1),
-       recs80,
-       nullptr,
-       nullptr},
+    // name, carrier Hz, unit µs, msb, coding, lead-in, repeat stands alone, limits (D, S, F,
+    // T, E/X), first frame, repeat frame (nullptr: the first again), end frame
+    {"NEC1", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255), nec, necDitto, nullptr},
+    {"NEC2", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), nec, nullptr, nullptr},
+    {"NECx1", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255), necx, necxDitto, nullptr},
+    {"NECx2", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), necx, nullptr, nullptr},
+    {"NEC1-f16", 38400, 564, false, kPulseDistance, true, false, limitsOf(255, 255, 255, 0, 255), necF16, necDitto, nullptr},
+    {"NECx-f16", 38400, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 255), necxF16, nullptr, nullptr},
+    {"Pioneer", 40000, 564, false, kPulseDistance, true, true, limitsOf(255, 255, 255), nec, nullptr, nullptr},
+    {"RC5", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5, nullptr, nullptr},
+    {"RC5x", 36000, 889, true, kBiphase, false, true, limitsOf(31, 127, 63, 1), rc5x, nullptr, nullptr},
+    {"RC6", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 0, 255, 1), rc6, nullptr, nullptr},
+    {"RC6-6-20", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 15, 255, 1), rc6620, nullptr, nullptr},
+    {"MCE", 36000, 444, true, kRc6Coding, true, true, limitsOf(127, 0, 255, 1), mce, nullptr, nullptr},
+    {"Sony12", 40000, 600, false, kSony, true, true, limitsOf(31, 0, 127), sony12, nullptr, nullptr},
+    {"Sony15", 40000, 600, false, kSony, true, true, limitsOf(255, 0, 127), sony15, nullptr, nullptr},
+    {"Sony20", 40000, 600, false, kSony, true, true, limitsOf(31, 255, 127), sony20, nullptr, nullptr},
+    {"JVC", 38000, 525, false, kPulseDistance, true, false, limitsOf(255, 0, 255), jvc, jvcData, nullptr},
+    {"Panasonic", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255), panasonic, nullptr, nullptr},
+    {"Panasonic2", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 255), panasonic2, nullptr, nullptr},
+    {"JVC-48", 37000, 432, false, kPulseDistance, true, true, limitsOf(255, 255, 255), jvc48, nullptr, nullptr},
+    {"Denon-K", 37000, 432, false, kPulseDistance, true, true, limitsOf(15, 15, 4095), denonK, nullptr, nullptr},
+    {"Denon", 38000, 264, false, kDenon, false, true, limitsOf(31, 0, 255), denon, nullptr, nullptr},
+    {"Sharp", 38000, 264, false, kDenon, false, true, limitsOf(31, 0, 255), sharp, nullptr, nullptr},
+    {"Samsung36", 38000, 500, false, kPulseDistance, true, true, limitsOf(255, 255, 255, 0, 15), samsung36, nullptr, nullptr},
+    {"RCA", 58000, 460, true, kRca, true, true, limitsOf(15, 0, 255), rca, nullptr, nullptr},
+    {"RCA-38", 38700, 460, true, kRca, true, true, limitsOf(15, 0, 255), rca, nullptr, nullptr},
+    {"Mitsubishi", 32600, 300, false, kDenon, false, true, limitsOf(255, 0, 255), mitsubishi, nullptr, nullptr},
+    {"Aiwa", 38000, 550, false, kPulseDistance, true, false, limitsOf(255, 31, 255), aiwa, aiwaDitto, nullptr},
+    // Dish repeat frames have no lead-in of their own: a wrong first lead-in damages none.
+    {"Dish_Network", 57600, 400, false, kDish, false, true, limitsOf(31, 31, 63), dish, dishData, nullptr},
+    {"G.I.Cable", 38700, 490, false, kGiCable, true, false, limitsOf(15, 0, 255), giCable, giCableDitto, nullptr},
+    {"Proton", 38000, 500, false, kPulseDistance, true, true, limitsOf(255, 0, 255), proton, nullptr, nullptr},
+    {"DirecTV", 38000, 600, true, kDirectv, true, true, limitsOf(15, 0, 255), directv, directvRepeat, nullptr},
+    {"Emerson", 36700, 872, false, kPulseDistance, true, true, limitsOf(63, 0, 63), emerson, nullptr, nullptr},
+    {"NRC17", 38000, 500, false, kRc6Coding, true, true, limitsOf(15, 15, 255), nrc17, nrc17Data, nrc17End},
+    {"RECS80", 38000, 158, true, kRecs80, false, true, limitsOf(7, 0, 63, 1), recs80, nullptr, nullptr},
   };
+  // clang-format on
   return rows;
 }
 
@@ -762,16 +633,26 @@ bool layOut(const Frames& f, Shape shape, Random* rng, Sequence* once, Sequence*
 
 // --- Distortion and storage. ---
 
-void distortLeadOut(Sequence* s, LeadOut mode, Random* rng) {
+double longestSpaceUs(const ProtocolCode& p) {
+  double longest = 0;
+  for (const Durations& symbol : p.coding.symbols) {
+    for (double u : symbol) longest = std::max(longest, -u * p.unit_us);
+  }
+  return longest;
+}
+
+// A cut gap stays longer than any data space (`longest_space_us`): the learner stopped at a
+// silence, not inside the frame.
+void distortLeadOut(Sequence* s, LeadOut mode, double longest_space_us, Random* rng) {
   if (s->us.empty() || !s->frame_end.back() || mode == LeadOut::kKeep) return;
   double& gap = s->us.back();
-  if (mode == LeadOut::kCut) gap *= rng->uniform(0.1, 0.6);
+  if (mode == LeadOut::kCut) gap = std::min(gap * rng->uniform(0.3, 0.7), -2 * longest_space_us);
   if (mode == LeadOut::kStretch) gap *= rng->uniform(1.5, 4.0);
   if (mode == LeadOut::kMissing) gap = -rng->uniform(0, 120);
 }
 
-void distort(Sequence* s, const Distortion& d, Random* rng) {
-  distortLeadOut(s, d.lead_out, rng);
+void distort(Sequence* s, const Distortion& d, double longest_space_us, Random* rng) {
+  distortLeadOut(s, d.lead_out, longest_space_us, rng);
   for (double& us : s->us) {
     const bool mark = us > 0;
     double length = std::fabs(us) * (1.0 + rng->uniform(-d.jitter, d.jitter));
@@ -880,8 +761,8 @@ bool encodeLearnedCode(const std::string& protocol, const IrFields& fields,
   Sequence once, repeat;
   if (!layOut(frames, options.shape, &rng, &once, &repeat)) return false;
   const Distortion& d = options.distortion;
-  distort(&once, d, &rng);
-  distort(&repeat, d, &rng);
+  distort(&once, d, longestSpaceUs(*p), &rng);
+  distort(&repeat, d, longestSpaceUs(*p), &rng);
   const double hz = p->carrier_hz * (1.0 + d.carrier_offset);
   *code = storeCode(once.us, repeat.us, hz, d.no_carrier);
   return true;
