@@ -6,7 +6,7 @@ namespace burstlex {
 
 // Learning hardware jitters each duration by 15% and more, lengthens marks and shortens
 // spaces by up to ~150 µs, and quantises to carrier periods of ~26 µs.
-constexpr double kJitter = 0.2;        // relative error accepted on any duration
+constexpr double kJitter = 0.17;       // relative error accepted on any duration
 constexpr double kSkewUs = 200.0;      // marks may be this much longer, spaces this much shorter
 constexpr double kSlackUs = 60.0;      // and the other way by this much
 constexpr double kLeadOutShare = 0.5;  // a lead-out inside a part is at least this share long

@@ -46,6 +46,7 @@ struct Builder {
   double elapsed_us = 0;
   int symbols_sent = 0;
   int redundant_sent = 0;
+  bool undamaged = false;  // sending a fixed frame without fields (NRC17 start and end)
 };
 
 void emit(Builder& b, double us) {
@@ -80,6 +81,12 @@ void sendSymbol(Builder& b, const Coding& c, int symbol) {
 // Sends `width` bits of `value` with coding `c`; `redundant` marks bits that repeat or check
 // other bits (complements, check fields, constants).
 void sendWith(Builder& b, const Coding& c, uint32_t value, int width, bool msb, bool redundant) {
+  if (b.undamaged) {
+    for (int i = 0; i < width; ++i) {
+      sendSymbol(b, c, static_cast<int>((value >> (msb ? width - 1 - i : i)) & 1u));
+    }
+    return;
+  }
   std::vector<int> bits;
   for (int i = 0; i < width; ++i) {
     int bit = static_cast<int>((value >> (msb ? width - 1 - i : i)) & 1u);
@@ -418,11 +425,13 @@ void emerson(Builder& b, const IrFields& f) {
 }
 
 void nrc17Fixed(Builder& b, double gap_units) {
-  leadIn(b, 1, 5);
+  b.undamaged = true;
+  units(b, {1, -5});
   check(b, 1, 1);
   check(b, 254, 8);
   check(b, 255, 8);
   units(b, {-gap_units});
+  b.undamaged = false;
 }
 void nrc17Data(Builder& b, const IrFields& f) {
   leadIn(b, 1, 5);
