@@ -1,9 +1,11 @@
-// The built tool with the scripted decoder library on LD_LIBRARY_PATH: the
-// library is found by its bare name and called as the contract says, and its
-// answers become the report's rows.
+// The built tool with the scripted decoder library in place of the real one:
+// the library is found by its bare name and called as the contract says, and
+// its answers become the report's rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "ircode/predefined_test_rows.h"
 #include "learned/testing/decoder_script.h"
@@ -11,8 +13,8 @@
 
 namespace {
 
-const std::string kBinary = REMTAB_BINARY;
-const std::string kLibraryDir = SCRIPTED_DECODER_DIR;
+const std::string kBinary = builtFile(REMTAB_BINARY);
+const std::string kLibraryDir = builtFile(SCRIPTED_DECODER_DIR);
 const std::string kPresets = "-1 -1 -1 -1 -1 -1 -1 [] [] []";
 const std::vector<uint16_t> kBursts = {0x10, 0x18, 0x60, 0x10, 0x10, 0x18, 0x10, 0x60};
 const std::vector<int32_t> kDurations = {420, 631, 2524, 420, 420, 631, 420, 2524};
@@ -25,6 +27,46 @@ struct ScriptedRun {
   std::vector<DecoderCall> calls;
   ToolRun run;
 };
+
+// The variable that names the scripted library's answers, set for one run.
+struct ScriptVariable {
+  explicit ScriptVariable(const std::string& path) { setVariable(path.c_str()); }
+  ~ScriptVariable() { setVariable(nullptr); }
+  static void setVariable(const char* value) {
+#if defined(_WIN32)
+    _putenv_s("REMTAB_DECODER_SCRIPT", value != nullptr ? value : "");
+#else
+    if (value != nullptr) {
+      setenv("REMTAB_DECODER_SCRIPT", value, 1);
+    } else {
+      unsetenv("REMTAB_DECODER_SCRIPT");
+    }
+#endif
+  }
+};
+
+// The tool to run with the scripted library. On POSIX the built one, with
+// LD_LIBRARY_PATH at the library's folder. Windows looks in the program's own
+// folder first, so there a copy of the tool goes beside a copy of the library.
+std::string toolWithScriptedLibrary(const TempDir& dir, std::string* libraryPath) {
+#if defined(_WIN32)
+  namespace fs = std::filesystem;
+  const std::string tool = dir.file(fs::path(kBinary).filename().string());
+  fs::copy_file(kBinary, tool);
+  fs::copy_file(fs::path(kLibraryDir) / "Burstlex.dll", dir.file("Burstlex.dll"));
+  libraryPath->clear();
+  return tool;
+#else
+  (void)dir;
+  *libraryPath = kLibraryDir;
+  return kBinary;
+#endif
+}
+
+std::string withoutCarriageReturns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
 
 ScriptedRun runScripted(const std::vector<TestCode>& codes,
                         const std::vector<ScriptedAnswer>& answers) {
@@ -39,11 +81,14 @@ ScriptedRun runScripted(const std::vector<TestCode>& codes,
   TempDir dir;
   writeFile(dir.file("living.cfg"), b.build().bytes);
   writeFile(dir.file("script"), answersText(answers));
-  setenv("REMTAB_DECODER_SCRIPT", dir.file("script").c_str(), 1);
+  std::string libraryPath;
+  const std::string tool = toolWithScriptedLibrary(dir, &libraryPath);
   ScriptedRun result;
-  result.run = runTool(kBinary, {"living.cfg"}, dir.path, kLibraryDir);
-  unsetenv("REMTAB_DECODER_SCRIPT");
-  result.rows = reportRows(readFile(dir.file("living.txt")));
+  {
+    const ScriptVariable variable(dir.file("script"));
+    result.run = runTool(tool, {"living.cfg"}, dir.path, libraryPath);
+  }
+  result.rows = reportRows(withoutCarriageReturns(readFile(dir.file("living.txt"))));
   result.calls = parseCalls(readFile(dir.file("script.calls")));
   return result;
 }

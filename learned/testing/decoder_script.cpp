@@ -18,8 +18,10 @@ void fillBuffer(char* buffer, const std::string& text) {
   if (length < kTextBytes) buffer[length] = '\0';
 }
 
+// The text in a buffer, up to its terminator or its end.
 std::string bounded(const char* buffer) {
-  return std::string(buffer, strnlen(buffer, kTextBytes));
+  const void* end = std::memchr(buffer, '\0', kTextBytes);
+  return std::string(buffer, end != nullptr ? static_cast<const char*>(end) : buffer + kTextBytes);
 }
 
 std::string presetsOf(const int32_t* device, const int32_t* subdevice, const int32_t* obc,
