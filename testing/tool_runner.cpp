@@ -40,3 +40,18 @@ std::string withHostLineEnds(const std::string& text) {
   }
   return host;
 }
+
+std::string withoutHostLineEnds(const std::string& text) {
+  const std::string hostEnd = kHostLineEnd;
+  std::string plain;
+  plain.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (text.compare(at, hostEnd.size(), hostEnd) == 0) {
+      plain += '\n';
+      at += hostEnd.size();
+    } else {
+      plain += text[at++];
+    }
+  }
+  return plain;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -35,6 +36,9 @@ std::string readFile(const std::string& path);
 
 // `text` with each "\n" as a text-mode stream of this host writes it.
 std::string withHostLineEnds(const std::string& text);
+// The reverse: each host line end in `text` back to "\n", for tests that look
+// at a report file's rows (that the line ends are right is driver/run_test's).
+std::string withoutHostLineEnds(const std::string& text);
 
 // Where the build put `file`, given as REMTAB_BINARY or REMTAB_DECODER: on POSIX
 // that is its path; on Windows it is a bare name, looked for beside the running
@@ -47,12 +51,18 @@ struct ToolRun {
   std::string err;  // standard error
 };
 
+// Environment variables set for the child alone: name and value.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
 // Runs `binary` with `args` in the folder `workDir`. Arguments are passed
 // without a shell (on Windows quoted so that the child's C runtime parses them
-// back unchanged). `libraryPath`, when not empty, is put first on the library
-// search path: LD_LIBRARY_PATH on POSIX, where it wins over the binary's
-// RUNPATH; PATH on Windows, searched only after the binary's own folder.
+// back unchanged). `libraryPath`, when not empty, is a folder whose decoder
+// library the run loads instead of the one built beside the binary: on POSIX
+// the folder goes on LD_LIBRARY_PATH, which wins over the binary's RUNPATH; on
+// Windows, where a program's own folder is searched first, a copy of the
+// binary runs from a temporary folder holding copies of that folder's DLLs.
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
-                const std::string& workDir, const std::string& libraryPath = "");
+                const std::string& workDir, const std::string& libraryPath = "",
+                const Environment& environment = {});
 
 #endif  // TESTING_TOOL_RUNNER_H_

@@ -27,7 +27,8 @@ std::string builtFile(const std::string& file) {
 }
 
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
-                const std::string& workDir, const std::string& libraryPath) {
+                const std::string& workDir, const std::string& libraryPath,
+                const Environment& environment) {
   const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
@@ -43,6 +44,7 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
     } else {
       setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
     }
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(binary.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "testing/tool_runner.h"
@@ -40,30 +41,57 @@ HANDLE createInheritable(const std::string& path) {
   return file;
 }
 
-// PATH with `first` in front while the object lives; the child inherits it.
-class PathInFront {
+// Environment variables changed while the object lives, for a child to
+// inherit; their old values come back afterwards.
+class EnvironmentOverride {
  public:
-  explicit PathInFront(const std::string& first) : active_(!first.empty()) {
-    if (!active_) return;
-    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
-    had_ = size > 0;
-    if (had_) {
-      saved_.resize(size);
-      saved_.resize(GetEnvironmentVariableA("PATH", &saved_[0], size));
+  explicit EnvironmentOverride(const Environment& environment) {
+    for (const auto& [name, value] : environment) {
+      saved_.push_back(current(name));
+      SetEnvironmentVariableA(name.c_str(), value.c_str());
     }
-    SetEnvironmentVariableA("PATH", (had_ ? first + ";" + saved_ : first).c_str());
   }
-  ~PathInFront() {
-    if (active_) SetEnvironmentVariableA("PATH", had_ ? saved_.c_str() : nullptr);
+  ~EnvironmentOverride() {
+    for (const Saved& old : saved_) {
+      SetEnvironmentVariableA(old.name.c_str(), old.had ? old.value.c_str() : nullptr);
+    }
   }
-  PathInFront(const PathInFront&) = delete;
-  PathInFront& operator=(const PathInFront&) = delete;
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
 
  private:
-  bool active_;
-  bool had_ = false;
-  std::string saved_;
+  struct Saved {
+    std::string name;
+    bool had = false;
+    std::string value;
+  };
+  static Saved current(const std::string& name) {
+    Saved old;
+    old.name = name;
+    const DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    if (size == 0) return old;
+    old.had = true;
+    old.value.resize(size);
+    old.value.resize(GetEnvironmentVariableA(name.c_str(), &old.value[0], size));
+    return old;
+  }
+  std::vector<Saved> saved_;
 };
+
+// Copies `binary` and the DLLs of `libraryPath` into `folder`; answers the copy
+// of the binary, which loads those DLLs before any others.
+std::string stageBeside(const std::string& binary, const std::string& libraryPath,
+                        const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::path(folder) / fs::path(binary).filename();
+  fs::copy_file(binary, copy);
+  for (const fs::directory_entry& entry : fs::directory_iterator(libraryPath)) {
+    if (entry.path().extension() == ".dll") {
+      fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename());
+    }
+  }
+  return copy.string();
+}
 
 }  // namespace
 
@@ -95,9 +123,14 @@ std::string builtFile(const std::string& file) {
 }
 
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
-                const std::string& workDir, const std::string& libraryPath) {
+                const std::string& workDir, const std::string& libraryPath,
+                const Environment& environment) {
   const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
-  std::string commandLine = quoted(binary);
+  std::optional<TempDir> staging;
+  if (!libraryPath.empty()) staging.emplace();
+  const std::string program =
+      staging ? stageBeside(binary, libraryPath, staging->path) : binary;
+  std::string commandLine = quoted(program);
   for (const std::string& arg : args) commandLine += " " + quoted(arg);
 
   STARTUPINFOA startup{};
@@ -109,13 +142,13 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
   PROCESS_INFORMATION process{};
   BOOL started;
   {
-    const PathInFront path(libraryPath);
-    started = CreateProcessA(binary.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+    const EnvironmentOverride childEnvironment(environment);
+    started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
                              workDir.c_str(), &startup, &process);
   }
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
-  if (!started) throw std::runtime_error("cannot start " + binary);
+  if (!started) throw std::runtime_error("cannot start " + program);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
