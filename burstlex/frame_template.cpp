@@ -167,6 +167,29 @@ double longestSymbolUs(const Coding& c) {
   return longest;
 }
 
+double leadingSpace(const Coding& c, int symbol) {
+  return c.length[symbol] > 0 && c.us[symbol][0] < 0 ? -c.us[symbol][0] : 0;
+}
+
+double trailingSpace(const Coding& c, int symbol) {
+  const int n = c.length[symbol];
+  return n > 0 && c.us[symbol][n - 1] < 0 ? -c.us[symbol][n - 1] : 0;
+}
+
+// The longest space that symbols can make, a space ending one symbol merging with a space
+// beginning the next (bi-phase: two half-bits).
+double longestDataSpace(const Coding (&codings)[2]) {
+  double longest = 0, ending = 0, starting = 0;
+  for (const Coding& c : codings) {
+    for (int i = 0; i < c.symbol_count; ++i) {
+      for (int k = 0; k < c.length[i]; ++k) longest = std::max(longest, -c.us[i][k]);
+      ending = std::max(ending, trailingSpace(c, i));
+      starting = std::max(starting, leadingSpace(c, i));
+    }
+  }
+  return std::max(longest, ending + starting);
+}
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
@@ -180,13 +203,7 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
   frame->coding[0] = coding;
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
-  for (const Coding& c : frame->coding) {
-    for (int i = 0; i < c.symbol_count; ++i) {
-      for (int k = 0; k < c.length[i]; ++k) {
-        frame->longest_symbol_space_us = std::max(frame->longest_symbol_space_us, -c.us[i][k]);
-      }
-    }
-  }
+  frame->longest_symbol_space_us = longestDataSpace(frame->coding);
   Step& last = frame->steps.back();
   if (last.kind == StepKind::kDuration && last.us < 0) {
     last.kind = StepKind::kLeadOut;

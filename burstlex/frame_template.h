@@ -36,7 +36,7 @@ struct FrameTemplate {
   std::vector<Step> steps;
   Coding coding[2];
   uint32_t letters = 0;                // bit (letter - 'A') set for each field the frame sends
-  double longest_symbol_space_us = 0;  // over both codings
+  double longest_symbol_space_us = 0;  // longest space symbols make, merged ones included
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.

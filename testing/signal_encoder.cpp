@@ -655,7 +655,7 @@ double longestSpaceUs(const ProtocolCode& p) {
 void distortLeadOut(Sequence* s, LeadOut mode, double longest_space_us, Random* rng) {
   if (s->us.empty() || !s->frame_end.back() || mode == LeadOut::kKeep) return;
   double& gap = s->us.back();
-  if (mode == LeadOut::kCut) gap = std::min(gap * rng->uniform(0.3, 0.7), -2 * longest_space_us);
+  if (mode == LeadOut::kCut) gap = std::min(gap * rng->uniform(0.3, 0.7), -3 * longest_space_us);
   if (mode == LeadOut::kStretch) gap *= rng->uniform(1.5, 4.0);
   if (mode == LeadOut::kMissing) gap = -rng->uniform(0, 120);
 }
