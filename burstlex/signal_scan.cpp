@@ -2,6 +2,8 @@
 // in the table's order; a match swallows the repeats that follow it.
 #include "burstlex/signal_scan.h"
 
+#include <cstring>
+
 #include "burstlex/frame_match.h"
 
 namespace burstlex {
@@ -89,9 +91,28 @@ bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig)
   return repeatRuleHolds(s, *sig);
 }
 
+// Rows that differ only in repetition (NEC, NEC2) read the same frames.
+bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
+  return a.unit_us == b.unit_us && std::strcmp(a.frame, b.frame) == 0 &&
+         std::strcmp(a.coding, b.coding) == 0;
+}
+
 bool sameSignal(const Signal& a, const Signal& b) {
-  return a.protocol->row == b.protocol->row &&
+  return sameFraming(*a.protocol->row, *b.protocol->row) &&
          sameFields(a.fields, b.fields, toggleLetter(*a.protocol));
+}
+
+// A frame seen once and then again later in the code repeats after all: the row of the same
+// framing that names a repeating frame takes over (NEC becomes NEC2).
+void nameAsRepeating(const BurstStream& s, Signal* sig) {
+  if (sig->protocol->row->rule != RepeatRule::kOnce) return;
+  for (const Protocol& p : protocols()) {
+    if (p.row->rule == RepeatRule::kRepeating && sameFraming(*p.row, *sig->protocol->row) &&
+        carrierFits(*p.row, s.frequency_hz)) {
+      sig->protocol = &p;
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -108,15 +129,19 @@ int findSignals(const BurstStream& stream, Signal* signals, int max) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
-  while (pair < pairs && found < max) {
+  while (pair < pairs) {
     Signal sig;
     if (!signalAt(stream, pair, &sig)) {
       ++pair;
       continue;
     }
-    bool seen = false;
-    for (int i = 0; i < found && !seen; ++i) seen = sameSignal(signals[i], sig);
-    if (!seen) signals[found++] = sig;
+    int seen = -1;
+    for (int i = 0; i < found && seen < 0; ++i) seen = sameSignal(signals[i], sig) ? i : -1;
+    if (seen >= 0) {
+      nameAsRepeating(stream, &signals[seen]);
+    } else if (found < max) {
+      signals[found++] = sig;
+    }
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
   return found;

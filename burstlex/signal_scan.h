@@ -24,8 +24,9 @@ struct Signal {
 // rule and carrier fit.
 bool signalAt(const BurstStream& stream, int pair, Signal* signal);
 
-// Scans the code from its start and fills up to `max` distinct signals, in order; a signal
-// equal to one found before is not listed again. Returns the number found.
+// Scans the whole code and fills up to `max` distinct signals, in order; a signal equal to
+// one found before is not listed again (and makes that one a repeating signal). Returns the
+// number listed.
 int findSignals(const BurstStream& stream, Signal* signals, int max);
 
 }  // namespace burstlex
