@@ -168,6 +168,11 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
                 const Fields& seed, FrameMatch* match) {
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
+  const double first = durationAt(stream, start);
+  if (first < shortestFit(frame.first_mark_min_us, true) ||
+      first > longestFit(frame.first_mark_max_us, true)) {
+    return false;
+  }
   Search s{stream, frame, check, length, kSearchBudget, match};
   Cursor c;
   c.pos = start;

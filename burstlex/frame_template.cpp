@@ -190,6 +190,31 @@ double longestDataSpace(const Coding (&codings)[2]) {
   return std::max(longest, ending + starting);
 }
 
+// Bounds of the first mark: a leading mark duration, or a symbol's first mark, either of them
+// possibly merged with the leading mark of the symbol that follows.
+void firstMarkBounds(FrameTemplate* f) {
+  double shortest = 1e18, longest = 0, leading = 0;
+  for (const Coding& c : f->coding) {
+    for (int i = 0; i < c.symbol_count; ++i) {
+      for (int k = 0; k < c.length[i]; ++k) {
+        if (c.us[i][k] <= 0) continue;
+        shortest = std::min(shortest, c.us[i][k]);
+        longest = std::max(longest, c.us[i][k]);
+        if (k == 0) leading = std::max(leading, c.us[i][k]);
+        break;
+      }
+    }
+  }
+  const Step& first = f->steps.front();
+  if (first.kind == StepKind::kDuration && first.us > 0) {
+    f->first_mark_min_us = first.us;
+    f->first_mark_max_us = first.us + leading;
+  } else {
+    f->first_mark_min_us = shortest;
+    f->first_mark_max_us = longest + leading;
+  }
+}
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
@@ -204,6 +229,7 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
   frame->longest_symbol_space_us = longestDataSpace(frame->coding);
+  firstMarkBounds(frame);
   Step& last = frame->steps.back();
   if (last.kind == StepKind::kDuration && last.us < 0) {
     last.kind = StepKind::kLeadOut;

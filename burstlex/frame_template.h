@@ -37,6 +37,8 @@ struct FrameTemplate {
   Coding coding[2];
   uint32_t letters = 0;                // bit (letter - 'A') set for each field the frame sends
   double longest_symbol_space_us = 0;  // longest space symbols make, merged ones included
+  double first_mark_min_us = 0;        // bounds of the frame's first mark, merges included
+  double first_mark_max_us = 0;
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.

@@ -26,9 +26,11 @@ char toggleLetter(const Protocol& p) {
   return (p.frame.letters & (1u << ('T' - 'A'))) != 0 ? 'T' : 0;
 }
 
+const Fields kNoFields;
+
 bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* m) {
   const FieldCheck check = p.row->check;
-  const Fields none;
+  const Fields& none = kNoFields;
   if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, start, none, m)) start = m->end;
   if (matchFrame(s, p.frame, check, start, none, m)) return true;
   return p.row->repeat_may_start && p.has_repeat && matchFrame(s, p.repeat, check, start, none, m);
@@ -39,7 +41,7 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* 
 void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* end) {
   const char toggle = toggleLetter(p);
   const Fields seed = withoutField(sig->fields, toggle);
-  const Fields none;
+  const Fields& none = kNoFields;
   for (;;) {
     FrameMatch m;
     if (p.has_repeat && matchFrame(s, p.repeat, p.row->check, *end, seed, &m)) {
