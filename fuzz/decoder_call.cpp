@@ -116,9 +116,15 @@ std::vector<Attempt> attemptExact(const DecoderCall& call, std::string* findings
   std::unique_ptr<int32_t[]> hex(new int32_t[4]);
   std::unique_ptr<char[]> protocol(new char[kTextSize]), misc(new char[kTextSize]),
       error(new char[kTextSize]);
-  const Arguments a{context.get(), durations.get(), device.get(), subdevice.get(), obc.get(),
-                    hex.get(), {protocol.get(), misc.get(), error.get()}};
-  return attempt(call, a, [](std::string*) { return true; }, findings);
+  const Arguments a{context.get(),
+                    durations.get(),
+                    device.get(),
+                    subdevice.get(),
+                    obc.get(),
+                    hex.get(),
+                    {protocol.get(), misc.get(), error.get()}};
+  return attempt(
+      call, a, [](std::string*) { return true; }, findings);
 }
 
 // Every argument in one block, each between guard bytes.

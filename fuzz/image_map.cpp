@@ -56,7 +56,8 @@ class Mapper {
     for (uint32_t i = 0; i < count; ++i) {
       const uint32_t entry = first + 9 * i;
       if (!inside(entry, 9)) return;
-      pointer(Field::ChildPointer, entry + 4, byteAt(entry + 8) == 0 ? Record::Frame : Record::Button);
+      pointer(Field::ChildPointer, entry + 4,
+              byteAt(entry + 8) == 0 ? Record::Frame : Record::Button);
     }
   }
 

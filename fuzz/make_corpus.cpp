@@ -86,8 +86,8 @@ int codeOf(ImageBuilder& b, const Code& code, const char* name = "code") {
 
 int learnedOf(ImageBuilder& b, const se::LearnedCode& code, const std::string& name) {
   const auto split = code.words.begin() + 2 * code.once_pairs;
-  return b.irCode(name, code.frequency_hz == 0 ? 1 : 0, code.carrier_word, Words(code.words.begin(), split),
-                  Words(split, code.words.end()));
+  return b.irCode(name, code.frequency_hz == 0 ? 1 : 0, code.carrier_word,
+                  Words(code.words.begin(), split), Words(split, code.words.end()));
 }
 
 class Corpus {
@@ -95,7 +95,8 @@ class Corpus {
   explicit Corpus(const fs::path& folder) : folder_(folder) { fs::create_directories(folder); }
   void write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(folder_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
  private:
@@ -113,14 +114,18 @@ BuiltImage everyType(uint32_t flags, const std::vector<Learned>& learned) {
   const int main = b.panel(tv, "Main");
   const int outer = b.frame(main);
   const int inner = b.frame(outer);
-  for (const Code& code : kPredefined) b.button(inner, "B", b.actionList({irAction(codeOf(b, code))}));
+  for (const Code& code : kPredefined)
+    b.button(inner, "B", b.actionList({irAction(codeOf(b, code))}));
   const int amp = b.device(TopList::Middle, std::nullopt);
   const int second = b.panel(amp, "Learned");
   for (size_t i = 0; i < learned.size() && i < 3; ++i) {
-    b.button(second, learned[i].protocol, b.actionList({irAction(learnedOf(b, learned[i].code, "l"))}));
+    b.button(second, learned[i].protocol,
+             b.actionList({irAction(learnedOf(b, learned[i].code, "l"))}));
   }
   const int sat = b.device(TopList::M, "SAT");
-  b.keySlot(sat, 3, b.actionList({irAction(codeOf(b, kPredefined[10])), irAction(codeOf(b, kPredefined[3]))}));
+  b.keySlot(
+      sat, 3,
+      b.actionList({irAction(codeOf(b, kPredefined[10])), irAction(codeOf(b, kPredefined[3]))}));
   return b.build();
 }
 
@@ -166,28 +171,38 @@ void writeWalkCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
 
   using Damage = std::function<void(Small&, BuiltImage&)>;
   const std::pair<const char*, Damage> faults[] = {
-      {"device-chain-loop", [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.tv), s.b.offsetOf(s.tv)); }},
-      {"panel-chain-loop", [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.main), s.b.offsetOf(s.main)); }},
-      {"panel-count-mismatch", [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.main) + 9, 7); }},
+      {"device-chain-loop",
+       [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.tv), s.b.offsetOf(s.tv)); }},
+      {"panel-chain-loop",
+       [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.main), s.b.offsetOf(s.main)); }},
+      {"panel-count-mismatch",
+       [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.main) + 9, 7); }},
       {"child-type-2", [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.main) + 18, 2); }},
-      {"action-list-count-mismatch", [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.list) + 1, 9); }},
-      {"action-first-word", [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.list) + 3, 1); }},
+      {"action-list-count-mismatch",
+       [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.list) + 1, 9); }},
+      {"action-first-word",
+       [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.list) + 3, 1); }},
       {"action-code-at-0", [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.list) + 7, 0); }},
       {"ir-length-mismatch", [](Small& s, BuiltImage& i) { i.setBe16(s.b.offsetOf(s.code), 30); }},
-      {"ir-once-over-3ff", [](Small& s, BuiltImage& i) { i.setBe16(s.b.offsetOf(s.code) + 10, 0x400); }},
+      {"ir-once-over-3ff",
+       [](Small& s, BuiltImage& i) { i.setBe16(s.b.offsetOf(s.code) + 10, 0x400); }},
       {"ir-code-straddles-end",
        [](Small& s, BuiltImage& i) {
          i.setBe32(s.b.offsetOf(s.list) + 7, static_cast<uint32_t>(i.bytes.size() - 10));
        }},
-      {"text-pointer-past-end", [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.tv) + 4, 0x7FFFFF00); }},
+      {"text-pointer-past-end",
+       [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.tv) + 4, 0x7FFFFF00); }},
       {"text-pointer-bit-31",
-       [](Small& s, BuiltImage& i) { i.setBe32(s.b.offsetOf(s.tv) + 4, 0x80000000u | static_cast<uint32_t>(i.bytes.size() - 6)); }},
+       [](Small& s, BuiltImage& i) {
+         i.setBe32(s.b.offsetOf(s.tv) + 4, 0x80000000u | static_cast<uint32_t>(i.bytes.size() - 6));
+       }},
       {"text-at-last-byte",
        [](Small& s, BuiltImage& i) {
          i.setBe32(s.b.offsetOf(s.button) + 8, static_cast<uint32_t>(i.bytes.size() - 1));
          i.setByte(static_cast<uint32_t>(i.bytes.size() - 1), 0);
        }},
-      {"button-read-as-frame", [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.main) + 18, 0); }},
+      {"button-read-as-frame",
+       [](Small& s, BuiltImage& i) { i.setByte(s.b.offsetOf(s.main) + 18, 0); }},
   };
   for (const auto& [name, damage] : faults) corpus.write(name, damaged(damage));
 
@@ -242,8 +257,9 @@ void writeDecoderCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
   int index = 0;
   for (const Learned& code : learned) {
     const se::LearnedCode& c = code.code;
-    corpus.write(code.protocol + "-" + std::to_string(index++),
-                 decoderInputOf(c.carrier_word, c.frequency_hz == 0, c.once_pairs, c.repeat_pairs, c.words));
+    corpus.write(
+        code.protocol + "-" + std::to_string(index++),
+        decoderInputOf(c.carrier_word, c.frequency_hz == 0, c.once_pairs, c.repeat_pairs, c.words));
   }
   corpus.write("no-pairs", decoderInputOf(0x6D, false, 0, 0, {}));
   corpus.write("zero-durations", decoderInputOf(0x6D, false, 4, 4, Words(16, 0)));

@@ -22,20 +22,34 @@ class Mutation {
   // Answers false when the chosen change found nothing to work on.
   bool run(int op) {
     switch (op) {
-      case 0: return retarget();
-      case 1: return setCounts();
-      case 2: return setChildType();
-      case 3: return setAction();
-      case 4: return retypeIrCode();
-      case 5: return reshapeIrCode();
-      case 6: return fixIrLength();
-      case 7: return setIrData();
-      case 8: return appendIrCode();
-      case 9: return appendFrameChain();
-      case 10: return appendActionList();
-      case 11: return toggleFlag();
-      case 12: return truncate();
-      default: return false;
+      case 0:
+        return retarget();
+      case 1:
+        return setCounts();
+      case 2:
+        return setChildType();
+      case 3:
+        return setAction();
+      case 4:
+        return retypeIrCode();
+      case 5:
+        return reshapeIrCode();
+      case 6:
+        return fixIrLength();
+      case 7:
+        return setIrData();
+      case 8:
+        return appendIrCode();
+      case 9:
+        return appendFrameChain();
+      case 10:
+        return appendActionList();
+      case 11:
+        return toggleFlag();
+      case 12:
+        return truncate();
+      default:
+        return false;
     }
   }
   static constexpr int kOps = 13;
@@ -92,20 +106,35 @@ class Mutation {
   // lead to, now and then zero, the field's own neighbourhood, or far off.
   uint32_t targetFor(Field kind, uint32_t field) {
     switch (below(10)) {
-      case 0: return 0;
-      case 1: return size() + below(64);
-      case 2: return field - below(64);
-      case 3: return someRecord() | (oneIn(2) ? 0x80000000u : 0);
-      default: break;
+      case 0:
+        return 0;
+      case 1:
+        return size() + below(64);
+      case 2:
+        return field - below(64);
+      case 3:
+        return someRecord() | (oneIn(2) ? 0x80000000u : 0);
+      default:
+        break;
     }
     std::vector<uint32_t> choices;
     auto add = [&](Record r) { choices.insert(choices.end(), of(r).begin(), of(r).end()); };
     switch (kind) {
-      case Field::DevicePointer: add(Record::Device); break;
-      case Field::PanelPointer: add(Record::Panel); break;
-      case Field::ChildPointer: add(Record::Frame), add(Record::Button); break;
-      case Field::ActionListPointer: add(Record::ActionList); break;
-      case Field::IrCodePointer: add(Record::IrCode); break;
+      case Field::DevicePointer:
+        add(Record::Device);
+        break;
+      case Field::PanelPointer:
+        add(Record::Panel);
+        break;
+      case Field::ChildPointer:
+        add(Record::Frame), add(Record::Button);
+        break;
+      case Field::ActionListPointer:
+        add(Record::ActionList);
+        break;
+      case Field::IrCodePointer:
+        add(Record::IrCode);
+        break;
       default: {
         std::vector<uint32_t> texts;
         for (uint32_t at : of(Field::TextPointer)) texts.push_back(get32(at));
@@ -117,7 +146,7 @@ class Mutation {
   }
 
   bool retarget() {
-    const Field kinds[] = {Field::DevicePointer, Field::PanelPointer,  Field::ChildPointer,
+    const Field kinds[] = {Field::DevicePointer,     Field::PanelPointer,  Field::ChildPointer,
                            Field::ActionListPointer, Field::IrCodePointer, Field::TextPointer};
     const Field kind = pick(kinds);
     if (of(kind).empty()) return false;
@@ -177,7 +206,8 @@ class Mutation {
     if (of(Record::IrCode).empty()) return false;
     const uint32_t record = pick(of(Record::IrCode));
     const uint32_t head = irHead();
-    const uint32_t pairs = (get16(record + head - 4) & kMaxCount) + (get16(record + head - 2) & kMaxCount);
+    const uint32_t pairs =
+        (get16(record + head - 4) & kMaxCount) + (get16(record + head - 2) & kMaxCount);
     put16(record + head - 4, get16(record + head - 4) & kMaxCount);
     put16(record + head - 2, get16(record + head - 2) & kMaxCount);
     put16(record, head + 4 * pairs);
@@ -188,13 +218,14 @@ class Mutation {
     if (of(Record::IrCode).empty()) return false;
     const uint32_t record = pick(of(Record::IrCode));
     const uint32_t head = irHead();
-    const uint32_t words = 2 * ((get16(record + head - 4) & kMaxCount) + (get16(record + head - 2) & kMaxCount));
+    const uint32_t words =
+        2 * ((get16(record + head - 4) & kMaxCount) + (get16(record + head - 2) & kMaxCount));
     if (words == 0) return false;
     for (uint32_t k = 1 + below(8); k > 0; --k) {
       const uint32_t at = record + head + 2 * below(words);
       const uint32_t now = get16(at);
-      const uint32_t values[] = {below(256), below(0x10000), now + 1, now - 1, now * 2, now / 2,
-                                 0, 0xFFFF, 1u << below(16)};
+      const uint32_t values[] = {below(256), below(0x10000), now + 1, now - 1, now * 2, now / 2, 0,
+                                 0xFFFF,     1u << below(16)};
       put16(at, pick(values));
     }
     return true;
@@ -274,10 +305,12 @@ class Mutation {
     const uint32_t pairs = somePairs(type);
     const uint32_t once = std::min(pairs, oneIn(2) ? below(pairs + 1) : pairs / 2);
     std::vector<uint16_t> words = dataWords(type, pairs);
-    const uint32_t held = 2 * ((get16(old + head - 4) & kMaxCount) + (get16(old + head - 2) & kMaxCount));
-    for (uint32_t k = 0; k < held && k < words.size() && oneIn(2); ++k) words[k] = get16(old + head + 2 * k);
-    const uint32_t at = append(irRecord(type, get16(old + head - 6), once, pairs - once, words,
-                                        get32(old + 2)));
+    const uint32_t held =
+        2 * ((get16(old + head - 4) & kMaxCount) + (get16(old + head - 2) & kMaxCount));
+    for (uint32_t k = 0; k < held && k < words.size() && oneIn(2); ++k)
+      words[k] = get16(old + head + 2 * k);
+    const uint32_t at =
+        append(irRecord(type, get16(old + head - 6), once, pairs - once, words, get32(old + 2)));
     if (at == 0) return false;
     for (uint32_t field : of(Field::IrCodePointer)) {
       if (get32(field) == old) put32(field, at);
@@ -290,9 +323,9 @@ class Mutation {
     const uint16_t type = oneIn(8) ? static_cast<uint16_t>(random_()) : pick(kDispatchedTypes);
     const uint32_t pairs = somePairs(type);
     const uint32_t once = oneIn(3) ? 0 : oneIn(2) ? pairs : below(pairs + 1);
-    const uint32_t at = append(irRecord(type, pick(kCarriers), std::min(once, kMaxCount),
-                                        pairs - std::min(once, kMaxCount), dataWords(type, pairs),
-                                        nameForCode()));
+    const uint32_t at =
+        append(irRecord(type, pick(kCarriers), std::min(once, kMaxCount),
+                        pairs - std::min(once, kMaxCount), dataWords(type, pairs), nameForCode()));
     if (at == 0) return false;
     useCode(at);
     return true;
@@ -376,7 +409,8 @@ uint32_t draw(std::mt19937& random) {
 std::string randomName(std::mt19937& random) {
   std::string name;
   for (uint32_t n = draw(random) % 10; n > 0; --n) {
-    name.push_back(static_cast<char>(draw(random) % 4 == 0 ? 1 + draw(random) % 255 : 'a' + draw(random) % 26));
+    name.push_back(static_cast<char>(draw(random) % 4 == 0 ? 1 + draw(random) % 255
+                                                           : 'a' + draw(random) % 26));
   }
   return name;
 }
@@ -394,10 +428,12 @@ int randomCode(ImageBuilder& b, std::mt19937& random) {
   const uint32_t pairs = spec.type <= 1 ? 4 + draw(random) % 30 : draw(random) % 8;
   const uint32_t once = draw(random) % (pairs + 1);
   for (uint32_t i = 0; i < 2 * pairs; ++i) {
-    const auto word = static_cast<uint16_t>(draw(random) % 2 ? draw(random) % 256 : draw(random) % 0x10000);
+    const auto word =
+        static_cast<uint16_t>(draw(random) % 2 ? draw(random) % 256 : draw(random) % 0x10000);
     (i < 2 * once ? spec.once : spec.repeat).push_back(word);
   }
-  for (uint16_t& w : spec.extension) w = static_cast<uint16_t>(draw(random) % 3 == 0 ? random() : 0);
+  for (uint16_t& w : spec.extension)
+    w = static_cast<uint16_t>(draw(random) % 3 == 0 ? random() : 0);
   return b.irCode(spec);
 }
 
@@ -405,7 +441,7 @@ int randomList(ImageBuilder& b, std::mt19937& random) {
   std::vector<ActionSpec> actions;
   for (uint32_t n = 1 + draw(random) % 4; n > 0; --n) {
     actions.push_back(draw(random) % 8 == 0 ? rawAction(static_cast<uint8_t>(random()), 0, 0)
-                                        : irAction(randomCode(b, random)));
+                                            : irAction(randomCode(b, random)));
   }
   return b.actionList(actions);
 }
