@@ -1,8 +1,9 @@
 // Composes the demo configuration: devices in all three top-level lists, key
 // slots, panels, nested frames, buttons, names with special bytes, IR codes of
-// every type, and one of each structural fault.
+// every type, learned codes of many protocols, and one of each structural fault.
 #include "examples/demo.h"
 
+#include "examples/demo_learned.h"
 #include "examples/demo_predefined.h"
 
 namespace {
@@ -88,6 +89,7 @@ BuiltImage buildDemo() {
   const int tv = addTelevision(b);
   const Faults faults = addFaults(b, tv);
   addPredefinedCodes(b, b.device(TopList::H, "Predefined codes"));
+  addLearnedCodes(b, b.device(TopList::H, "Learned codes"));
 
   const int receiver = b.device(TopList::Middle, "Receiver");
   const int tuner = b.panel(receiver, "Tuner");

@@ -1,9 +1,10 @@
-// The committed demo configuration is the one the demo program writes, and it
-// shows every kind of structural fault.
+// The committed demo configuration is the one the demo program writes, it
+// shows every kind of structural fault, and its learned codes decode.
 #include "examples/demo.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.h"
 #include "testing/report_rows.h"
 #include "testing/tool_runner.h"
 
@@ -25,6 +26,39 @@ TEST(Demo, ShowsEveryStructuralFault) {
         "ERROR Walk limit reached"}) {
     EXPECT_NE(report.find(std::string("\n") + message), std::string::npos) << message;
   }
+}
+
+std::vector<std::string> fieldsOf(const std::string& row) {
+  std::vector<std::string> fields(1);
+  for (const char c : row) {
+    if (c == '\t') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  fields.resize(kColumnCount);
+  return fields;
+}
+
+// Every button of the learned panel is named after the protocol its code
+// decodes as: a code the decoder library does not read would get a hex row.
+TEST(Demo, LearnedCodesDecodeAsTheirButtonsSay) {
+  void* library = openLibrary(builtFile(REMTAB_DECODER).c_str());
+  ASSERT_NE(library, nullptr);
+  const auto decoder = reinterpret_cast<BurstlexEntry>(findSymbol(library, "Burstlex"));
+  ASSERT_NE(decoder, nullptr);
+  int learnedRows = 0;
+  for (const std::string& row : rowsOf(buildDemo(), decoder)) {
+    const std::vector<std::string> f = fieldsOf(row);
+    if (f[Panel] != "Learned") continue;
+    ++learnedRows;
+    const std::string protocol = f[Key].substr(0, f[Key].find_first_of(" ,:"));
+    EXPECT_EQ(f[Protocol], protocol) << f[Key];
+    EXPECT_NE(f[Device], "") << f[Key];
+  }
+  EXPECT_GT(learnedRows, 0);
+  closeLibrary(library);
 }
 
 }  // namespace
