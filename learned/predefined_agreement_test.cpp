@@ -186,7 +186,7 @@ void expectAgreement(const std::vector<Twin>& twins) {
   }
 }
 
-TEST(PredefinedAgreement, NecFamily) {
+TEST(ToolAgreement, NecFamily) {
   Twin distortedNec1 = {"NEC1 bytes, captured", 0x900A, "NEC1", {fields(0x12, 0x34, 0x56)}};
   distortedNec1.distortion = mildCapture();
   Twin distortedPioneer = {
@@ -213,7 +213,7 @@ TEST(PredefinedAgreement, NecFamily) {
   });
 }
 
-TEST(PredefinedAgreement, Rc5AndRc6) {
+TEST(ToolAgreement, Rc5AndRc6) {
   Twin distortedRc5 = {"RC5, captured", 0x5000, "RC5", {fields(5, 0, 53)}};
   distortedRc5.distortion = mildCapture();
   Twin distortedRc6 = {"RC6, captured", 0x6000, "RC6", {fields(4, 0, 204)}, Shape::kRepeatOnly};
