@@ -73,15 +73,15 @@ std::vector<Learned> learnedCodes(const std::vector<se::Shape>& shapes) {
 }
 
 int codeOf(ImageBuilder& b, const Code& code, const char* name = "code") {
-  IrCodeSpec spec;
-  spec.name = name;
-  spec.type = code.type;
-  spec.carrier = code.carrier;
-  spec.once = code.once;
-  spec.repeat = code.repeat;
-  spec.extension[0] = 1;
-  spec.extension[2] = 0x1A;
-  return b.irCode(spec);
+  IrCodeParts parts;
+  parts.name = name;
+  parts.type = code.type;
+  parts.carrier = code.carrier;
+  parts.once = code.once;
+  parts.repeat = code.repeat;
+  parts.extension[0] = 1;
+  parts.extension[2] = 0x1A;
+  return b.irCode(parts);
 }
 
 int learnedOf(ImageBuilder& b, const se::LearnedCode& code, const std::string& name) {

@@ -421,20 +421,20 @@ Text randomText(std::mt19937& random) {
 }
 
 int randomCode(ImageBuilder& b, std::mt19937& random) {
-  IrCodeSpec spec;
-  spec.name = randomText(random);
-  spec.type = kDispatchedTypes[draw(random) % std::size(kDispatchedTypes)];
-  spec.carrier = kCarriers[draw(random) % 4];
-  const uint32_t pairs = spec.type <= 1 ? 4 + draw(random) % 30 : draw(random) % 8;
+  IrCodeParts parts;
+  parts.name = randomText(random);
+  parts.type = kDispatchedTypes[draw(random) % std::size(kDispatchedTypes)];
+  parts.carrier = kCarriers[draw(random) % 4];
+  const uint32_t pairs = parts.type <= 1 ? 4 + draw(random) % 30 : draw(random) % 8;
   const uint32_t once = draw(random) % (pairs + 1);
   for (uint32_t i = 0; i < 2 * pairs; ++i) {
     const auto word =
         static_cast<uint16_t>(draw(random) % 2 ? draw(random) % 256 : draw(random) % 0x10000);
-    (i < 2 * once ? spec.once : spec.repeat).push_back(word);
+    (i < 2 * once ? parts.once : parts.repeat).push_back(word);
   }
-  for (uint16_t& w : spec.extension)
+  for (uint16_t& w : parts.extension)
     w = static_cast<uint16_t>(draw(random) % 3 == 0 ? random() : 0);
-  return b.irCode(spec);
+  return b.irCode(parts);
 }
 
 int randomList(ImageBuilder& b, std::mt19937& random) {

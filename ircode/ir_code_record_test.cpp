@@ -8,13 +8,13 @@
 namespace {
 
 // One device with one key list holding the given codes, one action each.
-std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<IrCodeSpec>& codes,
+std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<IrCodeParts>& codes,
                                      BuiltImage* keep = nullptr,
                                      void (*damage)(BuiltImage&, const ImageBuilder&) = nullptr) {
   ImageBuilder b(flags);
   const int tv = b.device(TopList::H, "TV");
   std::vector<ActionSpec> actions;
-  for (const IrCodeSpec& code : codes) actions.push_back(irAction(b.irCode(code)));
+  for (const IrCodeParts& code : codes) actions.push_back(irAction(b.irCode(code)));
   b.keySlot(tv, 0, b.actionList(actions));
   BuiltImage image = b.build();
   if (damage) damage(image, b);
@@ -22,15 +22,15 @@ std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<IrCodeSpe
   return rowsOf(image);
 }
 
-IrCodeSpec code(const char* name, uint16_t type, uint16_t carrier, std::vector<uint16_t> once,
-                std::vector<uint16_t> repeat) {
-  IrCodeSpec spec;
-  spec.name = name;
-  spec.type = type;
-  spec.carrier = carrier;
-  spec.once = std::move(once);
-  spec.repeat = std::move(repeat);
-  return spec;
+IrCodeParts code(const char* name, uint16_t type, uint16_t carrier, std::vector<uint16_t> once,
+                 std::vector<uint16_t> repeat) {
+  IrCodeParts parts;
+  parts.name = name;
+  parts.type = type;
+  parts.carrier = carrier;
+  parts.once = std::move(once);
+  parts.repeat = std::move(repeat);
+  return parts;
 }
 
 std::string fallback(const char* protocol, const char* function, const char* udb = "",
@@ -74,7 +74,7 @@ TEST(IrCodeRecord, LengthMustAddUp) {
 }
 
 TEST(IrCodeRecord, ExtensionWordsMoveTheHeaderAndFillUdb) {
-  IrCodeSpec withUdb = code("u", 0x0100, 0x73, {}, {1, 2});
+  IrCodeParts withUdb = code("u", 0x0100, 0x73, {}, {1, 2});
   withUdb.extension[0] = 1;
   withUdb.extension[2] = 0x1A;
   EXPECT_EQ(rowsOfCodes(0x40000, {withUdb, code("z", 0x0100, 0x73, {}, {3, 4})}),

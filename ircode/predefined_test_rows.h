@@ -33,7 +33,7 @@ inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<Te
   const int tv = b.device(TopList::H, "TV");
   std::vector<ActionSpec> actions;
   for (const TestCode& code : codes) {
-    IrCodeSpec record;
+    IrCodeParts record;
     record.name = "code";
     record.type = code.type;
     record.carrier = code.carrier;

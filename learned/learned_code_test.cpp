@@ -25,15 +25,15 @@ BuiltImage imageOf(const std::vector<TestCode>& codes, uint32_t flags = 0) {
   const int tv = b.device(TopList::H, "TV");
   std::vector<ActionSpec> actions;
   for (const TestCode& code : codes) {
-    IrCodeSpec spec;
-    spec.name = "code";
-    spec.type = code.type;
-    spec.carrier = code.carrier;
-    spec.once = code.once;
-    spec.repeat = code.repeat;
-    spec.extension[0] = 1;
-    spec.extension[2] = 0x1A;
-    actions.push_back(irAction(b.irCode(spec)));
+    IrCodeParts parts;
+    parts.name = "code";
+    parts.type = code.type;
+    parts.carrier = code.carrier;
+    parts.once = code.once;
+    parts.repeat = code.repeat;
+    parts.extension[0] = 1;
+    parts.extension[2] = 0x1A;
+    actions.push_back(irAction(b.irCode(parts)));
   }
   b.keySlot(tv, 0, b.actionList(actions));
   return b.build();

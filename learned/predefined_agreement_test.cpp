@@ -97,12 +97,12 @@ uint16_t predefinedCarrier(uint16_t type) {
 
 // The learned code: each frame encoded on its own, the first frame's code
 // followed by the further frames as its repeat part.
-IrCodeSpec learnedRecord(const Twin& t) {
+IrCodeParts learnedRecord(const Twin& t) {
   signal_encoder::EncodeOptions options;
   options.distortion = t.distortion;
-  IrCodeSpec spec;
-  spec.name = "learned";
-  spec.type = t.distortion.no_carrier ? 0x0001 : 0x0000;
+  IrCodeParts parts;
+  parts.name = "learned";
+  parts.type = t.distortion.no_carrier ? 0x0001 : 0x0000;
   for (size_t k = 0; k < t.frames.size(); ++k) {
     options.shape = t.frames.size() == 1 ? t.shape
                     : k == 0             ? Shape::kSingleFrame
@@ -111,13 +111,13 @@ IrCodeSpec learnedRecord(const Twin& t) {
     signal_encoder::LearnedCode code;
     EXPECT_TRUE(signal_encoder::encodeLearnedCode(t.protocol, t.frames[k], options, &code))
         << t.button;
-    spec.carrier = code.carrier_word;
+    parts.carrier = code.carrier_word;
     const auto split = code.words.begin() + 2 * code.once_pairs;
-    std::vector<uint16_t>& part = k == 0 ? spec.once : spec.repeat;
+    std::vector<uint16_t>& part = k == 0 ? parts.once : parts.repeat;
     part.insert(part.end(), code.words.begin(), split);
-    spec.repeat.insert(spec.repeat.end(), split, code.words.end());
+    parts.repeat.insert(parts.repeat.end(), split, code.words.end());
   }
-  return spec;
+  return parts;
 }
 
 // One panel, a button per twin holding the predefined record, then the learned code.

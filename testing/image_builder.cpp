@@ -65,26 +65,26 @@ int ImageBuilder::device(TopList list, Text name) {
   return id;
 }
 
-int ImageBuilder::irCode(const IrCodeSpec& spec) {
-  if (spec.once.size() % 2 != 0 || spec.repeat.size() % 2 != 0) {
+int ImageBuilder::irCode(const IrCodeParts& parts) {
+  if (parts.once.size() % 2 != 0 || parts.repeat.size() % 2 != 0) {
     throw std::invalid_argument("burst words come in pairs");
   }
   Node node{};
   node.kind = kIrCode;
-  node.code = spec;
+  node.code = parts;
   nodes.push_back(std::move(node));
   return static_cast<int>(nodes.size()) - 1;
 }
 
 int ImageBuilder::irCode(Text name, uint16_t type, uint16_t carrier, std::vector<uint16_t> once,
                          std::vector<uint16_t> repeat) {
-  IrCodeSpec spec;
-  spec.name = std::move(name);
-  spec.type = type;
-  spec.carrier = carrier;
-  spec.once = std::move(once);
-  spec.repeat = std::move(repeat);
-  return irCode(spec);
+  IrCodeParts parts;
+  parts.name = std::move(name);
+  parts.type = type;
+  parts.carrier = carrier;
+  parts.once = std::move(once);
+  parts.repeat = std::move(repeat);
+  return irCode(parts);
 }
 
 int ImageBuilder::actionList(std::vector<ActionSpec> actions) {
@@ -255,7 +255,7 @@ BuiltImage ImageBuilder::build() {
         break;
       }
       case kIrCode: {
-        const IrCodeSpec& code = node.code;
+        const IrCodeParts& code = node.code;
         const uint32_t pairs = static_cast<uint32_t>(code.once.size() + code.repeat.size()) / 2;
         put16(bytes, at, codeHead + 4 * pairs);
         put32(bytes, at + 2, text(code.name));

@@ -15,7 +15,7 @@ using Text = std::optional<std::string>;
 // The three top-level device lists, by the pointer that heads them.
 enum class TopList { H, Middle, M };
 
-struct IrCodeSpec {
+struct IrCodeParts {
   Text name;
   uint16_t type = 0;
   uint16_t carrier = 0;
@@ -46,7 +46,7 @@ struct ImageBuilder {
 
   // Every call answers a node id; offsets are known after build().
   int device(TopList list, Text name);
-  int irCode(const IrCodeSpec& spec);
+  int irCode(const IrCodeParts& parts);
   int irCode(Text name, uint16_t type, uint16_t carrier, std::vector<uint16_t> once,
              std::vector<uint16_t> repeat);
   int actionList(std::vector<ActionSpec> actions);
@@ -74,7 +74,7 @@ struct ImageBuilder {
     Text name;
     std::vector<Child> children;                 // panels and frames
     std::vector<ActionSpec> actions;             // action lists
-    IrCodeSpec code;                             // IR codes
+    IrCodeParts code;                            // IR codes
     int actionList = -1;                         // buttons
     std::vector<int> panels;                     // devices
     std::vector<std::pair<int, int>> keySlots;   // devices: slot index, list
