@@ -15,6 +15,7 @@ namespace {
 
 const std::string kBinary = builtFile(REMTAB_BINARY);
 const std::string kLibraryDir = builtFile(SCRIPTED_DECODER_DIR);
+const std::string kNoEntryLibraryDir = builtFile(NO_ENTRY_DECODER_DIR);
 const std::string kPresets = "-1 -1 -1 -1 -1 -1 -1 [] [] []";
 const std::vector<uint16_t> kBursts = {0x10, 0x18, 0x60, 0x10, 0x10, 0x18, 0x10, 0x60};
 const std::vector<int32_t> kDurations = {420, 631, 2524, 420, 420, 631, 420, 2524};
@@ -48,17 +49,18 @@ struct ScriptVariable {
 // The tool to run with the scripted library. On POSIX the built one, with
 // LD_LIBRARY_PATH at the library's folder. Windows looks in the program's own
 // folder first, so there a copy of the tool goes beside a copy of the library.
-std::string toolWithScriptedLibrary(const TempDir& dir, std::string* libraryPath) {
+std::string toolWithLibrary(const TempDir& dir, const std::string& libraryDir,
+                            std::string* libraryPath) {
 #if defined(_WIN32)
   namespace fs = std::filesystem;
   const std::string tool = dir.file(fs::path(kBinary).filename().string());
   fs::copy_file(kBinary, tool);
-  fs::copy_file(fs::path(kLibraryDir) / "Burstlex.dll", dir.file("Burstlex.dll"));
+  fs::copy_file(fs::path(libraryDir) / "Burstlex.dll", dir.file("Burstlex.dll"));
   libraryPath->clear();
   return tool;
 #else
   (void)dir;
-  *libraryPath = kLibraryDir;
+  *libraryPath = libraryDir;
   return kBinary;
 #endif
 }
@@ -82,7 +84,7 @@ ScriptedRun runScripted(const std::vector<TestCode>& codes,
   writeFile(dir.file("living.cfg"), b.build().bytes);
   writeFile(dir.file("script"), answersText(answers));
   std::string libraryPath;
-  const std::string tool = toolWithScriptedLibrary(dir, &libraryPath);
+  const std::string tool = toolWithLibrary(dir, kLibraryDir, &libraryPath);
   ScriptedRun result;
   {
     const ScriptVariable variable(dir.file("script"));
@@ -161,6 +163,24 @@ TEST(ScriptedDecoder, TwentyDecodesThenTheToolStops) {
   EXPECT_EQ(s.rows.size(), 20u);
   EXPECT_EQ(s.rows.back(), learnedRow({{Protocol, "D"}, {Decode, "19_5"}}, 0, "38.0289"));
   EXPECT_EQ(s.calls.size(), 20u);
+}
+
+// A library of the right name that lacks the entry point is no decoder: the
+// run stops before it reads the input, and writes no report.
+TEST(ScriptedDecoder, LibraryWithoutTheEntryPointFailsToLoad) {
+  TempDir dir;
+  writeFile(dir.file("living.cfg"), std::vector<uint8_t>(64, 0));
+  std::string libraryPath;
+  const std::string tool = toolWithLibrary(dir, kNoEntryLibraryDir, &libraryPath);
+  const ToolRun run = runTool(tool, {"living.cfg"}, dir.path, libraryPath);
+#if defined(_WIN32)
+  const std::string library = "Burstlex.dll";
+#else
+  const std::string library = "libburstlex.so";
+#endif
+  EXPECT_EQ(run.out, withHostLineEnds("Failed to load " + library + "\n"));
+  EXPECT_EQ(run.status, kFailedStatus);
+  EXPECT_FALSE(fileExists(dir.file("living.txt")));
 }
 
 }  // namespace
