@@ -41,7 +41,7 @@ BuiltImage buildLargeConfig(uint32_t codes) {
       const int panel = b.panel(device, "Panel " + std::to_string(p));
       const int frame = b.frame(panel);
       for (int k = 0; k < kButtonsPerPanel && made < codes; ++k) {
-        std::vector<ActionSpec> actions;
+        std::vector<ActionEntry> actions;
         for (int a = 0; a < kActionsPerButton && made < codes; ++a) {
           actions.push_back(irAction(someCode(b, made++)));
         }

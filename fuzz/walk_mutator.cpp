@@ -438,7 +438,7 @@ int randomCode(ImageBuilder& b, std::mt19937& random) {
 }
 
 int randomList(ImageBuilder& b, std::mt19937& random) {
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   for (uint32_t n = 1 + draw(random) % 4; n > 0; --n) {
     actions.push_back(draw(random) % 8 == 0 ? rawAction(static_cast<uint8_t>(random()), 0, 0)
                                             : irAction(randomCode(b, random)));

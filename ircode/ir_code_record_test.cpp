@@ -13,7 +13,7 @@ std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<IrCodePar
                                      void (*damage)(BuiltImage&, const ImageBuilder&) = nullptr) {
   ImageBuilder b(flags);
   const int tv = b.device(TopList::H, "TV");
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   for (const IrCodeParts& code : codes) actions.push_back(irAction(b.irCode(code)));
   b.keySlot(tv, 0, b.actionList(actions));
   BuiltImage image = b.build();

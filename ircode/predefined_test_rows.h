@@ -31,7 +31,7 @@ constexpr uint32_t kHeaderLayouts[] = {0, kFlagExtensionWords};
 inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<TestCode>& codes) {
   ImageBuilder b(flags);
   const int tv = b.device(TopList::H, "TV");
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   for (const TestCode& code : codes) {
     IrCodeParts record;
     record.name = "code";

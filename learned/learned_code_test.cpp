@@ -23,7 +23,7 @@ const std::string kPresets = "-1 -1 -1 -1 -1 -1 -1 [] [] []";
 BuiltImage imageOf(const std::vector<TestCode>& codes, uint32_t flags = 0) {
   ImageBuilder b(flags);
   const int tv = b.device(TopList::H, "TV");
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   for (const TestCode& code : codes) {
     IrCodeParts parts;
     parts.name = "code";

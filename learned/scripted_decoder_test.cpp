@@ -74,7 +74,7 @@ ScriptedRun runScripted(const std::vector<TestCode>& codes,
                         const std::vector<ScriptedAnswer>& answers) {
   ImageBuilder b;
   const int tv = b.device(TopList::H, "TV");
-  std::vector<ActionSpec> actions;
+  std::vector<ActionEntry> actions;
   for (const TestCode& code : codes) {
     actions.push_back(irAction(b.irCode("code", code.type, code.carrier, code.once, code.repeat)));
   }

@@ -87,7 +87,7 @@ int ImageBuilder::irCode(Text name, uint16_t type, uint16_t carrier, std::vector
   return irCode(parts);
 }
 
-int ImageBuilder::actionList(std::vector<ActionSpec> actions) {
+int ImageBuilder::actionList(std::vector<ActionEntry> actions) {
   Node node{};
   node.kind = kActionList;
   node.actions = std::move(actions);
@@ -246,7 +246,7 @@ BuiltImage ImageBuilder::build() {
         put8(bytes, at, static_cast<uint32_t>(node.actions.size()));
         put8(bytes, at + 1, static_cast<uint32_t>(node.actions.size()));
         uint32_t action = at + 2;
-        for (const ActionSpec& a : node.actions) {
+        for (const ActionEntry& a : node.actions) {
           put8(bytes, action, a.type);
           put32(bytes, action + 1, a.first);
           put32(bytes, action + 5, target(a.code, a.second));

@@ -26,7 +26,7 @@ struct IrCodeParts {
 
 // An action: an IR code action (type 1, first word 0) pointing at a code
 // built here, or raw words.
-struct ActionSpec {
+struct ActionEntry {
   uint8_t type = 1;
   uint32_t first = 0;
   int code = -1;  // a node id; -1: use `second` as it stands
@@ -49,7 +49,7 @@ struct ImageBuilder {
   int irCode(const IrCodeParts& parts);
   int irCode(Text name, uint16_t type, uint16_t carrier, std::vector<uint16_t> once,
              std::vector<uint16_t> repeat);
-  int actionList(std::vector<ActionSpec> actions);
+  int actionList(std::vector<ActionEntry> actions);
   int panel(int device, Text name);
   int frame(int parent);  // a frame child of a panel or frame
   int button(int parent, Text name, int actionList = -1);
@@ -73,7 +73,7 @@ struct ImageBuilder {
     int kind;
     Text name;
     std::vector<Child> children;                 // panels and frames
-    std::vector<ActionSpec> actions;             // action lists
+    std::vector<ActionEntry> actions;            // action lists
     IrCodeParts code;                            // IR codes
     int actionList = -1;                         // buttons
     std::vector<int> panels;                     // devices
@@ -88,11 +88,11 @@ struct ImageBuilder {
 };
 
 // Action helpers.
-inline ActionSpec irAction(int code) {
-  return ActionSpec{1, 0, code, 0};
+inline ActionEntry irAction(int code) {
+  return ActionEntry{1, 0, code, 0};
 }
-inline ActionSpec rawAction(uint8_t type, uint32_t first, uint32_t second) {
-  return ActionSpec{type, first, -1, second};
+inline ActionEntry rawAction(uint8_t type, uint32_t first, uint32_t second) {
+  return ActionEntry{type, first, -1, second};
 }
 
 #endif  // TESTING_IMAGE_BUILDER_H_
