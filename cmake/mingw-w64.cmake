@@ -1,7 +1,7 @@
 # Cross-building for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64):
 #   cmake -S . -B build-mingw -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-# remtab.exe, Burstlex.dll and remtab_test.exe come out side by side and need
-# nothing else but the system's DLLs.
+# remtab.exe, Burstlex.dll and the test programs come out side by side in the
+# build folder and need nothing else but the system's DLLs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
