@@ -1,0 +1,817 @@
+// Golden codes: for each protocol, a code whose durations are worked out by hand from its IRP,
+// with nominal timings and fields whose bits read differently in either order, decoded to the
+// fields it was built from. Nothing here shares code with the signal encoder, so a misreading
+// of the notation common to the encoder and the decoder shows up as a failed case.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "burstlex/decode_loop_for_test.h"
+
+namespace burstlex {
+namespace {
+
+// A bit coding: the burst units of each symbol, 0 first. Two symbols carry one bit each, four
+// symbols two bits each.
+struct Coding {
+  std::vector<std::vector<double>> symbols;
+};
+
+const Coding kOneThree{{{1, -1}, {1, -3}}};      // <1,-1|1,-3>
+const Coding kThreeSeven{{{1, -3}, {1, -7}}};    // <1,-3|1,-7>
+const Coding kRc5Bits{{{1, -1}, {-1, 1}}};       // <1,-1|-1,1>
+const Coding kRc6Bits{{{-1, 1}, {1, -1}}};       // <-1,1|1,-1>
+const Coding kRc6Toggle{{{-2, 2}, {2, -2}}};     // <-2,2|2,-2>
+const Coding kSonyBits{{{1, -1}, {2, -1}}};      // <1,-1|2,-1>
+const Coding kRcaBits{{{1, -2}, {1, -4}}};       // <1,-2|1,-4>
+const Coding kDishBits{{{1, -7}, {1, -4}}};      // <1,-7|1,-4>
+const Coding kCableBits{{{1, -4.5}, {1, -9}}};   // <1,-4.5|1,-9>
+const Coding kRecs80Bits{{{1, -31}, {1, -47}}};  // <1,-31|1,-47>
+const Coding kDirecTvBits{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
+
+// Bursts being laid down: signed µs (+ mark, - space), equal neighbours merged. A space at the
+// very start is invisible and left out, but counts towards the padding of its frame.
+struct Train {
+  double unit = 1;
+  const Coding* coding = nullptr;
+  bool msb = false;
+  std::vector<double> bursts;
+  double elapsed = 0;
+  double frame_start = 0;
+};
+
+Train train(double unit, const Coding& coding, bool msb) {
+  Train t;
+  t.unit = unit;
+  t.coding = &coding;
+  t.msb = msb;
+  return t;
+}
+
+void putUs(Train* t, double us) {
+  t->elapsed += std::fabs(us);
+  if (t->bursts.empty() && us < 0) return;
+  if (!t->bursts.empty() && (t->bursts.back() < 0) == (us < 0)) {
+    t->bursts.back() += us;
+  } else {
+    t->bursts.push_back(us);
+  }
+}
+
+void put(Train* t, double units) {
+  putUs(t, units * t->unit);
+}
+
+void startFrame(Train* t) {
+  t->frame_start = t->elapsed;
+}
+
+// ^total: the space that makes the frame last total µs from its start.
+void padTo(Train* t, double total_us) {
+  putUs(t, -(t->frame_start + total_us - t->elapsed));
+}
+
+// X:n with the given coding and order.
+void bitsWith(Train* t, uint32_t value, int n, const Coding& coding, bool msb) {
+  std::vector<int> sent;
+  for (int i = 0; i < n; ++i) sent.push_back((value >> (msb ? n - 1 - i : i)) & 1);
+  const size_t per_symbol = coding.symbols.size() == 4 ? 2 : 1;
+  for (size_t i = 0; i + per_symbol <= sent.size(); i += per_symbol) {
+    size_t symbol = 0;
+    for (size_t k = 0; k < per_symbol; ++k) symbol = symbol * 2 + sent[i + k];
+    for (double u : coding.symbols[symbol]) put(t, u);
+  }
+}
+
+void bits(Train* t, uint32_t value, int n) {
+  bitsWith(t, value, n, *t->coding, t->msb);
+}
+
+uint32_t low(uint32_t value, int n) {
+  return value & ((1u << n) - 1);
+}
+uint32_t inv(uint32_t value) {
+  return ~value;
+}
+
+struct Code {
+  std::vector<int32_t> durations;
+  int32_t frequency_hz;
+  int32_t once_pairs;
+  int32_t repeat_pairs;
+};
+
+Code code(int32_t frequency_hz, const Train& once, const Train& repeat) {
+  Code c{{},
+         frequency_hz,
+         static_cast<int32_t>(once.bursts.size() / 2),
+         static_cast<int32_t>(repeat.bursts.size() / 2)};
+  for (const Train* part : {&once, &repeat}) {
+    for (double b : part->bursts)
+      c.durations.push_back(static_cast<int32_t>(std::lround(std::fabs(b))));
+  }
+  return c;
+}
+
+// ---- Frames, one function per IRP frame ----
+
+void necFrame(Train* t, double lead, uint32_t d, uint32_t s, uint32_t f, uint32_t e) {
+  startFrame(t);
+  put(t, lead);
+  put(t, -8);
+  bits(t, d, 8);
+  bits(t, s, 8);
+  bits(t, f, 8);
+  bits(t, e, 8);
+  put(t, 1);
+  padTo(t, 108000);
+}
+
+void necDitto(Train* t) {
+  startFrame(t);
+  put(t, 16);
+  put(t, -4);
+  put(t, 1);
+  padTo(t, 108000);
+}
+
+void necxDitto(Train* t, uint32_t d) {
+  startFrame(t);
+  put(t, 8);
+  put(t, -8);
+  bits(t, d, 1);
+  put(t, 1);
+  padTo(t, 108000);
+}
+
+Code nec1(double lead, uint32_t d, uint32_t s, uint32_t f, uint32_t e) {
+  Train once = train(564, kOneThree, false), repeat = once;
+  necFrame(&once, lead, d, s, f, e);
+  if (lead == 16) {
+    necDitto(&repeat);
+  } else {
+    necxDitto(&repeat, d);
+  }
+  return code(38400, once, repeat);
+}
+
+Code nec2(int32_t frequency_hz, double lead, uint32_t d, uint32_t s, uint32_t f, uint32_t e) {
+  Train once = train(564, kOneThree, false), repeat = once;
+  necFrame(&repeat, lead, d, s, f, e);
+  return code(frequency_hz, once, repeat);
+}
+
+Code necOnce(double lead, uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(564, kOneThree, false), repeat = once;
+  necFrame(&once, lead, d, s, f, inv(f));
+  return code(38400, once, repeat);
+}
+
+Code pioneerPair(uint32_t d, uint32_t s, uint32_t f1, uint32_t f2) {
+  Train once = train(564, kOneThree, false), repeat = once;
+  necFrame(&repeat, 16, d, s, f1, inv(f1));
+  necFrame(&repeat, 16, d, s, f2, inv(f2));
+  return code(40000, once, repeat);
+}
+
+Code rc5(uint32_t d, uint32_t f, uint32_t toggle) {
+  Train once = train(889, kRc5Bits, true), repeat = once;
+  startFrame(&repeat);
+  bits(&repeat, 1, 1);
+  bits(&repeat, inv(f >> 6), 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 5);
+  bits(&repeat, f, 6);
+  padTo(&repeat, 114000);
+  return code(36000, once, repeat);
+}
+
+Code rc5x(uint32_t d, uint32_t s, uint32_t f, uint32_t toggle) {
+  Train once = train(889, kRc5Bits, true), repeat = once;
+  startFrame(&repeat);
+  bits(&repeat, 1, 1);
+  bits(&repeat, inv(s >> 6), 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 5);
+  put(&repeat, -4);
+  bits(&repeat, s, 6);
+  bits(&repeat, f, 6);
+  padTo(&repeat, 114000);
+  return code(36000, once, repeat);
+}
+
+// 6,-2,1:1,mode:3 and the double-width toggle, then the data fields (value, width).
+Code rc6(uint32_t mode, uint32_t toggle, const std::vector<std::pair<uint32_t, int>>& data) {
+  Train once = train(444, kRc6Bits, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 6);
+  put(&repeat, -2);
+  bits(&repeat, 1, 1);
+  bits(&repeat, mode, 3);
+  bitsWith(&repeat, toggle, 1, kRc6Toggle, true);
+  for (const auto& field : data) bits(&repeat, field.first, field.second);
+  padTo(&repeat, 107000);
+  return code(36000, once, repeat);
+}
+
+Code mce(uint32_t d, uint32_t f, uint32_t toggle) {
+  Train once = train(444, kRc6Bits, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 6);
+  put(&repeat, -2);
+  bits(&repeat, 1, 1);
+  bits(&repeat, 6, 3);
+  put(&repeat, -2);
+  put(&repeat, 2);
+  bits(&repeat, 128, 8);
+  bits(&repeat, 15, 8);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 7);
+  bits(&repeat, f, 8);
+  padTo(&repeat, 107000);
+  return code(36000, once, repeat);
+}
+
+Code sony(uint32_t f, uint32_t d, int device_bits, uint32_t s, int sub_bits) {
+  Train once = train(600, kSonyBits, false), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 4);
+  put(&repeat, -1);
+  bits(&repeat, f, 7);
+  bits(&repeat, d, device_bits);
+  bits(&repeat, s, sub_bits);
+  padTo(&repeat, 45000);
+  return code(40000, once, repeat);
+}
+
+void jvcFrame(Train* t, uint32_t d, uint32_t f) {
+  bits(t, d, 8);
+  bits(t, f, 8);
+  put(t, 1);
+  put(t, -45);
+}
+
+Code jvc(uint32_t d, uint32_t f) {
+  Train once = train(525, kOneThree, false), repeat = once;
+  put(&once, 16);
+  put(&once, -8);
+  jvcFrame(&once, d, f);
+  jvcFrame(&repeat, d, f);
+  return code(38000, once, repeat);
+}
+
+// 8,-4, the fields (value, width), 1,-173: the 432 µs family with check bytes.
+Code kaseikyo(const std::vector<std::pair<uint32_t, int>>& fields) {
+  Train once = train(432, kOneThree, false), repeat = once;
+  put(&repeat, 8);
+  put(&repeat, -4);
+  for (const auto& field : fields) bits(&repeat, field.first, field.second);
+  put(&repeat, 1);
+  put(&repeat, -173);
+  return code(37000, once, repeat);
+}
+
+uint32_t denonKCheck(uint32_t d, uint32_t s, uint32_t f) {
+  return low((d * 16) ^ s ^ (f * 16) ^ low(f >> 4, 8), 8);
+}
+
+// D:5,F:8,c1:2,1,-165,D:5,~F:8,c2:2,1,-165
+Code denonSharp(uint32_t d, uint32_t f, uint32_t c1, uint32_t c2) {
+  Train once = train(264, kThreeSeven, false), repeat = once;
+  for (uint32_t half = 0; half < 2; ++half) {
+    bits(&repeat, d, 5);
+    bits(&repeat, half == 0 ? f : inv(f), 8);
+    bits(&repeat, half == 0 ? c1 : c2, 2);
+    put(&repeat, 1);
+    put(&repeat, -165);
+  }
+  return code(38000, once, repeat);
+}
+
+Code samsung36(uint32_t d, uint32_t s, uint32_t e, uint32_t f) {
+  Train once = train(500, kOneThree, false), repeat = once;
+  put(&repeat, 9);
+  put(&repeat, -9);
+  bits(&repeat, d, 8);
+  bits(&repeat, s, 8);
+  put(&repeat, 1);
+  put(&repeat, -9);
+  bits(&repeat, e, 4);
+  bits(&repeat, f, 8);
+  putUs(&repeat, -68);
+  bits(&repeat, inv(f), 8);
+  put(&repeat, 1);
+  put(&repeat, -118);
+  return code(38000, once, repeat);
+}
+
+Code rca(int32_t frequency_hz, uint32_t d, uint32_t f) {
+  Train once = train(460, kRcaBits, true), repeat = once;
+  put(&repeat, 8);
+  put(&repeat, -8);
+  bits(&repeat, d, 4);
+  bits(&repeat, f, 8);
+  bits(&repeat, inv(d), 4);
+  bits(&repeat, inv(f), 8);
+  put(&repeat, 1);
+  put(&repeat, -16);
+  return code(frequency_hz, once, repeat);
+}
+
+Code mitsubishi(uint32_t d, uint32_t f) {
+  Train once = train(300, kThreeSeven, false), repeat = once;
+  bits(&repeat, d, 8);
+  bits(&repeat, f, 8);
+  put(&repeat, 1);
+  put(&repeat, -80);
+  return code(32600, once, repeat);
+}
+
+Code aiwa(uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(550, kOneThree, false), repeat = once;
+  put(&once, 16);
+  put(&once, -8);
+  bits(&once, d, 8);
+  bits(&once, s, 5);
+  bits(&once, inv(d), 8);
+  bits(&once, inv(s), 5);
+  bits(&once, f, 8);
+  bits(&once, inv(f), 8);
+  put(&once, 1);
+  put(&once, -42);
+  for (double u : {16, -8, 1, -165}) put(&repeat, u);
+  return code(38000, once, repeat);
+}
+
+void dishFrame(Train* t, uint32_t d, uint32_t s, uint32_t f) {
+  bitsWith(t, f, 6, kDishBits, true);  // F:-6
+  bits(t, s, 5);
+  bits(t, d, 5);
+  put(t, 1);
+  put(t, -15);
+}
+
+Code dish(uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(400, kDishBits, false), repeat = once;
+  put(&once, 1);
+  put(&once, -15);
+  dishFrame(&once, d, s, f);
+  dishFrame(&repeat, d, s, f);
+  return code(57600, once, repeat);
+}
+
+uint32_t cableCheck(uint32_t d, uint32_t f) {
+  return low(0u - (d + low(f, 4) + low(f >> 4, 4)), 4);
+}
+
+Code cable(uint32_t d, uint32_t f, uint32_t c) {
+  Train once = train(490, kCableBits, false), repeat = once;
+  put(&once, 18);
+  put(&once, -9);
+  bits(&once, f, 8);
+  bits(&once, d, 4);
+  bits(&once, c, 4);
+  put(&once, 1);
+  put(&once, -84);
+  for (double u : {18.0, -4.5, 1.0, -178.0}) put(&repeat, u);
+  return code(38700, once, repeat);
+}
+
+Code proton(uint32_t d, uint32_t f) {
+  Train once = train(500, kOneThree, false), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 16);
+  put(&repeat, -8);
+  bits(&repeat, d, 8);
+  put(&repeat, 1);
+  put(&repeat, -8);
+  bits(&repeat, f, 8);
+  put(&repeat, 1);
+  padTo(&repeat, 63000);
+  return code(38000, once, repeat);
+}
+
+uint32_t direcTvCheck(uint32_t f) {
+  return low(7 * low(f >> 6, 2) + 5 * low(f >> 4, 2) + 3 * low(f >> 2, 2) + low(f, 2), 4);
+}
+
+void direcTvData(Train* t, uint32_t d, uint32_t f, uint32_t c) {
+  bits(t, d, 4);
+  bits(t, f, 8);
+  bits(t, c, 4);
+  put(t, 1);
+  put(t, -50);
+}
+
+// 5,(5,-2,data,1,-50)+: the lone 5 merges with the first frame's 5 into one 10-unit mark.
+// Rotated: the once part is that first lead-in, the repeat part the data and the next lead-in.
+Code direcTv(uint32_t d, uint32_t f, uint32_t c, bool rotated) {
+  Train once = train(600, kDirecTvBits, true), repeat = once;
+  put(&once, 5);
+  put(&once, 5);
+  put(&once, -2);
+  if (rotated) {
+    direcTvData(&repeat, d, f, c);
+    put(&repeat, 5);
+    put(&repeat, -2);
+  } else {
+    direcTvData(&once, d, f, c);
+    put(&repeat, 5);
+    put(&repeat, -2);
+    direcTvData(&repeat, d, f, c);
+  }
+  return code(38000, once, repeat);
+}
+
+Code emerson(uint32_t d, uint32_t f) {
+  Train once = train(872, kOneThree, false), repeat = once;
+  put(&repeat, 4);
+  put(&repeat, -4);
+  bits(&repeat, d, 6);
+  bits(&repeat, f, 6);
+  bits(&repeat, inv(d), 6);
+  bits(&repeat, inv(f), 6);
+  put(&repeat, 1);
+  put(&repeat, -39);
+  return code(36700, once, repeat);
+}
+
+void nrc17Frame(Train* t, const std::vector<std::pair<uint32_t, int>>& fields, double gap) {
+  put(t, 1);
+  put(t, -5);
+  bits(t, 1, 1);
+  for (const auto& field : fields) bits(t, field.first, field.second);
+  put(t, -gap);
+}
+
+// The start frame and one data frame once, the data frame repeated; or the data frames only.
+Code nrc17(uint32_t d, uint32_t s, uint32_t f, bool with_start) {
+  Train once = train(500, kRc6Bits, false), repeat = once;
+  const std::vector<std::pair<uint32_t, int>> data = {{f, 8}, {d, 4}, {s, 4}};
+  if (with_start) {
+    nrc17Frame(&once, {{254, 8}, {255, 8}}, 28);
+    nrc17Frame(&once, data, 220);
+  }
+  nrc17Frame(&repeat, data, 220);
+  return code(38000, once, repeat);
+}
+
+Code recs80(int32_t frequency_hz, uint32_t d, uint32_t f, uint32_t toggle) {
+  Train once = train(158, kRecs80Bits, true), repeat = once;
+  bits(&repeat, 1, 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 3);
+  bits(&repeat, f, 6);
+  put(&repeat, 1);
+  putUs(&repeat, -45000);
+  return code(frequency_hz, once, repeat);
+}
+
+// ---- The table ----
+
+constexpr int32_t kNone = -1;
+
+struct Want {
+  std::string protocol;
+  int32_t device, subdevice, obc;
+  int32_t hex0;  // the rest of hex is -1; all of it where hex0 is -1
+  std::string misc;
+  std::string decode_text;  // "start_pairs"; empty: not checked
+};
+
+struct GoldenCase {
+  const char* name;
+  Code (*build)();
+  std::vector<Want> want;
+  const char* skip;  // why the case cannot be judged yet; null when it runs
+};
+
+// reverseByte(255 - F), the NEC-family hex[0].
+int32_t necHex(uint32_t f) {
+  uint32_t v = 255 - f, r = 0;
+  for (int i = 0; i < 8; ++i) r |= ((v >> i) & 1) << (7 - i);
+  return static_cast<int32_t>(r);
+}
+
+const GoldenCase kCases[] = {
+    {"NEC1",
+     [] { return nec1(16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
+     {{"NEC1", 0x35, 0x5B, 0x1C, 0xC7, "", ""}},
+     nullptr},
+    {"NEC1_SubdeviceImplied",
+     [] { return nec1(16, 0x35, 0xCA, 0x1C, inv(0x1C)); },
+     {{"NEC1", 0x35, kNone, 0x1C, 0xC7, "", ""}},
+     nullptr},
+    {"NEC2",
+     [] { return nec2(38400, 16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
+     {{"NEC2", 0x35, 0x5B, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"NEC",
+     [] { return necOnce(16, 0x35, 0x5B, 0x1C); },
+     {{"NEC", 0x35, 0x5B, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"NECx1",
+     [] { return nec1(8, 0x35, 0x5B, 0x1C, inv(0x1C)); },
+     {{"NECx1", 0x35, 0x5B, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"NECx2",
+     [] { return nec2(38400, 8, 0x35, 0xCA, 0x1C, inv(0x1C)); },
+     {{"NECx2", 0x35, kNone, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"NECx",
+     [] { return necOnce(8, 0x35, 0x5B, 0x1C); },
+     {{"NECx", 0x35, 0x5B, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"NEC1_f16",
+     [] { return nec1(16, 0x35, 0x5B, 0x1C, 0x07); },
+     {{"NEC1-f16", 0x35, 0x5B, 0x1C, necHex(0x1C), "E=7", ""}},
+     nullptr},
+    {"NECx_f16",
+     [] { return nec2(38400, 8, 0x35, 0x5B, 0x1C, 0x07); },
+     {{"NECx-f16", 0x35, 0x5B, 0x1C, necHex(0x1C), "E=7", ""}},
+     nullptr},
+    {"Pioneer",
+     [] { return nec2(40000, 16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
+     {{"Pioneer", 0x35, 0x5B, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"Pioneer_TwoFrames",
+     [] { return pioneerPair(0x35, 0xCA, 0x1C, 0x4B); },
+     {{"Pioneer", 0x35, kNone, 0x1C, necHex(0x1C), "", "0_34"},
+      {"Pioneer", 0x35, kNone, 0x4B, necHex(0x4B), "", "34_34"}},
+     nullptr},
+    {"RC5",
+     [] { return rc5(0x0B, 0x1C, 1); },
+     {{"RC5", 0x0B, kNone, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"RC5_FunctionAbove63",
+     [] { return rc5(0x0B, 0x5C, 1); },
+     {{"RC5", 0x0B, kNone, 0x5C, kNone, "T=1", ""}},
+     nullptr},
+    {"RC5x",
+     [] { return rc5x(0x0B, 0x46, 0x1C, 1); },
+     {{"RC5x", 0x0B, 0x46, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"RC6",
+     [] {
+       return rc6(0, 1, {{0x35, 8}, {0x1C, 8}});
+     },
+     {{"RC6", 0x35, kNone, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"RC6_6_20",
+     [] {
+       return rc6(6, 1, {{0x35, 8}, {0x3, 4}, {0x1C, 8}});
+     },
+     {{"RC6-6-20", 0x35, 0x3, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"MCE",
+     [] { return mce(0x35, 0x1C, 1); },
+     {{"MCE", 0x35, kNone, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"Sony12",
+     [] { return sony(0x2C, 0x0B, 5, 0, 0); },
+     {{"Sony12", 0x0B, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Sony15",
+     [] { return sony(0x2C, 0x35, 8, 0, 0); },
+     {{"Sony15", 0x35, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Sony20",
+     [] { return sony(0x2C, 0x0B, 5, 0x5B, 8); },
+     {{"Sony20", 0x0B, 0x5B, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"JVC", [] { return jvc(0x35, 0x1C); }, {{"JVC", 0x35, kNone, 0x1C, kNone, "", ""}}, nullptr},
+    {"Panasonic",
+     [] {
+       return kaseikyo({{2, 8}, {32, 8}, {0x35, 8}, {0x5B, 8}, {0x1C, 8}, {0x35 ^ 0x5B ^ 0x1C, 8}});
+     },
+     {{"Panasonic", 0x35, 0x5B, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Panasonic2",
+     [] {
+       return kaseikyo({{2, 8},
+                        {32, 8},
+                        {0x35, 8},
+                        {0x5B, 8},
+                        {0x06, 8},
+                        {0x1C, 8},
+                        {0x35 ^ 0x5B ^ 0x06 ^ 0x1C, 8}});
+     },
+     {{"Panasonic2", 0x35, 0x5B, 0x1C, kNone, "X=6", ""}},
+     nullptr},
+    {"JVC_48",
+     [] {
+       return kaseikyo({{3, 8}, {1, 8}, {0x35, 8}, {0x5B, 8}, {0x1C, 8}, {0x35 ^ 0x5B ^ 0x1C, 8}});
+     },
+     {{"JVC-48", 0x35, 0x5B, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Denon_K",
+     [] {
+       return kaseikyo({{84, 8},
+                        {50, 8},
+                        {0, 4},
+                        {0xB, 4},
+                        {0x3, 4},
+                        {0x1C6, 12},
+                        {denonKCheck(0xB, 0x3, 0x1C6), 8}});
+     },
+     {{"Denon-K", 0xB, 0x3, 0x1C6, kNone, "", ""}},
+     nullptr},
+    {"Denon",
+     [] { return denonSharp(0x0B, 0x1C, 0, 3); },
+     {{"Denon", 0x0B, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Sharp",
+     [] { return denonSharp(0x0B, 0x1C, 1, 2); },
+     {{"Sharp", 0x0B, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Samsung36",
+     [] { return samsung36(0x35, 0x5B, 0x3, 0x1C); },
+     {{"Samsung36", 0x35, 0x5B, 0x1C, kNone, "E=3", ""}},
+     nullptr},
+    {"RCA",
+     [] { return rca(58000, 0xB, 0x1C); },
+     {{"RCA", 0xB, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"RCA_38",
+     [] { return rca(38700, 0xB, 0x1C); },
+     {{"RCA-38", 0xB, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Mitsubishi",
+     [] { return mitsubishi(0x35, 0x1C); },
+     {{"Mitsubishi", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Aiwa",
+     [] { return aiwa(0x35, 0x0B, 0x1C); },
+     {{"Aiwa", 0x35, 0x0B, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Dish_Network",
+     [] { return dish(0x06, 0x0B, 0x2C); },
+     {{"Dish_Network", 0x06, 0x0B, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"GI_Cable",
+     [] { return cable(0xD, 0x1C, cableCheck(0xD, 0x1C)); },
+     {{"G.I.Cable", 0xD, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Proton",
+     [] { return proton(0x35, 0x1C); },
+     {{"Proton", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"DirecTV",
+     [] { return direcTv(0xB, 0x1C, direcTvCheck(0x1C), false); },
+     {{"DirecTV", 0xB, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"DirecTV_Rotated",
+     [] { return direcTv(0xB, 0x6C, direcTvCheck(0x6C), true); },
+     {{"DirecTV", 0xB, kNone, 0x6C, kNone, "", ""}},
+     nullptr},
+    {"Emerson",
+     [] { return emerson(0x2B, 0x1C); },
+     {{"Emerson", 0x2B, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"NRC17",
+     [] { return nrc17(0xB, 0x3, 0x1C, true); },
+     {{"NRC17", 0xB, 0x3, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"NRC17_DataFramesOnly",
+     [] { return nrc17(0xB, 0x3, 0x1C, false); },
+     {{"NRC17", 0xB, 0x3, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"RECS80",
+     [] { return recs80(38000, 0x3, 0x1C, 1); },
+     {{"RECS80", 0x3, kNone, 0x1C, 4 * (63 - 0x1C), "T=1", ""}},
+     nullptr},
+    {"RECS80_At33kHz",
+     [] { return recs80(33000, 0x5, 0x2E, 1); },
+     {{"RECS80", 0x5, kNone, 0x2E, 4 * (63 - 0x2E), "T=1", ""}},
+     nullptr},
+    // Without a carrier the framing alone decides, and the protocol listed first wins.
+    {"NoCarrier_PioneerFramingIsNEC2",
+     [] { return nec2(0, 16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
+     {{"NEC2", 0x35, 0x5B, 0x1C, necHex(0x1C), "", ""}},
+     nullptr},
+    {"NoCarrier_RcaFraming",
+     [] { return rca(0, 0xB, 0x1C); },
+     {{"RCA", 0xB, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+};
+
+// Codes whose check is off by one bit: the fields above, one check bit flipped.
+struct BrokenCheck {
+  const char* name;
+  Code (*build)();
+  const char* protocol;  // the decode that must not come out
+};
+
+const BrokenCheck kBrokenChecks[] = {
+    {"GI_Cable", [] { return cable(0xD, 0x1C, cableCheck(0xD, 0x1C) ^ 1); }, "G.I.Cable"},
+    {"DirecTV", [] { return direcTv(0xB, 0x1C, direcTvCheck(0x1C) ^ 1, false); }, "DirecTV"},
+    {"Panasonic",
+     [] {
+       return kaseikyo(
+           {{2, 8}, {32, 8}, {0x35, 8}, {0x5B, 8}, {0x1C, 8}, {0x35 ^ 0x5B ^ 0x1C ^ 1, 8}});
+     },
+     "Panasonic"},
+    {"Panasonic2",
+     [] {
+       return kaseikyo({{2, 8},
+                        {32, 8},
+                        {0x35, 8},
+                        {0x5B, 8},
+                        {0x06, 8},
+                        {0x1C, 8},
+                        {0x35 ^ 0x5B ^ 0x06 ^ 0x1C ^ 0x80, 8}});
+     },
+     "Panasonic2"},
+    {"JVC_48",
+     [] {
+       return kaseikyo(
+           {{3, 8}, {1, 8}, {0x35, 8}, {0x5B, 8}, {0x1C, 8}, {0x35 ^ 0x5B ^ 0x1C ^ 1, 8}});
+     },
+     "JVC-48"},
+    {"Denon_K",
+     [] {
+       return kaseikyo({{84, 8},
+                        {50, 8},
+                        {0, 4},
+                        {0xB, 4},
+                        {0x3, 4},
+                        {0x1C6, 12},
+                        {denonKCheck(0xB, 0x3, 0x1C6) ^ 0x10, 8}});
+     },
+     "Denon-K"},
+};
+
+std::string describe(const Decoded& d) {
+  return d.protocol + " D=" + std::to_string(d.device) + " S=" + std::to_string(d.subdevice) +
+         " F=" + std::to_string(d.obc) + " hex=" + std::to_string(d.hex[0]) + "," +
+         std::to_string(d.hex[1]) + "," + std::to_string(d.hex[2]) + "," +
+         std::to_string(d.hex[3]) + " misc='" + d.misc + "' error='" + d.error + "' at " +
+         d.decodeText();
+}
+
+std::string describe(const Want& w) {
+  return w.protocol + " D=" + std::to_string(w.device) + " S=" + std::to_string(w.subdevice) +
+         " F=" + std::to_string(w.obc) + " hex=" + std::to_string(w.hex0) + ",-1,-1,-1 misc='" +
+         w.misc + "' error='' at " + (w.decode_text.empty() ? "?" : w.decode_text);
+}
+
+bool matches(const Decoded& got, const Want& want) {
+  return got.protocol == want.protocol && got.device == want.device &&
+         got.subdevice == want.subdevice && got.obc == want.obc && got.hex[0] == want.hex0 &&
+         got.hex[1] == kNone && got.hex[2] == kNone && got.hex[3] == kNone &&
+         got.misc == want.misc && got.error.empty() &&
+         (want.decode_text.empty() || got.decodeText() == want.decode_text);
+}
+
+std::string caseName(const ::testing::TestParamInfo<GoldenCase>& info) {
+  return info.param.name;
+}
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GoldenCode : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenCode, DecodesToTheFieldsItWasBuiltFrom) {
+  const GoldenCase& c = GetParam();
+  if (c.skip != nullptr) GTEST_SKIP() << c.skip;
+  const Code code = c.build();
+  const std::vector<Decoded> got =
+      decodeAll(code.durations, code.frequency_hz, code.once_pairs, code.repeat_pairs);
+  std::string seen;
+  for (const Decoded& d : got) seen += "\n  got  " + describe(d);
+  for (const Want& w : c.want) seen += "\n  want " + describe(w);
+  ASSERT_EQ(got.size(), c.want.size()) << seen;
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(matches(got[i], c.want[i])) << seen;
+}
+
+// The golden cases show the decoder's checks agree with ours only if it checks at all.
+class BrokenCheckCode : public ::testing::TestWithParam<BrokenCheck> {};
+
+TEST_P(BrokenCheckCode, DoesNotDecodeAsTheProtocol) {
+  const Code code = GetParam().build();
+  for (const Decoded& d :
+       decodeAll(code.durations, code.frequency_hz, code.once_pairs, code.repeat_pairs)) {
+    EXPECT_NE(d.protocol, GetParam().protocol) << describe(d);
+  }
+}
+
+std::string brokenName(const ::testing::TestParamInfo<BrokenCheck>& info) {
+  return info.param.name;
+}
+
+void PrintTo(const BrokenCheck& c, std::ostream* os) {
+  *os << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckedProtocols, BrokenCheckCode, ::testing::ValuesIn(kBrokenChecks),
+                         brokenName);
+
+INSTANTIATE_TEST_SUITE_P(EveryProtocol, GoldenCode, ::testing::ValuesIn(kCases), caseName);
+
+}  // namespace
+}  // namespace burstlex
