@@ -26,9 +26,9 @@ using Fields = std::vector<std::pair<Column, std::string>>;
 // Without and with the three extension words of each record.
 constexpr uint32_t kHeaderLayouts[] = {0, kFlagExtensionWords};
 
-// The rows of `codes`, the actions of one key list of device "TV", each named
+// The image of `codes`, the actions of one key list of device "TV", each named
 // "code". With extension words each record holds 1, 0, 0x1A (UDB "1.0.1A").
-inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<TestCode>& codes) {
+inline BuiltImage imageOfCodes(const std::vector<TestCode>& codes, uint32_t flags = 0) {
   ImageBuilder b(flags);
   const int tv = b.device(TopList::H, "TV");
   std::vector<ActionEntry> actions;
@@ -44,7 +44,12 @@ inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<Te
     actions.push_back(irAction(b.irCode(record)));
   }
   b.keySlot(tv, 0, b.actionList(actions));
-  return rowsOf(b.build());
+  return b.build();
+}
+
+// The rows of those codes.
+inline std::vector<std::string> rowsOfCodes(uint32_t flags, const std::vector<TestCode>& codes) {
+  return rowsOf(imageOfCodes(codes, flags));
 }
 
 // The row expected of a code at `sequence` (0 when it is the only action):

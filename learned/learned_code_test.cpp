@@ -18,27 +18,6 @@ const std::vector<int32_t> kDurations = {420, 631, 2524, 420, 420, 631, 420, 252
 const TestCode kLearned = {0x0000, 0x006D, kBursts, {}};
 const std::string kPresets = "-1 -1 -1 -1 -1 -1 -1 [] [] []";
 
-// The codes as the actions of one key list of device "TV", each named "code";
-// with extension words each holds 1, 0, 0x1A.
-BuiltImage imageOf(const std::vector<TestCode>& codes, uint32_t flags = 0) {
-  ImageBuilder b(flags);
-  const int tv = b.device(TopList::H, "TV");
-  std::vector<ActionEntry> actions;
-  for (const TestCode& code : codes) {
-    IrCodeParts parts;
-    parts.name = "code";
-    parts.type = code.type;
-    parts.carrier = code.carrier;
-    parts.once = code.once;
-    parts.repeat = code.repeat;
-    parts.extension[0] = 1;
-    parts.extension[2] = 0x1A;
-    actions.push_back(irAction(b.irCode(parts)));
-  }
-  b.keySlot(tv, 0, b.actionList(actions));
-  return b.build();
-}
-
 // A decode row of kLearned (or of a code with the given Freq, Once and Rept).
 std::string decodeRow(Fields fields, const std::string& freq = "38.0289",
                       const std::string& once = "4", const std::string& rept = "0",
@@ -72,14 +51,14 @@ TEST(LearnedCode, CodesTheDecoderNeverSees) {
        }) {
     SCOPED_TRACE(c.what);
     std::vector<DecoderCall> calls;
-    EXPECT_EQ(rowsWithAnswers(imageOf({c.code}), {decode("NEC1")}, &calls),
+    EXPECT_EQ(rowsWithAnswers(imageOfCodes({c.code}), {decode("NEC1")}, &calls),
               std::vector<std::string>{fallbackRow(0, c.code)});
     EXPECT_TRUE(calls.empty());
   }
 }
 
 TEST(LearnedCode, WithoutDecoderEveryCodeGetsItsFallbackRow) {
-  EXPECT_EQ(rowsOf(imageOf({kLearned})), std::vector<std::string>{fallbackRow(0, kLearned)});
+  EXPECT_EQ(rowsOf(imageOfCodes({kLearned})), std::vector<std::string>{fallbackRow(0, kLearned)});
 }
 
 // Nothing decodes: one attempt, and its texts go nowhere.
@@ -90,7 +69,7 @@ TEST(LearnedCode, FailedAttemptIsDroppedWhole) {
   refusal.error = "no protocol fits";
   refusal.context[0] = 9;
   std::vector<DecoderCall> calls;
-  EXPECT_EQ(rowsWithAnswers(imageOf({kLearned}), {refusal, decode("NEC1")}, &calls),
+  EXPECT_EQ(rowsWithAnswers(imageOfCodes({kLearned}), {refusal, decode("NEC1")}, &calls),
             std::vector<std::string>{fallbackRow(0, kLearned)});
   EXPECT_EQ(calls.size(), 1u);
 }
@@ -108,7 +87,7 @@ TEST(LearnedCode, FourPairsGoToTheDecoder) {
         Case{{0x0000, 0x6D, twoPairs, twoPairs}, "2", "2"}}) {
     SCOPED_TRACE(std::string("once ") + c.once);
     std::vector<DecoderCall> calls;
-    EXPECT_EQ(rowsWithAnswers(imageOf({c.code}), {decode("NEC1")}, &calls),
+    EXPECT_EQ(rowsWithAnswers(imageOfCodes({c.code}), {decode("NEC1")}, &calls),
               std::vector<std::string>{decodeRow({{Protocol, "NEC1"}}, "38.0289", c.once, c.rept)});
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].once, std::stoi(c.once));
@@ -157,7 +136,7 @@ TEST(LearnedCode, CarrierAndBurstsInTheDecodersUnits) {
     const std::string once = std::to_string(c.code.once.size() / 2);
     const std::string rept = std::to_string(c.code.repeat.size() / 2);
     EXPECT_EQ(
-        rowsWithAnswers(imageOf({c.code}, c.flags), {decode("X")}, &calls),
+        rowsWithAnswers(imageOfCodes({c.code}, c.flags), {decode("X")}, &calls),
         std::vector<std::string>{decodeRow({{Protocol, "X"}}, c.freq, once, rept, 0, c.flags)});
     ASSERT_EQ(calls.size(), 2u);
     for (const DecoderCall& call : calls) {
@@ -179,7 +158,7 @@ std::string columnOf(const std::string& row, Column column) {
 TEST(LearnedCode, FreqTextHasNoExponent) {
   for (uint32_t carrier = 1; carrier <= 0xFFFF; carrier += carrier < 0x100 ? 1 : 97) {
     const std::vector<std::string> rows = rowsWithAnswers(
-        imageOf({{0x0000, static_cast<uint16_t>(carrier), kBursts, {}}}), {decode("X")});
+        imageOfCodes({{0x0000, static_cast<uint16_t>(carrier), kBursts, {}}}), {decode("X")});
     ASSERT_EQ(rows.size(), 1u);
     std::string digits = columnOf(rows[0], Freq);
     ASSERT_EQ(digits.find_first_not_of("0123456789."), std::string::npos) << digits;
@@ -238,7 +217,7 @@ TEST(LearnedCode, OneDecodeRow) {
     SCOPED_TRACE(c.what);
     Fields fields = c.fields;
     fields.insert(fields.begin(), {Protocol, "P"});
-    EXPECT_EQ(rowsWithAnswers(imageOf({kLearned}), {c.answer}),
+    EXPECT_EQ(rowsWithAnswers(imageOfCodes({kLearned}), {c.answer}),
               std::vector<std::string>{decodeRow(fields)});
   }
 }
@@ -252,8 +231,8 @@ TEST(LearnedCode, SeveralDecodesCarryTheirContext) {
   second.misc = "m";
   second.hex[0] = 1;
   const std::vector<std::string> rows = rowsWithAnswers(
-      imageOf({kLearned}), {decode("A", 17, 196608), second, decode("C", INT_MIN, -1), decode("")},
-      &calls);
+      imageOfCodes({kLearned}),
+      {decode("A", 17, 196608), second, decode("C", INT_MIN, -1), decode("")}, &calls);
   EXPECT_EQ(
       rows,
       (std::vector<std::string>{
@@ -280,7 +259,7 @@ TEST(LearnedCode, TwentyDecodesAndNoTwentyFirstAttempt) {
     if (i < 20) expected.push_back(decodeRow({{Protocol, "D"}, {Decode, decodeText}}));
   }
   std::vector<DecoderCall> calls;
-  EXPECT_EQ(rowsWithAnswers(imageOf({kLearned}), answers, &calls), expected);
+  EXPECT_EQ(rowsWithAnswers(imageOfCodes({kLearned}), answers, &calls), expected);
   ASSERT_EQ(calls.size(), 20u);
   EXPECT_EQ(calls[19].context[0], 18);
   EXPECT_EQ(calls[19].context[1], 19 << 16);
@@ -294,7 +273,7 @@ TEST(LearnedCode, NothingCarriesOverToTheNextCode) {
   const TestCode third = {0x0001, 0xFFFF, {1, 2}, {3, 4, 5, 6, 7, 8}};
   std::vector<DecoderCall> calls;
   const std::vector<std::string> rows =
-      rowsWithAnswers(imageOf({kLearned, other, undecoded, third}),
+      rowsWithAnswers(imageOfCodes({kLearned, other, undecoded, third}),
                       {decode("A", 5, 5 << 16), decode("B", 6, 6 << 16), decode(""), decode(""),
                        decode("C", 7, 7), decode("")},
                       &calls);
@@ -320,7 +299,7 @@ TEST(LearnedCode, UnterminatedTextsEndAtTheirBuffers) {
   full.protocol = std::string(200, 'P');
   full.misc = std::string(128, 'm');
   full.error = std::string(127, 'e');
-  EXPECT_EQ(rowsWithAnswers(imageOf({kLearned}), {full}),
+  EXPECT_EQ(rowsWithAnswers(imageOfCodes({kLearned}), {full}),
             std::vector<std::string>{
                 decodeRow({{Protocol, std::string(127, 'P')},
                            {Misc, std::string(127, 'm') + " {" + std::string(127, 'e') + "}"}})});
