@@ -1,7 +1,7 @@
 // Windows side of the platform layer: LoadLibraryA, and file identity by volume
 // serial number and file index.
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 
 #include "platform/platform.h"
 
@@ -16,9 +16,8 @@ struct FileIdentity {
 // everyone, reparse points followed; folders too (FILE_FLAG_BACKUP_SEMANTICS).
 // A device or a pipe answers too, with its own type, and does not block.
 bool identify(const char* path, FileIdentity& identity) {
-  const HANDLE handle =
-      CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   identity.type = GetFileType(handle);
   const bool known =
@@ -47,7 +46,8 @@ void closeLibrary(void* library) {
 
 bool isRegularFile(const char* path) {
   FileIdentity identity;
-  return identify(path, identity) && (identity.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return identify(path, identity) &&
+         (identity.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool sameExistingFile(const char* a, const char* b) {

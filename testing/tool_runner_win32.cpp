@@ -99,8 +99,8 @@ TempDir::TempDir() {
   static unsigned serial = 0;
   const std::filesystem::path base = std::filesystem::temp_directory_path();
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string name = "remtab-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(serial++);
+    const std::string name =
+        "remtab-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
     // create_directory answers false for a folder that was there already.
     if (std::filesystem::create_directory(base / name)) {
       path = (base / name).string();
@@ -128,8 +128,7 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
   const std::string outPath = workDir + "/.stdout", errPath = workDir + "/.stderr";
   std::optional<TempDir> staging;
   if (!libraryPath.empty()) staging.emplace();
-  const std::string program =
-      staging ? stageBeside(binary, libraryPath, staging->path) : binary;
+  const std::string program = staging ? stageBeside(binary, libraryPath, staging->path) : binary;
   std::string commandLine = quoted(program);
   for (const std::string& arg : args) commandLine += " " + quoted(arg);
 
