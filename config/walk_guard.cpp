@@ -11,3 +11,7 @@ bool countWalkStep(WalkState& walk) {
   guard.stopped = true;
   return false;
 }
+
+void countDecoderWork(WalkState& walk, uint32_t pairs) {
+  walk.guard.calls += pairs / kDecodedPairsPerWalkStep;
+}

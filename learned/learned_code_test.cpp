@@ -305,4 +305,25 @@ TEST(LearnedCode, UnterminatedTextsEndAtTheirBuffers) {
                            {Misc, std::string(127, 'm') + " {" + std::string(127, 'e') + "}"}})});
 }
 
+// One long learned code shared by every action of many buttons: its decoding
+// counts against the walk limit, so a small file cannot hold hours of it.
+TEST(LearnedCode, SharedLongCodeStopsAtTheWalkLimit) {
+  ImageBuilder b;
+  const int tv = b.device(TopList::H, "TV");
+  const std::vector<uint16_t> part(2 * 1023, 0x10);
+  const int code = b.irCode("long", 0x0000, 0x006D, part, part);
+  const int shared = b.actionList(std::vector<ActionEntry>(255, irAction(code)));
+  const int panel = b.panel(tv, "P");
+  for (int i = 0; i < 40; ++i) b.button(panel, "B", shared);
+  const BuiltImage image = b.build();
+
+  std::vector<DecoderCall> calls;
+  const std::vector<std::string> rows = rowsWithAnswers(image, {}, &calls);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().rfind("ERROR Walk limit reached\t", 0), 0u);
+  const size_t limit = image.bytes.size() + 1024;
+  EXPECT_LE(calls.size(), limit * kDecodedPairsPerWalkStep / 2046 + 1);
+  EXPECT_EQ(rows.size(), calls.size() + 1);  // a fallback row for each, then the ERROR row
+}
+
 }  // namespace
