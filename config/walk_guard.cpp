@@ -12,6 +12,6 @@ bool countWalkStep(WalkState& walk) {
   return false;
 }
 
-void countDecoderWork(WalkState& walk, uint32_t pairs) {
-  walk.guard.calls += pairs / kDecodedPairsPerWalkStep;
+void countCodeWork(WalkState& walk, uint32_t pairs) {
+  walk.guard.calls += pairs / kCodePairsPerWalkStep;
 }

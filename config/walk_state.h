@@ -19,7 +19,7 @@ constexpr uint32_t kFlagExtensionWords = 0x40000;  // IR code records carry 3 mo
 // Guards against files whose pointers make the tree endless.
 struct WalkGuard {
   uint64_t calls = 0;               // panels entered, walkPanelChild and walkAction calls,
-                                    // and the decoders' work (see countDecoderWork)
+                                    // and the IR code records' work (see countCodeWork)
   uint64_t limit = 0;               // image length + 1024
   bool stopped = false;             // the limit was reached: no further row of any kind
   std::vector<uint32_t> framePath;  // frames entered on the current path, outermost first
@@ -38,14 +38,15 @@ struct WalkState {
 // row and stops the walk. Answers whether the walk may go on.
 bool countWalkStep(WalkState& walk);
 
-// Burst pairs handed to the decoder that weigh as one step of the walk.
-constexpr uint32_t kDecodedPairsPerWalkStep = 4;
+// Burst pairs of an IR code record that weigh as one step of the walk.
+constexpr uint32_t kCodePairsPerWalkStep = 4;
 
-// Counts the decoding of a learned code of `pairs` burst pairs against the same
-// limit: a code shared by many actions costs its decoding every time, and a
-// small file could otherwise hold hours of it. A file without such sharing
-// stays far below the limit. The next step of the descent stops the walk.
-void countDecoderWork(WalkState& walk, uint32_t pairs);
+// Counts the interpretation of an IR code record of `pairs` burst pairs against
+// the same limit: a record shared by many actions costs its decoding, or its
+// long generic row, every time, and a small file could otherwise hold hours of
+// work or gigabytes of report. A file without such sharing stays far below the
+// limit. The next step of the descent stops the walk.
+void countCodeWork(WalkState& walk, uint32_t pairs);
 
 // The whole walk: header flags, header line, the three top-level device lists.
 void walkConfiguration(WalkState& walk);

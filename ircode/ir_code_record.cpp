@@ -112,6 +112,7 @@ void interpretIrCode(WalkState& walk, uint32_t record) {
     writeErrorRow(report, "ERROR IR length %d(%X,%d,%d)", header.length, header.type, header.once,
                   header.repeat);
   } else {
+    countCodeWork(walk, uint32_t{header.once} + header.repeat);
     dispatch(walk, header);
     if (!isSlotSet(report, Protocol)) writeFallbackRow(walk, header);
   }

@@ -117,4 +117,27 @@ TEST(IrCodeRecord, NameWithSpecialBytesStaysInOneField) {
                 fallback("0100 0000 0000 0001 0001 0002", "Vol`09+`0A`Power_Toggle")});
 }
 
+// One long record shared by every action of many buttons (here a 7000 record
+// whose generic row lists 4090 words): each interpretation counts its burst
+// pairs against the walk limit, so the report of a small file stays small.
+TEST(IrCodeRecord, SharedLongRecordStopsAtTheWalkLimit) {
+  ImageBuilder b;
+  const int tv = b.device(TopList::H, "TV");
+  std::vector<uint16_t> once(2 * 1023, 0xABCD);
+  once[0] = 0;      // D[0]: no Thomson or RECS80 form
+  once[1] = 0xFFF;  // D[1]: words listed
+  const int record = b.irCode(code("long", 0x7000, 0, once, std::vector<uint16_t>(2 * 1023, 1)));
+  const int shared = b.actionList(std::vector<ActionEntry>(255, irAction(record)));
+  const int panel = b.panel(tv, "P");
+  for (int i = 0; i < 40; ++i) b.button(panel, "B", shared);
+  const BuiltImage image = b.build();
+
+  const std::vector<std::string> rows = rowsOf(image);
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows.front().rfind("7000.", 0), 0u);
+  EXPECT_EQ(rows.back().rfind("ERROR Walk limit reached\t", 0), 0u);
+  const size_t limit = image.bytes.size() + 1024;
+  EXPECT_LE(rows.size(), limit * kCodePairsPerWalkStep / 2046 + 2);
+}
+
 }  // namespace

@@ -56,7 +56,6 @@ void decodeLearnedCode(WalkState& walk, uint16_t type, uint16_t carrier, uint16_
   setSlotf(report, Once, "%d", once);
   setSlotf(report, Rept, "%d", repeat);
 
-  countDecoderWork(walk, pairs);
   Decodes decodes;
   const int count = collectDecodes(walk.decoder, bursts, decodes);
   for (int i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);

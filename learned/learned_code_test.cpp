@@ -322,7 +322,7 @@ TEST(LearnedCode, SharedLongCodeStopsAtTheWalkLimit) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().rfind("ERROR Walk limit reached\t", 0), 0u);
   const size_t limit = image.bytes.size() + 1024;
-  EXPECT_LE(calls.size(), limit * kDecodedPairsPerWalkStep / 2046 + 1);
+  EXPECT_LE(calls.size(), limit * kCodePairsPerWalkStep / 2046 + 1);
   EXPECT_EQ(rows.size(), calls.size() + 1);  // a fallback row for each, then the ERROR row
 }
 
