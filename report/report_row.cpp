@@ -16,6 +16,13 @@ constexpr const char* kHeaderLine =
 
 constexpr Column kPerRowSlots[] = {Device, SubDev, OBC, EFC, Misc, Decode};
 
+void setSlotv(Report& report, Column column, const char* format, va_list args) {
+  Slot& slot = report.row.slots[column];
+  slot.text.clear();
+  appendFormattedV(slot.text, format, args);
+  slot.set = true;
+}
+
 }  // namespace
 
 void setSlot(Report& report, Column column, std::string_view text) {
@@ -25,13 +32,10 @@ void setSlot(Report& report, Column column, std::string_view text) {
 }
 
 void setSlotf(Report& report, Column column, const char* format, ...) {
-  Slot& slot = report.row.slots[column];
-  slot.text.clear();
   va_list args;
   va_start(args, format);
-  appendFormattedV(slot.text, format, args);
+  setSlotv(report, column, format, args);
   va_end(args);
-  slot.set = true;
 }
 
 void unsetSlot(Report& report, Column column) {
@@ -66,13 +70,10 @@ void writeRow(Report& report) {
 }
 
 void writeErrorRow(Report& report, const char* format, ...) {
-  Slot& slot = report.row.slots[Protocol];
-  slot.text.clear();
   va_list args;
   va_start(args, format);
-  appendFormattedV(slot.text, format, args);
+  setSlotv(report, Protocol, format, args);
   va_end(args);
-  slot.set = true;
   writeRow(report);
   unsetSlot(report, Protocol);
 }
