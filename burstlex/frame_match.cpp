@@ -26,6 +26,7 @@ struct Cursor {
   bool started = false;   // a segment has been laid
   double elapsed_us = 0;  // nominal µs since the frame's start
   bool missing = false;
+  int8_t lean = kLeanNone;  // the way the durations so far lean (timing.h)
   TimingFit fit;
 };
 
@@ -49,7 +50,9 @@ bool closeRun(const Search& s, Cursor* c) {
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
-    fits = durationFits(c->laid_us, observed, mark);
+    const Lean lean = leanOf(c->laid_us, observed, mark);
+    fits = lean != kLeanNoFit && lean * c->lean >= 0;
+    if (lean != kLeanNone) c->lean = lean;
     addToFit(&c->fit, c->laid_us, observed, mark);
   }
   ++c->pos;
@@ -132,7 +135,7 @@ bool matchSymbols(Search* s, std::size_t index, int symbol, uint32_t sent, const
 
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
-  if (!fitIsPlausible(c.fit)) return false;
+  if (!fitIsPlausible(c.fit, c.lean)) return false;
   if (s->check != nullptr && !s->check(fields)) return false;
   const double residual = fitResidual(c.fit);
   if (!s->found || residual < s->best_residual) {
