@@ -57,12 +57,12 @@ class EnvironmentOverride {
   explicit EnvironmentOverride(const Environment& environment) {
     for (const auto& [name, value] : environment) {
       saved_.push_back(current(name));
-      SetEnvironmentVariableA(name.c_str(), value.c_str());
+      SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str());
     }
   }
   ~EnvironmentOverride() {
     for (const Saved& old : saved_) {
-      SetEnvironmentVariableA(old.name.c_str(), old.had ? old.value.c_str() : nullptr);
+      SetEnvironmentVariableW(old.name.c_str(), old.had ? old.value.c_str() : nullptr);
     }
   }
   EnvironmentOverride(const EnvironmentOverride&) = delete;
@@ -70,18 +70,18 @@ class EnvironmentOverride {
 
  private:
   struct Saved {
-    std::string name;
+    std::wstring name;
     bool had = false;
-    std::string value;
+    std::wstring value;
   };
   static Saved current(const std::string& name) {
     Saved old;
-    old.name = name;
-    const DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    old.name = wide(name);
+    const DWORD size = GetEnvironmentVariableW(old.name.c_str(), nullptr, 0);
     if (size == 0) return old;
     old.had = true;
     old.value.resize(size);
-    old.value.resize(GetEnvironmentVariableA(name.c_str(), &old.value[0], size));
+    old.value.resize(GetEnvironmentVariableW(old.name.c_str(), &old.value[0], size));
     return old;
   }
   std::vector<Saved> saved_;
