@@ -45,25 +45,30 @@ void appendUtf16(std::u16string& out, char32_t code) {
 char32_t decodeSequence(const std::string& text, size_t at, size_t& length) {
   const auto lead = static_cast<unsigned char>(text[at]);
   length = 0;
-  size_t count;
-  char32_t code, least;
   if (lead < 0x80) {
     length = 1;
     return lead;
-  } else if (lead >= 0xC0 && lead < 0xE0) {
-    count = 2, code = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    count = 3, code = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead < 0xF5) {
-    count = 4, code = lead & 0x07, least = 0x10000;
+  }
+  size_t count;
+  char32_t least;  // the smallest code point that needs `count` bytes
+  if (lead < 0xC0 || lead > 0xF4) {
+    return 0;  // a continuation byte, or the lead of a code point past U+10FFFF
+  } else if (lead < 0xE0) {
+    count = 2;
+    least = 0x80;
+  } else if (lead < 0xF0) {
+    count = 3;
+    least = 0x800;
   } else {
-    return 0;
+    count = 4;
+    least = 0x10000;
   }
   if (text.size() - at < count) return 0;
+  char32_t code = lead & (0x7Fu >> count);
   for (size_t i = 1; i < count; ++i) {
     const auto next = static_cast<unsigned char>(text[at + i]);
     if ((next & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3F);
+    code = (code << 6) | (next & 0x3Fu);
   }
   if (code < least || code > 0x10FFFF) return 0;
   length = count;
