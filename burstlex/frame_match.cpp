@@ -3,6 +3,7 @@
 // to one observed duration.
 #include "burstlex/frame_match.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,10 @@ constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against
 // fits best wins, and one fitting this well (2% rms) ends the search.
 constexpr double kGoodResidual = 0.0004;
 
+// In a frame of a fine coding a space outside the symbols (a lead-in's) is judged with its
+// mark too, within the coding's window or this share of their sum.
+constexpr float kFinePeriodShare = 0.05f;
+
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
 struct Cursor {
   int pos = 0;
@@ -28,9 +33,11 @@ struct Cursor {
   bool started = false;   // a segment has been laid
   double elapsed_us = 0;  // nominal µs since the frame's start
   bool missing = false;
-  float fine_us = 0;         // the open run is a fine coding's space, judged by its period
-  float mark_excess_us = 0;  // observed minus nominal µs of the last mark closed
-  uint32_t pending = 0;      // bits of the last symbol that belong to the next field
+  float fine_us = 0;     // the open run is a space of a fine coding's frame, judged
+  float fine_share = 0;  // with its mark: their sum within fine_us or this share of it
+  float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
+  float mark_excess_us = 0;
+  uint32_t pending = 0;  // bits of the last symbol that belong to the next field
   int pending_bits = 0;
   TimingFit fit;
 };
@@ -56,11 +63,15 @@ bool closeRun(const Search& s, Cursor* c) {
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
     if (c->fine_us > 0 && !mark) {
-      fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= c->fine_us;
+      const double window = std::max<double>(c->fine_us, c->fine_share * (c->laid_us + c->mark_us));
+      fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= window;
     } else {
       fits = durationFits(c->laid_us, observed, mark);
     }
-    if (mark) c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    if (mark) {
+      c->mark_us = static_cast<float>(c->laid_us);
+      c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    }
     addToFit(&c->fit, c->laid_us, observed, mark);
   }
   ++c->pos;
@@ -75,9 +86,9 @@ bool mayGrow(const Search& s, const Cursor& c) {
   return durationAt(s.stream, c.pos) >= shortestFit(c.laid_us, isMarkIndex(c.pos));
 }
 
-// Lays one signed segment onto the durations; `fine_us` is the period window of a space
-// that a fine coding's symbol lays.
-bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0) {
+// Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period
+// window of a space in a frame of a fine coding.
+bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, float fine_share = 0) {
   if (--s->budget < 0) return false;
   const bool mark = us > 0;
   const double length = mark ? us : -us;
@@ -96,6 +107,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0) {
   c->laid_us = length;
   c->lead_out = lead_out;
   c->fine_us = fine_us;
+  c->fine_share = fine_share;
   return lead_out || mayGrow(*s, *c);
 }
 
@@ -186,8 +198,11 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   if (index == s->frame.steps.size()) return finishFrame(s, c, fields);
   const Step& step = s->frame.steps[index];
   switch (step.kind) {
-    case StepKind::kDuration:
-      return lay(s, &c, step.us, false) && matchStep(s, index + 1, c, fields);
+    case StepKind::kDuration: {
+      const float fine = static_cast<float>(s->frame.coding[0].fine_space_us);
+      return lay(s, &c, step.us, false, fine, fine > 0 ? kFinePeriodShare : 0) &&
+             matchStep(s, index + 1, c, fields);
+    }
     case StepKind::kLeadOut: {
       double gap = step.us;
       if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;

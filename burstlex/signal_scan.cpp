@@ -27,13 +27,27 @@ char toggleLetter(const Protocol& p) {
   return (p.frame.letters & ~p.frame.assigned & (1u << ('T' - 'A'))) != 0 ? 'T' : 0;
 }
 
-// The fields that tell one signal from another: the toggle and the fields that the first and
-// the repeat frame fix to their own values (T=0, T=8) aside.
+uint32_t letterBit(char letter) {
+  return 1u << letterSlot(letter);
+}
+
+// The fields that tell one signal from another: the ones reported (D, S, F, those in misc),
+// the toggle and the fields that the first and the repeat frame fix to their own values
+// (XMP's T=0, T=8) aside. Check fields follow from the others, and may differ with the fixed
+// ones (XMP's second check nibble).
 Fields signalFields(const Protocol& p, Fields f) {
-  f = withoutField(f, toggleLetter(p));
-  const uint32_t assigned = p.frame.assigned | p.repeat.assigned;
-  for (int slot = 0; assigned != 0 && slot < 26; ++slot) {
-    if ((assigned & (1u << slot)) != 0) f = withoutField(f, static_cast<char>('A' + slot));
+  uint32_t kept = letterBit('D') | letterBit('S') | letterBit('F');
+  for (const char* c = p.row->misc; *c != '\0'; ++c) {
+    if (isFieldLetter(*c)) kept |= letterBit(*c);
+  }
+  kept &= ~(p.frame.assigned | p.repeat.assigned);
+  const char toggle = toggleLetter(p);
+  if (toggle != 0) kept &= ~letterBit(toggle);
+  for (int slot = 0; slot < 26; ++slot) {
+    if ((kept & (1u << slot)) == 0) {
+      f.value[slot] = 0;
+      f.known[slot] = 0;
+    }
   }
   return f;
 }
