@@ -1,7 +1,7 @@
-// Decoder speed: a typical learned code (one NEC1 frame and a ditto), a typical code of each
-// protocol, the largest code a record can hold (4092 durations), and the cost over code length.
-// Each iteration makes every call the tool makes for the code: until the first empty protocol,
-// at most 20.
+// Decoder speed: a typical learned code (one NEC1 frame and a ditto), one code of each protocol
+// the encoder knows, the largest code a record can hold (4092 durations), and the cost over
+// code length. Each iteration makes
+// every call the tool makes for the code: until the first empty protocol, at most 20.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -73,16 +73,10 @@ void BM_Nec1FrameAndDitto(benchmark::State& state) {
 }
 BENCHMARK(BM_Nec1FrameAndDitto);
 
-// A code of each protocol the encoder knows: its first frame once, its repeat frame repeating.
-void protocolCode(benchmark::State& state, const std::string& protocol) {
+// One code per protocol, its first frame once and its repeat frame in the repeat part.
+void eachProtocol(benchmark::State& state, const std::string& protocol) {
   const LearnedCode code = encoded(protocol.c_str(), signal_encoder::Shape::kOnceAndRepeat);
   for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
-}
-// Registered from main: the encoder's tables are not built before static initialisation ends.
-void registerEveryProtocol() {
-  for (const std::string& name : signal_encoder::protocolNames()) {
-    benchmark::RegisterBenchmark(("BM_Protocol/" + name).c_str(), protocolCode, name);
-  }
 }
 
 void BM_LargestCodeOfFrames(benchmark::State& state) {
@@ -109,8 +103,11 @@ BENCHMARK(BM_CostOverLength)
 
 }  // namespace
 
+// The per-protocol cases are registered here, once the encoder's tables exist.
 int main(int argc, char** argv) {
-  registerEveryProtocol();
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    benchmark::RegisterBenchmark(("BM_EachProtocol/" + protocol).c_str(), eachProtocol, protocol);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
