@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxSignals = 64;     // distinct signals reported for one code
 constexpr int kMaxPairs = 1 << 20;  // beyond any learned code; keeps index arithmetic safe
 constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
 
@@ -31,10 +30,10 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   protocol[0] = '\0';
   if (!validCall(context, durations, once_pairs, repeat_pairs)) return 0;
   const uint32_t reported = static_cast<uint32_t>(context[1]) & 0xFFFFu;
-  if (reported >= kMaxSignals) return 0;
+  if (reported >= burstlex::kMaxSignals) return 0;
 
   const burstlex::BurstStream stream{durations, once_pairs, repeat_pairs, frequency_hz};
-  burstlex::Signal signals[kMaxSignals];
+  burstlex::Signal signals[burstlex::kMaxSignals];
   const int wanted = static_cast<int>(reported) + 1;
   if (burstlex::findSignals(stream, signals, wanted) < wanted) return 0;
 

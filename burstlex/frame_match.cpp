@@ -34,9 +34,9 @@ struct Cursor {
   double elapsed_us = 0;  // nominal µs since the frame's start
   bool missing = false;
   int8_t lean = kLeanNone;  // the way the durations so far lean (timing.h)
-  float fine_us = 0;     // the open run is a space of a fine coding's frame, judged
-  float fine_share = 0;  // with its mark: their sum within fine_us or this share of it
-  float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
+  float fine_us = 0;        // the open run is a space of a fine coding's frame, judged
+  float fine_share = 0;     // with its mark: their sum within fine_us or this share of it
+  float mark_us = 0;        // nominal and observed minus nominal µs of the last mark closed
   float mark_excess_us = 0;
   uint32_t pending = 0;  // bits of the last symbol that belong to the next field
   int pending_bits = 0;
@@ -193,6 +193,7 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
     s->match->fields = fields;
     s->match->end = c.pos;
     s->match->lead_out_missing = c.missing;
+    s->match->residual = residual;
   }
   return residual <= kGoodResidual;  // good enough: stop looking for a better reading
 }

@@ -19,11 +19,19 @@ struct Signal {
   int repeats = 0;    // repeat frames (dittos)
   bool lead_out_missing = false;
   bool unequal_repeat = false;  // a repeat differed in its toggle
+  // How the capture holds the signal: only one half of each frame (1 or 2; 0: whole frames),
+  // or no frame with the lead-in.
+  int half = 0;
+  bool no_lead_in = false;
+  double residual = 0;  // of the first frame's timing fit
 };
 
 // Reads the signal that starts at pair `pair`, if any: the first protocol whose frame, repeat
 // rule and carrier fit.
 bool signalAt(const BurstStream& stream, int pair, Signal* signal);
+
+// The most distinct signals listed for one code.
+constexpr int kMaxSignals = 64;
 
 // Scans the whole code and fills up to `max` distinct signals, in order; a signal equal to
 // one found before is not listed again (and makes that one a repeating signal). Returns the
