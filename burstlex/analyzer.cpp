@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,11 +17,12 @@ namespace burstlex {
 
 namespace {
 
-constexpr int kMinSymbols = 8;            // fewer data symbols hold no code
-constexpr size_t kMaxClusters = 4;        // mark or space lengths of a regular coding
-constexpr double kMinGapUs = 5000;        // a gap is at least this long ...
-constexpr double kGapPerMedian = 5;       // ... and this many times the median space
-constexpr double kBreakPerMedian = 0.35;  // a space this short (of the median) breaks a mark
+constexpr int kMinSymbols = 8;           // fewer data symbols hold no code
+constexpr size_t kMaxClusters = 4;       // mark or space lengths of a regular coding
+constexpr double kMinGapUs = 5000;       // a gap is at least this long ...
+constexpr double kGapPerMedian = 5;      // ... and this many times the median space
+constexpr double kBreakPerShort = 0.45;  // a space this short (of the lower quarter point) ...
+                                         // ... breaks a mark
 constexpr double kMaxBreakUs = 400;
 
 // One mark and the space after it, after repair.
@@ -66,12 +68,20 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// The duration a quarter of the values lie below: a data space however few breaks there are.
+double quarterPoint(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 4),
+                   values.end());
+  return values[values.size() / 4];
+}
+
 std::vector<Pair> readPairs(const BurstStream& s) {
   std::vector<Pair> pairs;
   const int n = codePairs(s);
   std::vector<double> spaces;
   for (int i = 0; i < n; ++i) spaces.push_back(durationAt(s, 2 * i + 1));
-  const double limit = std::min(kBreakPerMedian * median(spaces), kMaxBreakUs);
+  const double limit = std::min(kBreakPerShort * quarterPoint(spaces), kMaxBreakUs);
   for (int i = 0; i < n; ++i) {
     Pair p{durationAt(s, 2 * i), durationAt(s, 2 * i + 1), i, isPartEnd(s, 2 * i + 1), 0};
     // A mark broken in two by the capture: mark, a very short space, mark.
@@ -107,8 +117,14 @@ std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
   return frames;
 }
 
-// Clusters of the marks and spaces inside frames of some length: not the first pair (a
-// lead-in, perhaps) and not the space that ends the frame.
+bool within(double us, const std::vector<double>& values, bool above_only) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return (above_only || us >= *low * 0.8 - 60) && us <= *high * 1.25 + 60;
+}
+
+// The marks and spaces of the data: those inside frames of some length but the space that ends
+// the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
+// what a cut left of one); its space may be the shortest of all.
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
                  std::vector<double>* marks, std::vector<double>* spaces) {
   for (const Span& f : frames) {
@@ -118,6 +134,17 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
       if (i < f.last) spaces->push_back(pairs[static_cast<size_t>(i)].space);
     }
   }
+  if (marks->empty() || spaces->empty()) return;
+  const std::vector<double> inner_marks = *marks, inner_spaces = *spaces;
+  for (const Span& f : frames) {
+    const Pair& head = pairs[static_cast<size_t>(f.first)];
+    if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
+        !within(head.space, inner_spaces, true)) {
+      continue;
+    }
+    marks->push_back(head.mark);
+    spaces->push_back(head.space);
+  }
 }
 
 bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) {
@@ -125,24 +152,69 @@ bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) 
   return r >= from && r <= to;
 }
 
-// Sixteen space lengths on a grid: fine clusters at whole steps from the shortest.
+// How well the grid base + n * step fits the spaces: the root mean square of their distances
+// from it, in steps; the worst distance, and the levels used, are returned too.
+double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
+                  int* levels, uint32_t* seen) {
+  double sum = 0;
+  *worst = 0;
+  *levels = 0;
+  *seen = 0;
+  for (double us : spaces) {
+    const double n = (us - base) / step;
+    const long k = std::lround(n);
+    if (k < 0 || k > 15) return 1;
+    const double off = std::fabs(n - static_cast<double>(k));
+    sum += off * off;
+    *worst = std::max(*worst, off);
+    *levels = std::max(*levels, static_cast<int>(k) + 1);
+    *seen |= 1u << k;
+  }
+  return std::sqrt(sum / static_cast<double>(spaces.size()));
+}
+
+int bitCount(uint32_t v) {
+  int n = 0;
+  for (; v != 0; v &= v - 1) ++n;
+  return n;
+}
+
+// Space lengths on an even grid from the shortest: four of them (two bits a symbol) or up to
+// sixteen (four bits), at least three (four) of them seen. The step is the one, in a sweep of
+// steps, whose grid the spaces fit closest (relative to the step, so that half the step, which
+// every grid fits as well, loses); a pulse-distance code fits a grid of two lengths.
 bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
-  const std::vector<Cluster> fine = clusterDurations(spaces, 1.04);
-  if (fine.size() < 5 || fine.size() > 16) return false;
-  double step = 0;
-  for (size_t i = 1; i < fine.size(); ++i) {
-    const double d = fine[i].mean - fine[i - 1].mean;
-    step = step == 0 ? d : std::min(step, d);
+  if (spaces.size() < 3) return false;
+  const auto [low, high] = std::minmax_element(spaces.begin(), spaces.end());
+  double base = 0;
+  int at_base = 0;
+  for (double us : spaces) {
+    if (us < *low + 70) {
+      base += us;
+      ++at_base;
+    }
   }
-  if (step < 80) return false;
-  const double base = fine[0].mean;
-  for (const Cluster& c : fine) {
-    const double n = (c.mean - base) / step;
-    const double off = n - static_cast<double>(std::lround(n));
-    if (n > 15.3 || off > 0.2 || off < -0.2 || c.high - c.low > 0.5 * step) return false;
+  base /= at_base;
+  const double range = *high - base;
+  double best = 0.2, best_step = 0;  // durations are whole carrier periods: up to 33 µs off
+  for (double step = std::max(80.0, range / 15.4); step <= range / 1.8; step *= 1.004) {
+    double worst = 0;
+    int levels = 0;
+    uint32_t seen = 0;
+    const double misfit = gridMisfit(spaces, base, step, &worst, &levels, &seen);
+    if (misfit < best && worst < 0.45 && bitCount(seen) >= (levels <= 4 ? 3 : 4)) {
+      best = misfit;
+      best_step = step;
+    }
   }
+  if (best_step == 0) return false;
+  double worst = 0;
+  int levels = 0;
+  uint32_t seen = 0;
+  gridMisfit(spaces, base, best_step, &worst, &levels, &seen);
+  shape->coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
   shape->grid_base = base;
-  shape->grid_step = step;
+  shape->grid_step = best_step;
   return true;
 }
 
@@ -161,13 +233,20 @@ bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames
   return false;
 }
 
+bool wide(const Cluster& c) {
+  return c.high > 1.22 * c.low + 40;
+}
+
 bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, &marks, &spaces);
-  if (marks.size() < kMinSymbols) return false;
+  if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   const size_t nm = shape->marks.size(), ns = shape->spaces.size();
+  // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
+  const bool two_tight = ns == 2 && !wide(shape->spaces[0]) && !wide(shape->spaces[1]);
+  if (nm == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
   if (nm == 1 && ns == 2) {
     shape->coding = BitCoding::kPulseDistance;
     return nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 8);
@@ -185,24 +264,20 @@ bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
     shape->coding = BitCoding::kPulseWidth;
     return nearRatio(shape->marks[0], shape->marks[1], 1.5, 5);
   }
-  if (nm == 1 && ns == 4) {
-    shape->coding = BitCoding::kPosition4;
-    return true;
-  }
-  if (nm == 1 && ns > kMaxClusters && spaceGrid(spaces, shape)) {
-    shape->coding = BitCoding::kPosition16;
-    return true;
-  }
   return false;
+}
+
+bool positionCoding(const DataShape& shape) {
+  return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
 }
 
 // The symbol a space stands for in the position codings, or -1.
 int spaceSymbol(const DataShape& shape, double us) {
-  if (shape.coding != BitCoding::kPosition16) return fittingCluster(shape.spaces, us);
+  const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
   const double n = (us - shape.grid_base) / shape.grid_step;
   const long k = std::lround(n);
   const double off = n - static_cast<double>(k);
-  if (k < 0 || k > 15 || off > 0.35 || off < -0.35) return -1;
+  if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
   return static_cast<int>(k);
 }
 
@@ -258,7 +333,8 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
       continue;
     }
     if (i == last) break;  // the closing mark
-    const int s = spaceSymbol(shape, p.space);
+    const int s =
+        positionCoding(shape) ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
     if (s < 0) return false;
     pushSymbol(s, width, &f->bits);
   }
@@ -271,7 +347,8 @@ bool fitsData(const DataShape& shape, double mark, double space) {
                                                  : fittingCluster(shape.spaces, space) >= 0);
 }
 
-FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape) {
+FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape,
+                    double gap) {
   FrameRead f;
   f.span = span;
   int from = span.first;
@@ -288,7 +365,9 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   }
   if (from > span.last) return f;
   const Pair& tail = pairs[static_cast<size_t>(span.last)];
-  f.tail_cut = tail.part_end && fittingCluster(shape.spaces, tail.space) >= 0;
+  // A last space too long for a lost lead-out (200 µs and below) but short of a gap.
+  f.tail_cut =
+      tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
   f.ok = readData(pairs, from, span.last, shape, &f);
   return f;
 }
@@ -316,6 +395,10 @@ bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group
       g.members.push_back(i);
     } else if (isPrefix(bits, w) || isSuffix(bits, w)) {
       g.members.push_back(i);
+      g.cut = true;
+    } else if (isPrefix(w, bits) || isSuffix(w, bits)) {
+      g.members.push_back(i);  // the frame read first was cut: this one is whole
+      g.whole = i;
       g.cut = true;
     } else {
       continue;
@@ -358,13 +441,13 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
   const double mark = shape.marks[0].mean;
   switch (shape.coding) {
     case BitCoding::kPulseDistance:
-    case BitCoding::kPosition4:
       m->unit = roundedUnit(mark);
       for (const Cluster& c : shape.spaces) m->symbols.insert(m->symbols.end(), {mark, c.mean});
       break;
+    case BitCoding::kPosition4:
     case BitCoding::kPosition16:
       m->unit = roundedUnit(mark);
-      for (int n = 0; n < 16; ++n) {
+      for (int n = 0; n < (shape.coding == BitCoding::kPosition4 ? 4 : 16); ++n) {
         m->symbols.insert(m->symbols.end(), {mark, shape.grid_base + n * shape.grid_step});
       }
       break;
@@ -495,7 +578,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
   std::vector<FrameRead> frames;
   int junk = 0, sound = 0;
   for (const Span& span : spans) {
-    frames.push_back(readFrame(pairs, span, shape));
+    frames.push_back(readFrame(pairs, span, shape, gap));
     const FrameRead& f = frames.back();
     if (f.ok && f.bits.size() >= kMinSymbols) {
       ++sound;
