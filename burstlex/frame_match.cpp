@@ -110,6 +110,25 @@ bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fi
          matchStep(s, index + 1, c, next);
 }
 
+// Whether every symbol of the coding begins with a mark (pulse-distance codings).
+bool symbolsBeginWithMark(const Coding& coding) {
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] == 0 || coding.us[value][0] <= 0) return false;
+  }
+  return true;
+}
+
+// Before the next symbol of a field: when every symbol begins with a mark and a space is open,
+// the next symbol's first segment closes that space whatever its value. A space that cannot
+// fit makes each value fail at that one segment; this answers so at once, the budget charged
+// for those segments as if they had been laid.
+bool nextSymbolFails(Search* s, const Coding& coding, const Cursor& c) {
+  if (!c.open || isMarkIndex(c.pos) || c.lead_out || !symbolsBeginWithMark(coding)) return false;
+  if (durationFits(c.laid_us, durationAt(s->stream, c.pos), false)) return false;
+  s->budget -= coding.symbol_count;
+  return true;
+}
+
 bool matchSymbols(Search* s, std::size_t index, int symbol, uint32_t sent, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
@@ -117,6 +136,7 @@ bool matchSymbols(Search* s, std::size_t index, int symbol, uint32_t sent, const
   if (symbol * coding.bits_per_symbol == step.width) {
     return finishField(s, index, c, fields, sent);
   }
+  if (symbol > 0 && nextSymbolFails(s, coding, c)) return false;
   for (int value = 0; value < coding.symbol_count; ++value) {
     Cursor next = c;
     bool laid = true;
