@@ -1,12 +1,14 @@
 // Decoder speed: typical learned codes (an NEC1 frame and its dittos, RC5, Sony of three
-// frames), a regular code of no known protocol, the largest code a record can hold (4092
-// durations, frames or noise), and the cost over code length. Each iteration makes every call
-// the tool makes for a code: until the first empty protocol, at most 20. The decoder keeps
-// the signals of the code it was given last, so the iterations alternate between the code and
-// a copy whose last gap is 1 µs longer: each is a new code to the decoder, as in a real run.
+// frames), a regular code of no known protocol, one code of each protocol the encoder knows,
+// the largest code a record can hold (4092 durations, frames or noise), and the cost over code
+// length. Each iteration makes every call the tool makes for a code: until the first empty
+// protocol, at most 20. The decoder keeps the signals of the code it was given last, so the
+// iterations alternate between the code and a copy whose last gap is 1 µs longer: each is a
+// new code to the decoder, as in a real run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench/bench_codes.h"
@@ -125,6 +127,12 @@ void BM_Nec1SameCodeAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_Nec1SameCodeAgain);
 
+// One code per protocol, its first frame once and its repeat frame in the repeat part.
+void eachProtocol(benchmark::State& state, const std::string& protocol) {
+  const LearnedCode code = encoded(protocol.c_str(), signal_encoder::Shape::kOnceAndRepeat);
+  measureDecodes(state, code);
+}
+
 void BM_LargestCodeOfFrames(benchmark::State& state) {
   const LearnedCode code = longCode(2046, false);
   measureDecodes(state, code);
@@ -149,4 +157,14 @@ BENCHMARK(BM_CostOverLength)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The per-protocol cases are registered here, once the encoder's tables exist.
+int main(int argc, char** argv) {
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    benchmark::RegisterBenchmark(("BM_EachProtocol/" + protocol).c_str(), eachProtocol, protocol);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

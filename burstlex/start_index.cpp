@@ -64,24 +64,30 @@ bool addSegment(SpaceSearch* s, Reading* r, double us) {
   return true;
 }
 
-void readFrom(SpaceSearch* s, size_t step, int symbol, Reading r);
+void readFrom(SpaceSearch* s, size_t step, int have, Reading r);
 
-// The symbols of a field from the `symbol`th on, each value in turn.
-void readSymbols(SpaceSearch* s, size_t step, int symbol, const Reading& r) {
+// The symbols of a field, `have` of its bits read already (bits of a symbol shared with the
+// field before), each value in turn. A field of variable width may end after each symbol that
+// gives it its fewest bits; bits of the last symbol beyond the field's go to the next field.
+void readSymbols(SpaceSearch* s, size_t step, int have, const Reading& r) {
   const Step& field = s->frame.steps[step];
   const Coding& coding = s->frame.coding[field.coding];
-  if (symbol * coding.bits_per_symbol >= field.width) return readFrom(s, step + 1, 0, r);
+  if (have >= field.min_width) {
+    if (field.width_letter == 0) return readFrom(s, step + 1, have - field.width, r);
+    readFrom(s, step + 1, 0, r);
+    if (have >= field.width) return;
+  }
   for (int value = 0; value < coding.symbol_count && s->bounded; ++value) {
     Reading next = r;
     bool going = true;
     for (int k = 0; going && k < coding.length[value]; ++k) {
       going = addSegment(s, &next, coding.us[value][k]);
     }
-    if (going) readSymbols(s, step, symbol + 1, next);
+    if (going) readSymbols(s, step, have + coding.bits_per_symbol, next);
   }
 }
 
-void readFrom(SpaceSearch* s, size_t step, int symbol, Reading r) {
+void readFrom(SpaceSearch* s, size_t step, int have, Reading r) {
   if (++s->paths > kMaxPaths || step == s->frame.steps.size()) {
     s->bounded = false;
     return;
@@ -95,7 +101,7 @@ void readFrom(SpaceSearch* s, size_t step, int symbol, Reading r) {
       s->bounded = false;
       return;
     case StepKind::kField:
-      readSymbols(s, step, symbol, r);
+      readSymbols(s, step, have, r);
       return;
   }
 }
@@ -177,6 +183,8 @@ void firstMarkWindow(const FrameTemplate& frame, double* lo, double* hi) {
 }
 
 bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
+  // A fine coding judges a space with its mark (frame_match.cpp): no window of its own.
+  if (frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0) return false;
   SpaceSearch search{frame};
   readFrom(&search, 0, 0, Reading{});
   if (!search.bounded || search.longest <= 0) return false;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "burstlex/encoder_cases_for_test.h"
 #include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
 #include "testing/signal_encoder.h"
@@ -28,6 +30,10 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
       {"leading space merges", "-1,1|1,-1", "6,-2,1:1,0:3,D:8,F:8,^107m", 444, true, 888, 1332},
       {"space is the lead-out", "1,-1|1,-3", "16,-8m", 564, false, 0, 0},
       {"space runs into the lead-out", "1,-1|-1,1", "1,T:1,-20m", 889, false, 0, 0},
+      {"fields share a symbol", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, true, 100, 800},
+      {"width given by a field", "1,-10|1,-1,1,-8", "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", 520, true,
+       520, 5200},
+      {"fine coding: a space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -51,7 +57,7 @@ std::vector<signal_encoder::LearnedCode> manyCodes() {
     for (int shape = 0; shape < 8; ++shape) {
       signal_encoder::EncodeOptions options;
       options.shape = static_cast<signal_encoder::Shape>(shape);
-      options.distortion.jitter = 0.12;
+      options.distortion.jitter = std::min(0.12, jitterLimit(protocol));
       options.distortion.skew_us = 120;
       options.distortion.lead_out = static_cast<signal_encoder::LeadOut>(shape % 4);
       options.seed = ++seed;
@@ -79,12 +85,22 @@ bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
   return pair == 0 || pair == s.once_pairs || durationAt(s, 2 * pair - 1) >= p.min_gap_us;
 }
 
-// A protocol left out at a pair: no first frame of it reads there, checks aside.
+// The templates a signal of the protocol may begin with.
+std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
+  std::vector<const FrameTemplate*> out{&p.frame};
+  if (p.has_repeat && p.row->repeat_may_start) out.push_back(&p.repeat);
+  if (p.has_wrapper) out.push_back(&p.wrapper);
+  return out;
+}
+
+// A protocol left out at a pair: no first frame of it reads there, checks aside. And every
+// protocol of the table is kept somewhere its first frame reads.
 TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   const std::vector<Protocol>& list = protocols();
   const StartIndex& index = startIndex();
   ASSERT_TRUE(index.usable);
   int left_out = 0;
+  std::vector<bool> read(list.size(), false);
   for (const signal_encoder::LearnedCode& code : manyCodes()) {
     const BurstStream s{code.durations.data(), code.once_pairs, code.repeat_pairs,
                         code.frequency_hz};
@@ -92,21 +108,21 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
       const ProtocolSet candidates = startCandidates(index, s, pair, index.all);
       for (size_t i = 0; i < list.size(); ++i) {
         const Protocol& p = list[i];
-        if (candidates.has(static_cast<int>(i)) || !mayStartAt(s, p, pair)) continue;
-        ++left_out;
-        const Fields none;
-        FrameMatch m;
-        EXPECT_FALSE(matchFrame(s, p.frame, nullptr, 2 * pair, none, &m)) << p.row->name;
-        if (p.has_repeat && p.row->repeat_may_start) {
-          EXPECT_FALSE(matchFrame(s, p.repeat, nullptr, 2 * pair, none, &m)) << p.row->name;
-        }
-        if (p.has_wrapper) {
-          EXPECT_FALSE(matchFrame(s, p.wrapper, nullptr, 2 * pair, none, &m)) << p.row->name;
+        if (!mayStartAt(s, p, pair)) continue;
+        const bool kept = candidates.has(static_cast<int>(i));
+        left_out += kept ? 0 : 1;
+        for (const FrameTemplate* frame : firstFrames(p)) {
+          const Fields none;
+          FrameMatch m;
+          const bool reads = matchFrame(s, *frame, nullptr, 2 * pair, none, &m);
+          EXPECT_FALSE(reads && !kept) << p.row->name << " left out at pair " << pair;
+          read[i] = read[i] || reads;
         }
       }
     }
   }
   EXPECT_GT(left_out, 0);
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
 #include "platform/platform.h"
+#include "report/format_text.h"
 
 namespace {
 
@@ -23,18 +24,17 @@ struct InputFile {
   uint32_t length = 0;
 };
 
-int failWith(const char* message, const char* path) {
-  std::printf(message, path);
-  std::fflush(stdout);
+int failWith(const std::string& message) {
+  writeMessage(stdout, message);
   return kStatusFailed;
 }
 
 // Reads the whole input with one read request. Answers 0 or the status.
 int readInput(const char* path, InputFile& input) {
   // Decided before anything is opened, so that a FIFO never blocks the run.
-  if (!isRegularFile(path)) return failWith("Can't open input file: \"%s\"\n", path);
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return failWith("Can't open input file: \"%s\"\n", path);
+  if (!isRegularFile(path)) return failWith(formatted("Can't open input file: \"%s\"\n", path));
+  std::FILE* file = openFile(path, "rb");
+  if (file == nullptr) return failWith(formatted("Can't open input file: \"%s\"\n", path));
   const int64_t length = fileLength(file);
   // Offsets in the file are 32-bit, so no image can be longer than that.
   if (length >= 0 && length <= int64_t{UINT32_MAX}) {
@@ -42,17 +42,14 @@ int readInput(const char* path, InputFile& input) {
   }
   if (!input.bytes) {
     std::fclose(file);
-    std::printf("Can't allocate %lld bytes for %s\n", static_cast<long long>(length), path);
-    std::fflush(stdout);
-    return kStatusFailed;
+    return failWith(
+        formatted("Can't allocate %lld bytes for %s\n", static_cast<long long>(length), path));
   }
   const size_t got = std::fread(input.bytes.get(), 1, static_cast<size_t>(length), file);
   std::fclose(file);
   if (static_cast<int64_t>(got) != length) {
-    std::printf("Error reading %lld bytes from %s\nResult = %lld\n", static_cast<long long>(length),
-                path, static_cast<long long>(got));
-    std::fflush(stdout);
-    return kStatusFailed;
+    return failWith(formatted("Error reading %lld bytes from %s\nResult = %lld\n",
+                              static_cast<long long>(length), path, static_cast<long long>(got)));
   }
   input.length = static_cast<uint32_t>(length);
   return 0;
@@ -82,24 +79,26 @@ int runRemtab(int argc, char** argv) {
   const char* inputPath = argv[1];
   const std::string reportPath = reportPathFor(inputPath);
   const BurstlexEntry decoder = loadDecoder();
-  if (decoder == nullptr) return failWith("Failed to load %s\n", decoderLibraryName());
+  if (decoder == nullptr) return failWith(formatted("Failed to load %s\n", decoderLibraryName()));
 
   InputFile input;
   if (int status = readInput(inputPath, input)) return status;
 
   // Creating the report would replace the input with it.
   if (reportPath == inputPath || sameExistingFile(inputPath, reportPath.c_str())) {
-    return failWith("Refusing to overwrite input file: \"%s\"\n", reportPath.c_str());
+    return failWith(formatted("Refusing to overwrite input file: \"%s\"\n", reportPath.c_str()));
   }
-  std::FILE* report = std::fopen(reportPath.c_str(), "w");
-  if (report == nullptr) return failWith("Can't create output file: \"%s\"\n", reportPath.c_str());
+  std::FILE* report = openFile(reportPath.c_str(), "w");
+  if (report == nullptr) {
+    return failWith(formatted("Can't create output file: \"%s\"\n", reportPath.c_str()));
+  }
 
   const ConfigImage image{input.bytes.get(), input.length};
   bool written = writeReport(image, decoder, report, nullptr);
   if (std::fclose(report) != 0) written = false;
   if (!written) {
-    std::remove(reportPath.c_str());
-    return failWith("Error writing output file: \"%s\"\n", reportPath.c_str());
+    removeFile(reportPath.c_str());
+    return failWith(formatted("Error writing output file: \"%s\"\n", reportPath.c_str()));
   }
   return 0;
 }

@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 
 BurstlexEntry loadDecoder() {
-  void* library = openLibrary(decoderLibraryName());
+  void* library = openProgramLibrary(decoderLibraryName());
   if (library == nullptr) return nullptr;
   void* entry = findSymbol(library, "Burstlex");
   if (entry == nullptr) {

@@ -6,7 +6,8 @@
 
 #include "learned/decode_result.h"
 
-// Loads the decoder library by bare name and resolves "Burstlex". Null when
+// Loads the decoder library from where the program's own libraries are (never
+// from the current folder) and resolves "Burstlex". Null when
 // either fails (a library without the entry point is unloaded again). Once
 // loaded, the library stays loaded until the process ends.
 BurstlexEntry loadDecoder();
