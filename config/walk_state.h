@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "config/image.h"
-#include "learned/decode_memo.h"
 #include "learned/decode_result.h"
 #include "report/report_row.h"
 
@@ -32,7 +31,6 @@ struct WalkState {
   int layoutVersion = 0;
   Report* report = nullptr;
   BurstlexEntry decoder = nullptr;  // null: learned codes are not decoded
-  DecodeMemo decodeMemo;            // the learned codes decoded so far
   WalkGuard guard;
 };
 

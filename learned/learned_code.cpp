@@ -1,13 +1,11 @@
 // Learned codes (types 0x0000 and 0x0001): the carrier word and burst words go
 // to the decoder library, attempt after attempt, and each decode becomes a row.
-// A record decoded before in the walk is not handed over again (decode_memo.h).
 #include "learned/learned_code.h"
 
 #include <array>
 #include <vector>
 
 #include "learned/burst_timing.h"
-#include "learned/decode_memo.h"
 #include "learned/decode_row.h"
 #include "learned/decoder_library.h"
 
@@ -52,19 +50,14 @@ void decodeLearnedCode(WalkState& walk, uint16_t type, uint16_t carrier, uint16_
   if (walk.decoder == nullptr || carrier == 0 || pairs < kLeastPairs) return;
   Report& report = *walk.report;
   const double period = carrierPeriodUs(carrier);
-  const double frequencyKhz = carrierFrequencyKhz(type, period);
-  setSlotf(report, Freq, "%g", frequencyKhz);
+  const LearnedBursts bursts{carrierFrequencyKhz(type, period), once, repeat,
+                             burstDurations(walk.image, data, 2 * pairs, period)};
+  setSlotf(report, Freq, "%g", bursts.frequencyKhz);
   setSlotf(report, Once, "%d", once);
   setSlotf(report, Rept, "%d", repeat);
 
   Decodes decodes;
-  int count = 0;
-  if (!recallDecodes(walk.decodeMemo, data, decodes.data(), kMaxDecodes, &count)) {
-    const LearnedBursts bursts{frequencyKhz, once, repeat,
-                               burstDurations(walk.image, data, 2 * pairs, period)};
-    count = collectDecodes(walk.decoder, bursts, decodes);
-    keepDecodes(walk.decodeMemo, data, decodes.data(), count);
-  }
+  const int count = collectDecodes(walk.decoder, bursts, decodes);
   for (int i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
 
   unsetSlot(report, Freq);

@@ -305,42 +305,8 @@ TEST(LearnedCode, UnterminatedTextsEndAtTheirBuffers) {
                            {Misc, std::string(127, 'm') + " {" + std::string(127, 'e') + "}"}})});
 }
 
-// A record shared by several actions is handed to the decoder once; each later
-// action gets the same rows, a decoded one and one that nothing decodes alike.
-// Another record with the same bursts is a code of its own.
-TEST(LearnedCode, SharedRecordIsDecodedOnce) {
-  ImageBuilder b;
-  const int tv = b.device(TopList::H, "TV");
-  const int shared = b.irCode("code", 0x0000, 0x006D, kBursts, {});
-  const int twin = b.irCode("code", 0x0000, 0x006D, kBursts, {});
-  const int undecoded = b.irCode("code", 0x0000, 0x006D, {}, kBursts);
-  b.keySlot(tv, 0,
-            b.actionList({irAction(shared), irAction(twin), irAction(shared), irAction(undecoded),
-                          irAction(undecoded)}));
-  std::vector<DecoderCall> calls;
-  const std::vector<std::string> rows =
-      rowsWithAnswers(b.build(),
-                      {decode("A", 0, 3 << 16), decode("B", 8, 4 << 16), decode(""), decode("T"),
-                       decode(""), decode(""), decode("X")},
-                      &calls);
-  const TestCode undecodedCode = {0x0000, 0x006D, {}, kBursts};
-  auto sharedRows = [](int sequence) {
-    return std::vector<std::string>{
-        decodeRow({{Protocol, "A"}, {Decode, "0_8"}}, "38.0289", "4", "0", sequence),
-        decodeRow({{Protocol, "B"}, {Decode, "8_9"}}, "38.0289", "4", "0", sequence)};
-  };
-  std::vector<std::string> expected = sharedRows(1);
-  expected.push_back(decodeRow({{Protocol, "T"}}, "38.0289", "4", "0", 2));
-  for (const std::string& row : sharedRows(3)) expected.push_back(row);
-  expected.push_back(fallbackRow(0, undecodedCode, 4));
-  expected.push_back(fallbackRow(0, undecodedCode, 5));
-  EXPECT_EQ(rows, expected);
-  EXPECT_EQ(calls.size(), 6u);
-}
-
-// One long learned code shared by every action of many buttons: it is decoded
-// once, but each action's rows count its pairs against the walk limit as if it
-// were decoded again, so a small file cannot hold gigabytes of report.
+// One long learned code shared by every action of many buttons: its decoding
+// counts against the walk limit, so a small file cannot hold hours of it.
 TEST(LearnedCode, SharedLongCodeStopsAtTheWalkLimit) {
   ImageBuilder b;
   const int tv = b.device(TopList::H, "TV");
@@ -356,11 +322,8 @@ TEST(LearnedCode, SharedLongCodeStopsAtTheWalkLimit) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().rfind("ERROR Walk limit reached\t", 0), 0u);
   const size_t limit = image.bytes.size() + 1024;
-  EXPECT_EQ(calls.size(), 1u);
-  // A fallback row for each action reached, then the ERROR row.
-  const size_t actions = rows.size() - 1;
-  EXPECT_LE(actions, limit * kCodePairsPerWalkStep / 2046 + 1);
-  EXPECT_GE(actions, limit * kCodePairsPerWalkStep / 2046 - 1);
+  EXPECT_LE(calls.size(), limit * kCodePairsPerWalkStep / 2046 + 1);
+  EXPECT_EQ(rows.size(), calls.size() + 1);  // a fallback row for each, then the ERROR row
 }
 
 }  // namespace
