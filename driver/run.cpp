@@ -69,6 +69,7 @@ bool writeReport(const ConfigImage& image, BurstlexEntry decoder, std::FILE* rep
   walk.report = &out;
   walk.decoder = decoder;
   walkConfiguration(walk);
+  finishOutput(out);
   flushAll(out.sink);
   if (memory != nullptr) *memory = takePending(out.sink);
   return !out.sink.failed;

@@ -17,32 +17,32 @@ constexpr RcForm kRc5 = {"RC5", 1, false};
 constexpr RcForm kRc5x = {"RC5x", 2, true};
 constexpr RcForm kRc6 = {"RC6", 1, false};
 
-void interpretRc(WalkState& walk, const RcForm& form, uint32_t n, uint32_t data) {
+void interpretRc(const PredefinedCode& code, const RcForm& form, Report& report) {
+  const uint32_t n = code.pairs;
   if (n < form.leastPairs) return;
-  Report& report = *walk.report;
-  uint32_t word = data;
+  uint32_t word = code.data;
   setSlot(report, Protocol, form.protocol);
-  setSlotf(report, Device, "%d", be16At(walk.image, word));
+  setSlotf(report, Device, "%d", be16At(code.image, word));
   word += 2;
   if (form.hasSubDev) {
-    setSlotf(report, SubDev, "%d", be16At(walk.image, word));
+    setSlotf(report, SubDev, "%d", be16At(code.image, word));
     word += 2;
   }
-  setSlotf(report, OBC, "%d", be16At(walk.image, word));
+  setSlotf(report, OBC, "%d", be16At(code.image, word));
   if (n > form.leastPairs) setSlotf(report, Misc, "{len=%u}", n);
   writeRow(report);
 }
 
 }  // namespace
 
-void interpretRc5(WalkState& walk, uint32_t n, uint32_t data) {
-  interpretRc(walk, kRc5, n, data);
+void interpretRc5(const PredefinedCode& code, Report& report) {
+  interpretRc(code, kRc5, report);
 }
 
-void interpretRc5x(WalkState& walk, uint32_t n, uint32_t data) {
-  interpretRc(walk, kRc5x, n, data);
+void interpretRc5x(const PredefinedCode& code, Report& report) {
+  interpretRc(code, kRc5x, report);
 }
 
-void interpretRc6(WalkState& walk, uint32_t n, uint32_t data) {
-  interpretRc(walk, kRc6, n, data);
+void interpretRc6(const PredefinedCode& code, Report& report) {
+  interpretRc(code, kRc6, report);
 }
