@@ -28,6 +28,7 @@ constexpr int kRecs80BitWords = 9;  // D[5] to D[13]
 constexpr int kRecs80DeviceBits = 3;
 constexpr uint16_t kRecs80One = 2, kRecs80Zero = 3;
 constexpr const char* kRecs80Freq = "33.4286";
+constexpr int32_t kRecs80Hz = 33428;
 
 uint16_t wordAt(const ConfigImage& image, uint32_t data, uint32_t index) {
   return be16At(image, data + 2 * index);
@@ -61,7 +62,8 @@ bool recogniseThomson(const ConfigImage& image, uint32_t words, Report& report) 
 }
 
 // `words` is the position of D[3].
-bool recogniseRecs80(const ConfigImage& image, uint32_t words, Report& report) {
+bool recogniseRecs80(const PredefinedCode& code, uint32_t words, Report& report) {
+  const ConfigImage& image = code.image;
   if (wordAt(image, words, 0) != 22 || wordAt(image, words, 1) != 26) return false;
   int dev = 0, func = 0;
   for (int i = 0; i < kRecs80BitWords; ++i) {
@@ -80,6 +82,10 @@ bool recogniseRecs80(const ConfigImage& image, uint32_t words, Report& report) {
   setSlot(report, EFC, efcText({recs80Efc(func)}));
   setSlotf(report, Misc, "(479/5773/8675) {7000 B.D} L=%d", wordAt(image, words, 11));
   setSlot(report, Freq, kRecs80Freq);
+  // The device bits weigh 8, 4 and 2 here; the protocol's D numbers the same
+  // three bits 4, 2, 1.
+  setRenderedForm(code, "RECS80", {FrameFields().set('D', dev / 2).set('F', func).set('T', 0)},
+                  kRecs80Hz, report);
   writeRow(report);
   unsetSlot(report, Freq);
   return true;
@@ -92,7 +98,7 @@ bool recogniseLayout(const PredefinedCode& code, Report& report) {
   const uint16_t d0 = wordAt(image, data, 0), d1 = wordAt(image, data, 1),
                  d2 = wordAt(image, data, 2);
   if (d0 == 12 && d1 == 14 && d2 == 16 && recogniseThomson(image, data + 6, report)) return true;
-  return d0 == 11 && d1 == 13 && d2 == 16 && recogniseRecs80(image, data + 6, report);
+  return d0 == 11 && d1 == 13 && d2 == 16 && recogniseRecs80(code, data + 6, report);
 }
 
 // Words in "%X": a value above 15 is introduced by a slash, and the first

@@ -13,7 +13,9 @@
 #include "ircode/family_7000.h"
 #include "ircode/nec_pioneer.h"
 #include "ircode/rc5_rc6.h"
+#include "learned/burst_timing.h"
 #include "learned/learned_code.h"
+#include "learned/rendered_code.h"
 
 namespace {
 
@@ -51,8 +53,29 @@ bool lengthAddsUp(const IrCodeHeader& header, uint32_t record) {
   return header.length == header.data - record + 4 * pairs;
 }
 
+// The record whole for the rows that show it: its words, and a learned code's timing.
+void fillCodeRecord(const ConfigImage& image, const IrCodeHeader& header, Report& report) {
+  CodeRecord& code = report.code;
+  code.present = true;
+  ++code.serial;
+  code.words = {header.type, header.carrier, header.once, header.repeat};
+  const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
+  for (uint32_t k = 0; k < words; ++k) code.words.push_back(be16At(image, header.data + 2 * k));
+  code.timed = (header.type == kLearnedWithCarrier || header.type == kLearnedWithoutCarrier) &&
+               learnedTiming(image, header.type, header.carrier, header.once, header.repeat,
+                             header.data, &code.timing);
+}
+
+void clearCodeRecord(Report& report) {
+  report.code.present = false;
+  report.code.timed = false;
+  report.code.words.clear();
+  report.code.timing = CodeTiming{};
+}
+
 void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& report) {
-  const PredefinedCode code{source.image, uint32_t{header.once} + header.repeat, header.data};
+  PredefinedCode code{source.image, uint32_t{header.once} + header.repeat, header.data};
+  if (showsCodeRecord(report.writer)) code.render = source.render;
   switch (header.type) {
     case 0x0000:
     case 0x0001: {
@@ -116,8 +139,10 @@ uint32_t interpretIrCode(const IrCodeSource& source, Report& report, uint32_t re
                   header.repeat);
   } else {
     pairs = uint32_t{header.once} + header.repeat;
+    if (showsCodeRecord(report.writer)) fillCodeRecord(source.image, header, report);
     dispatch(source, header, report);
     if (!isSlotSet(report, Protocol)) writeFallbackRow(source.image, header, report);
+    clearCodeRecord(report);
   }
   unsetSlot(report, Protocol);
   unsetSlot(report, UDB);

@@ -38,6 +38,12 @@ void setNumbers(Report& report, uint32_t device, uint32_t subDevice, uint32_t fu
   setSlot(report, EFC, efcText({necEfc(static_cast<int>(function))}));
 }
 
+FrameFields necFields(uint32_t device, uint32_t subDevice, uint32_t function) {
+  FrameFields fields;
+  fields.set('D', static_cast<int32_t>(device)).set('S', static_cast<int32_t>(subDevice));
+  return fields.set('F', static_cast<int32_t>(function));
+}
+
 bool bytesComplement(const ConfigImage& image, uint32_t at) {
   return uint32_t{byteAt(image, at)} + byteAt(image, at + 1) == kComplementSum;
 }
@@ -52,6 +58,10 @@ void interpretNecWords(const PredefinedCode& code, const char* protocol, Report&
   setSlot(report, Protocol, protocol);
   setSlot(report, Misc, headerSummary(code, kWordPairs));
   setNumbers(report, be16At(image, data), be16At(image, data + 2), be16At(image, data + 4));
+  setRenderedForm(
+      code, protocol,
+      {necFields(be16At(image, data), be16At(image, data + 2), be16At(image, data + 4))},
+      carrierHz(carrierWordOf(code)), report);
   writeRow(report);
 }
 
@@ -63,6 +73,10 @@ void interpretNecBytes(const PredefinedCode& code, const char* protocol, Report&
   setSlot(report, Protocol, protocol);
   setSlot(report, Misc, headerSummary(code, kBytePairs));
   setNumbers(report, byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2));
+  setRenderedForm(
+      code, protocol,
+      {necFields(byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2))},
+      carrierHz(carrierWordOf(code)), report);
   writeRow(report);
 }
 
@@ -76,6 +90,12 @@ void interpretPioneer(const PredefinedCode& code, Report& report) {
     return;
   }
   const std::string summary = headerSummary(code, kWordPairs);
+  // The code holds two frames: its learned form sends one after the other.
+  setRenderedForm(
+      code, "Pioneer",
+      {necFields(byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2)),
+       necFields(byteAt(image, data + 4), byteAt(image, data + 5), byteAt(image, data + 6))},
+      carrierHz(carrier), report);
   for (uint32_t group = 0; group < 2; ++group) {
     const uint32_t at = data + 4 * group;
     setSlot(report, Protocol, "Pioneer");

@@ -17,6 +17,18 @@ constexpr RcForm kRc5 = {"RC5", 1, false};
 constexpr RcForm kRc5x = {"RC5x", 2, true};
 constexpr RcForm kRc6 = {"RC6", 1, false};
 
+// The record's numbers as the protocol's fields, the toggle 0.
+void renderRc(const PredefinedCode& code, const RcForm& form, Report& report) {
+  const auto word = [&](uint32_t index) {
+    return int32_t{be16At(code.image, code.data + 2 * index)};
+  };
+  FrameFields fields;
+  fields.set('D', word(0)).set('T', 0);
+  if (form.hasSubDev) fields.set('S', word(1));
+  fields.set('F', word(form.hasSubDev ? 2 : 1));
+  setRenderedForm(code, form.protocol, {fields}, carrierHz(carrierWordOf(code)), report);
+}
+
 void interpretRc(const PredefinedCode& code, const RcForm& form, Report& report) {
   const uint32_t n = code.pairs;
   if (n < form.leastPairs) return;
@@ -29,6 +41,7 @@ void interpretRc(const PredefinedCode& code, const RcForm& form, Report& report)
     word += 2;
   }
   setSlotf(report, OBC, "%d", be16At(code.image, word));
+  renderRc(code, form, report);
   if (n > form.leastPairs) setSlotf(report, Misc, "{len=%u}", n);
   writeRow(report);
 }

@@ -1,6 +1,8 @@
 // Handing rows to the writer of the output format.
 #include "report/row_writer.h"
 
+#include "report/json_row.h"
+#include "report/lirc_remotes.h"
 #include "report/report_row.h"
 #include "report/text_row.h"
 
@@ -18,13 +20,15 @@ void writeRowAs(RowWriter& writer, ReportSink& sink, const ReportRow& row, const
       writeTextRow(sink, row);
       break;
     case OutputFormat::kJson:
+      writeJsonRow(sink, row, code);
+      break;
     case OutputFormat::kLirc:
+      if (code != nullptr) gatherLircCode(writer, row, *code);
       break;
   }
   if (code != nullptr) writer.lastSerial = code->serial;
 }
 
 void finishOutput(RowWriter& writer, ReportSink& sink) {
-  (void)writer;
-  (void)sink;
+  if (writer.format == OutputFormat::kLirc) writeLircRemotes(writer, sink);
 }
