@@ -1,9 +1,11 @@
-// Decoder speed: a typical learned code (one NEC1 frame and a ditto), the largest code a
-// record can hold (4092 durations), and the cost over code length. Each iteration makes
+// Decoder speed: a typical learned code (one NEC1 frame and a ditto), one code of each protocol
+// the encoder knows, the largest code a record can hold (4092 durations), and the cost over
+// code length. Each iteration makes
 // every call the tool makes for the code: until the first empty protocol, at most 20.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "burstlex/burstlex.h"
@@ -71,6 +73,12 @@ void BM_Nec1FrameAndDitto(benchmark::State& state) {
 }
 BENCHMARK(BM_Nec1FrameAndDitto);
 
+// One code per protocol, its first frame once and its repeat frame in the repeat part.
+void eachProtocol(benchmark::State& state, const std::string& protocol) {
+  const LearnedCode code = encoded(protocol.c_str(), signal_encoder::Shape::kOnceAndRepeat);
+  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+}
+
 void BM_LargestCodeOfFrames(benchmark::State& state) {
   const LearnedCode code = longCode(2046, false);
   for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
@@ -95,4 +103,14 @@ BENCHMARK(BM_CostOverLength)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The per-protocol cases are registered here, once the encoder's tables exist.
+int main(int argc, char** argv) {
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    benchmark::RegisterBenchmark(("BM_EachProtocol/" + protocol).c_str(), eachProtocol, protocol);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

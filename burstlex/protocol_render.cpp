@@ -120,6 +120,20 @@ int32_t carrierFor(const Protocol& p, int32_t wanted_hz) {
   return ownCarrier(*p.row);
 }
 
+// One frame: the values it fixes (XMP's T=0 and T=8) in place of any given, the free fields
+// solved for it (a check byte may differ between frames that fix different values), laid out.
+bool solveAndRender(const Protocol& p, const FrameTemplate& frame, const RenderFields& in,
+                    RenderedPart* part) {
+  RenderFields fixed = in;
+  for (int slot = 0; slot < 26; ++slot) {
+    if ((frame.assigned & (1u << slot)) == 0) continue;
+    fixed.fields.value[slot] = frame.assigned_value[slot];
+    fixed.given |= 1u << slot;
+  }
+  Fields fields;
+  return solveFields(p, fixed, &fields) && renderFrame(frame, fields, part);
+}
+
 std::vector<int32_t> roundedUs(const RenderedPart& part) {
   std::vector<int32_t> out;
   out.reserve(part.us.size());
@@ -138,15 +152,13 @@ const Protocol* protocolNamed(const char* name) {
 
 bool renderProtocol(const Protocol& p, const RenderFields& in, int32_t wanted_hz,
                     RenderedCode* out) {
-  Fields fields;
-  if (!solveFields(p, in, &fields)) return false;
   RenderedPart once, repeat;
-  if (p.has_wrapper && !renderFrame(p.wrapper, fields, &once)) return false;
-  if (!renderFrame(p.frame, fields, &once)) return false;
+  if (p.has_wrapper && !solveAndRender(p, p.wrapper, in, &once)) return false;
+  if (!solveAndRender(p, p.frame, in, &once)) return false;
   if (p.has_repeat) {
-    if (!renderFrame(p.repeat, fields, &repeat)) return false;
+    if (!solveAndRender(p, p.repeat, in, &repeat)) return false;
   } else if (p.row->rule != RepeatRule::kOnce) {
-    if (!renderFrame(p.frame, fields, &repeat)) return false;
+    if (!solveAndRender(p, p.frame, in, &repeat)) return false;
   }
   out->frequency_hz = carrierFor(p, wanted_hz);
   out->once = roundedUs(once);

@@ -31,7 +31,9 @@ const Protocol* protocolNamed(const char* name);
 // The once part holds the wrapper frame (if any) and the first frame; the repeat part what
 // the remote sends while the button is held: the repeat frame, or the first frame again (none
 // for a row whose frame is sent exactly once). Every given field must be one the frames send,
-// with no bit beyond what they send. Fields not given are 0, except where the row has a check:
+// with no bit beyond what they send, within the ranges the frames declare; a field that gives
+// another's width (Zenith's D in F:D) is that width. Values a frame fixes (XMP's T=0) replace
+// given ones. Fields not given are 0, except where the row has a check:
 // then the first values of them that the check accepts (a check byte is computed so). The
 // carrier is `wanted_hz` where the row's carrier range holds it and no earlier row of the same
 // framing claims it, else the row's own. False when the fields do not fit or no values pass

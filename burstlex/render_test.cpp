@@ -2,6 +2,8 @@
 // same protocol and fields; the refusals; one code worked out by hand from its IRP.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,20 +54,77 @@ uint32_t sentBits(const Protocol& p, char letter) {
   return bits[letter - 'A'];
 }
 
-// The letters a decode shows: D, S, F and those the row names in misc. Others (check bytes)
-// are left to the render to compute.
-std::string shownLetters(const Protocol& p) {
-  return std::string("DSF") + p.row->misc;
+bool isTemplate(const char* misc) {
+  return std::strchr(misc, '{') != nullptr;
 }
 
-// A random value of each shown field the protocol sends, within the bits it sends.
+// The letters of the row's misc text: each letter, or in a template ("M=0x{M}{N}") those in
+// braces.
+std::string miscLetters(const char* misc) {
+  if (!isTemplate(misc)) return misc;
+  std::string letters;
+  for (const char* p = misc; *p != '\0'; ++p) {
+    if (p[0] == '{' && p[1] != '\0') letters += p[1];
+  }
+  return letters;
+}
+
+// The letters a decode shows: D, S, F and those of the row's misc text. Others (check bytes)
+// are left to the render to compute.
+std::string shownLetters(const Protocol& p) {
+  return std::string("DSF") + miscLetters(p.row->misc);
+}
+
+const FieldRange* rangeOf(const Protocol& p, char letter) {
+  for (const FieldRange& range : p.frame.ranges) {
+    if (range.letter == letter) return &range;
+  }
+  return nullptr;
+}
+
+// A random value of each shown field the protocol sends, within the bits it sends and the
+// range the frame declares; a field of a width given by another (F:D) within that width.
 Given randomGiven(const Protocol& p, CaseRandom* rng) {
   Given given;
   for (char letter : shownLetters(p)) {
     const uint32_t bits = sentBits(p, letter);
-    if (bits != 0) given.set(letter, static_cast<int32_t>(rng->next() & bits));
+    if (bits == 0) continue;
+    const FieldRange* range = rangeOf(p, letter);
+    const uint32_t value = range == nullptr
+                               ? rng->next() & bits
+                               : range->min + rng->next() % (range->max - range->min + 1);
+    given.set(letter, static_cast<int32_t>(value));
+  }
+  for (const Step& step : p.frame.steps) {
+    if (step.kind != StepKind::kField || step.width_letter == 0) continue;
+    const int32_t width = given.values[step.width_letter - 'A'];
+    int32_t& value = given.values[step.letter - 'A'];
+    if (value >= 0 && width < 31) value &= (1 << width) - 1;
   }
   return given;
+}
+
+// The misc text a decode of the given fields shows.
+std::string expectedMisc(const ProtocolRow& row, const Given& given) {
+  std::string misc;
+  if (isTemplate(row.misc)) {
+    for (const char* p = row.misc; *p != '\0'; ++p) {
+      if (p[0] == '{' && p[1] != '\0' && p[2] == '}') {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", given.values[p[1] - 'A'] & 0xFF);
+        misc += hex;
+        p += 2;
+      } else {
+        misc += *p;
+      }
+    }
+    return misc;
+  }
+  for (const char* letter = row.misc; *letter != '\0'; ++letter) {
+    if (!misc.empty()) misc += " ";
+    misc += std::string(1, *letter) + "=" + std::to_string(given.values[*letter - 'A']);
+  }
+  return misc;
 }
 
 Decoded expectedFrom(const Protocol& p, const Given& given) {
@@ -75,10 +134,7 @@ Decoded expectedFrom(const Protocol& p, const Given& given) {
   want.subdevice = given.values['S' - 'A'];
   want.obc = given.values['F' - 'A'];
   if (p.row->nec_subdevice && want.device + want.subdevice == 255) want.subdevice = -1;
-  for (const char* letter = p.row->misc; *letter != '\0'; ++letter) {
-    if (!want.misc.empty()) want.misc += " ";
-    want.misc += std::string(1, *letter) + "=" + std::to_string(given.values[*letter - 'A']);
-  }
+  want.misc = expectedMisc(*p.row, given);
   return want;
 }
 

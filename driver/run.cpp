@@ -13,6 +13,7 @@
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
 #include "platform/platform.h"
+#include "report/format_text.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ struct Console {
   std::FILE* messages = stdout;
 };
 
-int failWith(const Console& console, const char* message, const char* path) {
-  std::fprintf(console.messages, message, path);
-  std::fflush(console.messages);
+int failWith(const Console& console, const std::string& message) {
+  writeMessage(console.messages, message);
   return kStatusFailed;
 }
 
@@ -39,9 +39,11 @@ struct InputFile {
 // Reads the whole input with one read request. Answers 0 or the status.
 int readInput(const Console& console, const char* path, InputFile& input) {
   // Decided before anything is opened, so that a FIFO never blocks the run.
-  if (!isRegularFile(path)) return failWith(console, "Can't open input file: \"%s\"\n", path);
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return failWith(console, "Can't open input file: \"%s\"\n", path);
+  if (!isRegularFile(path)) {
+    return failWith(console, formatted("Can't open input file: \"%s\"\n", path));
+  }
+  std::FILE* file = openFile(path, "rb");
+  if (file == nullptr) return failWith(console, formatted("Can't open input file: \"%s\"\n", path));
   const int64_t length = fileLength(file);
   // Offsets in the file are 32-bit, so no image can be longer than that.
   if (length >= 0 && length <= int64_t{UINT32_MAX}) {
@@ -49,18 +51,15 @@ int readInput(const Console& console, const char* path, InputFile& input) {
   }
   if (!input.bytes) {
     std::fclose(file);
-    std::fprintf(console.messages, "Can't allocate %lld bytes for %s\n",
-                 static_cast<long long>(length), path);
-    std::fflush(console.messages);
-    return kStatusFailed;
+    return failWith(console, formatted("Can't allocate %lld bytes for %s\n",
+                                       static_cast<long long>(length), path));
   }
   const size_t got = std::fread(input.bytes.get(), 1, static_cast<size_t>(length), file);
   std::fclose(file);
   if (static_cast<int64_t>(got) != length) {
-    std::fprintf(console.messages, "Error reading %lld bytes from %s\nResult = %lld\n",
-                 static_cast<long long>(length), path, static_cast<long long>(got));
-    std::fflush(console.messages);
-    return kStatusFailed;
+    return failWith(console,
+                    formatted("Error reading %lld bytes from %s\nResult = %lld\n",
+                              static_cast<long long>(length), path, static_cast<long long>(got)));
   }
   input.length = static_cast<uint32_t>(length);
   return 0;
@@ -82,9 +81,9 @@ const char* extensionOf(OutputFormat format) {
 // options a one-line reason before the whole usage.
 int badCommandLine(const CommandLine& line) {
   if (line.hasOptions) {
-    std::fprintf(stderr, "remtab: %s\n%s", line.problem.c_str(), usageText());
+    writeMessage(stderr, "remtab: " + line.problem + "\n" + usageText());
   } else {
-    std::fputs("use: remtab filename\n", stderr);
+    writeMessage(stderr, "use: remtab filename\n");
   }
   return kStatusUsage;
 }
@@ -93,7 +92,7 @@ int writeToStandardOutput(const Console& console, const ConfigImage& image,
                           const DecoderLibrary& decoder, OutputFormat format) {
   bool written = writeOutput(image, decoder, format, stdout, nullptr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) written = false;
-  if (!written) return failWith(console, "Error writing output file: \"%s\"\n", "-");
+  if (!written) return failWith(console, "Error writing output file: \"-\"\n");
   return 0;
 }
 
@@ -129,10 +128,10 @@ int runRemtab(int argc, char** argv) {
     case CommandLine::Action::kBad:
       return badCommandLine(line);
     case CommandLine::Action::kHelp:
-      std::fputs(usageText(), stdout);
+      writeMessage(stdout, usageText());
       return 0;
     case CommandLine::Action::kVersion:
-      std::fputs(versionText().c_str(), stdout);
+      writeMessage(stdout, versionText());
       return 0;
     case CommandLine::Action::kRun:
       break;
@@ -145,7 +144,7 @@ int runRemtab(int argc, char** argv) {
       line.output.empty() ? outputPathFor(line.input, extensionOf(line.format)) : line.output;
   const DecoderLibrary decoder = loadDecoderLibrary();
   if (decoder.decode == nullptr)
-    return failWith(console, "Failed to load %s\n", decoderLibraryName());
+    return failWith(console, formatted("Failed to load %s\n", decoderLibraryName()));
 
   InputFile input;
   if (int status = readInput(console, inputPath, input)) return status;
@@ -154,17 +153,18 @@ int runRemtab(int argc, char** argv) {
 
   // Creating the output would replace the input with it.
   if (outputPath == line.input || sameExistingFile(inputPath, outputPath.c_str())) {
-    return failWith(console, "Refusing to overwrite input file: \"%s\"\n", outputPath.c_str());
+    return failWith(console,
+                    formatted("Refusing to overwrite input file: \"%s\"\n", outputPath.c_str()));
   }
-  std::FILE* output = std::fopen(outputPath.c_str(), "w");
+  std::FILE* output = openFile(outputPath.c_str(), "w");
   if (output == nullptr) {
-    return failWith(console, "Can't create output file: \"%s\"\n", outputPath.c_str());
+    return failWith(console, formatted("Can't create output file: \"%s\"\n", outputPath.c_str()));
   }
   bool written = writeOutput(image, decoder, line.format, output, nullptr);
   if (std::fclose(output) != 0) written = false;
   if (!written) {
-    std::remove(outputPath.c_str());
-    return failWith(console, "Error writing output file: \"%s\"\n", outputPath.c_str());
+    removeFile(outputPath.c_str());
+    return failWith(console, formatted("Error writing output file: \"%s\"\n", outputPath.c_str()));
   }
   return 0;
 }

@@ -5,7 +5,7 @@
 
 DecoderLibrary loadDecoderLibrary() {
   DecoderLibrary loaded;
-  void* library = openLibrary(decoderLibraryName());
+  void* library = openProgramLibrary(decoderLibraryName());
   if (library == nullptr) return loaded;
   void* entry = findSymbol(library, "Burstlex");
   if (entry == nullptr) {

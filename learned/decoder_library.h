@@ -12,7 +12,8 @@ struct DecoderLibrary {
   BurstlexRenderEntry render = nullptr;  // null: the library renders nothing
 };
 
-// Loads the decoder library by bare name and resolves "Burstlex". Null when
+// Loads the decoder library from where the program's own libraries are (never
+// from the current folder) and resolves "Burstlex". Null when
 // either fails (a library without the entry point is unloaded again). Once
 // loaded, the library stays loaded until the process ends.
 BurstlexEntry loadDecoder();
