@@ -1,15 +1,14 @@
-// The exported entry point: each call finds the code's signals from its start and reports the
-// next one. The lower 16 bits of context[1] count the decodes already reported.
+// The exported entry point: each call reports the next of the code's signals (found once per
+// code, see signal_cache.h). The lower 16 bits of context[1] count the decodes already reported.
 #include <cstdio>
 
 #include "burstlex/analyzer.h"
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_text.h"
-#include "burstlex/signal_scan.h"
+#include "burstlex/signal_cache.h"
 
 namespace {
 
-constexpr int kMaxSignals = 64;     // distinct signals reported for one code
 constexpr int kMaxPairs = 1 << 20;  // beyond any learned code; keeps index arithmetic safe
 constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
 
@@ -32,21 +31,20 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   protocol[0] = '\0';
   if (!validCall(context, durations, once_pairs, repeat_pairs)) return 0;
   const uint32_t reported = static_cast<uint32_t>(context[1]) & 0xFFFFu;
-  if (reported >= kMaxSignals) return 0;
+  if (reported >= burstlex::kMaxSignals) return 0;
 
   const burstlex::BurstStream stream{durations, once_pairs, repeat_pairs, frequency_hz};
-  burstlex::Signal signals[kMaxSignals];
-  const int wanted = static_cast<int>(reported) + 1;
-  const int found = burstlex::findSignals(stream, signals, wanted);
+  int count = 0;
+  const burstlex::Signal* signals = burstlex::signalsOf(stream, &count);
   burstlex::DecodeValues values;
   int start_pair = 0;
   int end_pair = 0;
-  if (found == 0) {
+  if (count == 0) {
     // No protocol of the table reads anything in the code: the analyzer's generic reading.
     const int index = static_cast<int>(reported);
     if (!burstlex::readingValues(stream, index, &values, &start_pair, &end_pair)) return 0;
   } else {
-    if (found < wanted) return 0;
+    if (count <= static_cast<int>(reported)) return 0;
     const burstlex::Signal& signal = signals[reported];
     burstlex::describeSignal(signal, &values);
     start_pair = signal.start_pair;
