@@ -63,7 +63,10 @@
     const view = await reportTable.filterRows(rows, scope, query, () => generation !== shown.generation);
     if (view === null) return;
     reportTable.showRows(table, view);
-    ui.tableScroll.dataset.shownRows = String(view.length);
+    Object.assign(ui.tableScroll.dataset, {
+      shownRows: String(view.length), filtered: query,
+      scope: scope === null ? "" : `${scope.group}:${scope.panel}`,
+    });
     if (query !== "" || scope !== null) say(`${view.length} of ${rows.lines.length} rows shown.`);
     else say(describe(shown.name, shown.size, rows));
   }
@@ -84,7 +87,7 @@
     Object.assign(shown, { name: file.name, size: bytes.length, configuration, rows, scope: null });
     ui.code.panel.hidden = true;
     shown.table = reportTable.createTable(ui.tableScroll, rows, showCode);
-    ui.tableScroll.dataset.shownRows = String(rows.lines.length);
+    Object.assign(ui.tableScroll.dataset, { shownRows: String(rows.lines.length), filtered: "", scope: "" });
     deviceOutline.showOutline(ui.outline, rows.outline, rows.lines.length, (scope) => {
       shown.scope = scope;
       applyFilter();
