@@ -23,7 +23,7 @@ const codeView = (() => {
     add("SubDev", fields[column.SubDev]);
     add("OBC", fields[column.OBC]);
     add("EFC", fields[column.EFC]);
-    if (code !== null) {
+    if (code !== null && code.once !== undefined) {
       add("carrier", code.frequency > 0 ? `${code.frequency} Hz` : "none");
       add("once pairs", code.once.length / 2);
       add("repeat pairs", code.repeat.length / 2);
@@ -39,9 +39,10 @@ const codeView = (() => {
     return frames.findIndex((frame) => frame.start === Number(decode[1]));
   }
 
-  function withoutBursts(kind) {
+  function withoutBursts(kind, code) {
     if (kind === Kind.error) return "This row is a fault of the file: it holds no IR code.";
-    return "No burst timings for this code: it is predefined and its protocol cannot be drawn.";
+    if (code === null) return "No IR code record belongs to this row.";
+    return "No burst timings for this code: nothing renders its protocol as bursts.";
   }
 
   // Fills `view` (the elements of the code panel) for report row `index`.
@@ -57,7 +58,7 @@ const codeView = (() => {
     setText(view.facts, summaryOf(fields, code));
     setText(view.hex, code === null ? "" : code.code ?? "");
     if (code === null || code.once === undefined || code.once.length + code.repeat.length === 0) {
-      setText(view.note, withoutBursts(kind));
+      setText(view.note, withoutBursts(kind, code));
       view.timeline.replaceChildren();
       return;
     }

@@ -49,17 +49,39 @@ const reportTable = (() => {
     if (probe !== null && probe.offsetHeight > 0) table.rowHeight = probe.offsetHeight;
   }
 
+  // Browsers lay out a few million pixels at most; a taller table scrolls
+  // through a space of this height, a pixel of it standing for several.
+  const kMostScrollPixels = 8000000;
+
+  // How the scroll position maps to rows: the table's full height and the
+  // rows per pixel of scrolling beyond the first screen.
+  function scrollSpace(table) {
+    const height = table.view.length * table.rowHeight;
+    const screen = table.scroller.clientHeight;
+    if (height <= kMostScrollPixels) return { height, rowsPerPixel: 1 / table.rowHeight };
+    const rowsBeyond = table.view.length - screen / table.rowHeight;
+    return { height: kMostScrollPixels, rowsPerPixel: rowsBeyond / (kMostScrollPixels - screen) };
+  }
+
+  // The row (a fractional place in the view) at the top of the screen, and back.
+  const rowAtTop = (table) => table.scroller.scrollTop * scrollSpace(table).rowsPerPixel;
+  const scrollTopFor = (table, place) => place / scrollSpace(table).rowsPerPixel;
+
   // Builds the rows in sight (and a few around them) between two spacers.
   function render(table) {
     table.pending = false;
     const view = table.view;
     const columnCount = reportRows.columns.length;
+    const space = scrollSpace(table);
+    const top = rowAtTop(table);
     const inSight = Math.ceil(table.scroller.clientHeight / table.rowHeight) + 1;
-    const first = Math.max(0, Math.floor(table.scroller.scrollTop / table.rowHeight) - kOverscanRows);
+    const first = Math.max(0, Math.floor(top) - kOverscanRows);
     const last = Math.min(view.length, first + inSight + 2 * kOverscanRows);
-    const parts = [spacerRow(first * table.rowHeight, columnCount)];
+    const above = Math.max(0, table.scroller.scrollTop - (top - first) * table.rowHeight);
+    const below = Math.max(0, space.height - above - (last - first) * table.rowHeight);
+    const parts = [spacerRow(above, columnCount)];
     for (let i = first; i < last; ++i) parts.push(dataRow(table, view[i]));
-    parts.push(spacerRow((view.length - last) * table.rowHeight, columnCount));
+    parts.push(spacerRow(below, columnCount));
     table.body.replaceChildren(...parts);
     if (!table.measured && last > first) {
       table.measured = true;
@@ -105,18 +127,18 @@ const reportTable = (() => {
     table.onSelect(index);
   }
 
-  // Up and down keys move the selection through the rows shown.
+  // Up and down keys move the selection through the rows shown, scrolling
+  // it into sight.
   function moveSelection(table, event) {
     const step = { ArrowDown: 1, ArrowUp: -1 }[event.key];
     if (step === undefined || table.view.length === 0) return;
     event.preventDefault();
-    const at = table.view.indexOf(table.selected);
-    const next = Math.min(table.view.length - 1, Math.max(0, at + step));
-    const top = next * table.rowHeight;
-    const headerHeight = table.scroller.querySelector("thead").offsetHeight;
-    if (top < table.scroller.scrollTop) table.scroller.scrollTop = top;
-    const bottom = top + table.rowHeight + headerHeight - table.scroller.clientHeight;
-    if (bottom > table.scroller.scrollTop) table.scroller.scrollTop = bottom;
+    const next = Math.min(table.view.length - 1, Math.max(0, table.view.indexOf(table.selected) + step));
+    const headerRows = table.scroller.querySelector("thead").offsetHeight / table.rowHeight;
+    const rowsInSight = Math.floor(table.scroller.clientHeight / table.rowHeight - headerRows);
+    const top = rowAtTop(table);
+    if (next < top) table.scroller.scrollTop = scrollTopFor(table, next);
+    if (next >= top + rowsInSight) table.scroller.scrollTop = scrollTopFor(table, next - rowsInSight + 1);
     render(table);
     select(table, table.view[next]);
   }
@@ -151,5 +173,5 @@ const reportTable = (() => {
     return Int32Array.from(matches);
   }
 
-  return { createTable, showRows, filterRows, select };
+  return { createTable, showRows, filterRows };
 })();

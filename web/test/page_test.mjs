@@ -142,6 +142,42 @@ test("the outline opens and closes a device and shows only the rows of one panel
   await page.close();
 });
 
+// The code panel's texts after clicking report row `index`.
+async function codeShownFor(page, index) {
+  await clickRow(page, index);
+  await page.waitForFunction((row) => document.querySelector("tr[aria-selected]")?.dataset.row === String(row),
+                             {}, index);
+  return page.evaluate(() => {
+    const text = (id) => {
+      const element = document.getElementById(id);
+      return element.hidden ? "" : element.textContent;
+    };
+    return {
+      protocol: text("code-protocol"), place: text("code-place"), hex: text("code-hex"),
+      note: text("code-note"), frames: Array.from(document.querySelectorAll("#code-timeline .frame"),
+        (frame) => ({ label: frame.textContent, selected: frame.classList.contains("frame-selected") })),
+    };
+  });
+}
+
+test("selecting a row shows its code, whatever kind of row it is", async () => {
+  const page = await openedOn(env.REMTAB_DEMO);
+  const rows = rowsOf(toolReport(env.REMTAB_DEMO)).slice(1);
+  const error = rows.findIndex((cells) => cells[0].startsWith("ERROR "));
+  const fallback = rows.findIndex((cells) => /^[0-9A-F]{4}( [0-9A-F]{4}){3,}$/.test(cells[0]));
+  const shownError = await codeShownFor(page, error);
+  assert.equal(shownError.protocol, rows[error][0]);
+  assert.match(shownError.note, /fault of the file/);
+  assert.equal(shownError.hex, "");
+  const shownFallback = await codeShownFor(page, fallback);
+  assert.ok(shownFallback.hex.startsWith(rows[fallback][0]), shownFallback.hex);
+  assert.equal(shownFallback.place, [rows[fallback][8], rows[fallback][10], rows[fallback][12]]
+    .filter((text) => text !== "").join(" · "));
+  for (let index = 0; index < rows.length; ++index) await codeShownFor(page, index);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("a damaged file shows its ERROR rows as the tool reports them", async () => {
   const file = path.join(work, "damaged.cfg");
   const page = await openedOn(file);
