@@ -45,6 +45,30 @@ bool nrc17Check(const Fields& f) {
   return !(field(f, 'F') == 254 && field(f, 'D') == 15 && field(f, 'S') == 15);
 }
 
+bool kaseikyoCheck(const Fields& f) {
+  const uint32_t m = field(f, 'M'), n = field(f, 'N'), x = field(f, 'X');
+  if (x != ((m ^ (m >> 4) ^ n ^ (n >> 4)) & 0xFu)) return false;
+  return field(f, 'G') == (((x + 16 * field(f, 'D')) ^ field(f, 'S') ^ field(f, 'F')) & 0xFFu);
+}
+
+namespace {
+
+uint32_t nibbleSum(uint32_t value) {
+  return (value & 0xFu) + ((value >> 4) & 0xFu);
+}
+
+}  // namespace
+
+// The halves S:4:4,C:4,S:4,15:4,O:8,D:8 and S:4:4,K:4,T:4,S:4,F:8,0:8 (C and K are the check
+// nibbles the protocol's description calls C1 and C2).
+bool xmpCheck(const Fields& f) {
+  const uint32_t s = nibbleSum(field(f, 'S'));
+  const uint32_t first =
+      s + field(f, 'C') + 15 + nibbleSum(field(f, 'O')) + nibbleSum(field(f, 'D'));
+  const uint32_t second = s + field(f, 'K') + field(f, 'T') + nibbleSum(field(f, 'F'));
+  return (first & 0xFu) == 0 && (second & 0xFu) == 0;
+}
+
 int32_t necHex(const Fields& f) {
   uint32_t v = 255u - (field(f, 'F') & 0xFFu);
   v = ((v & 0x0Fu) << 4) | ((v & 0xF0u) >> 4);

@@ -23,9 +23,30 @@ void append(char* text, const char* separator, const char* item) {
   std::snprintf(text + used, kTextBytes - used, "%s%s", used > 0 ? separator : "", item);
 }
 
+// A misc text with {L} in it is a template: each {L} becomes field L in two hex digits
+// ("M=0x{M}{N}"). Otherwise each letter is shown as "L=value", separated by blanks.
+void writeMiscTemplate(const Signal& s, const char* text, char* misc) {
+  size_t used = 0;
+  for (const char* p = text; *p != '\0' && used + 1 < kTextBytes; ++p) {
+    if (p[0] == '{' && isFieldLetter(p[1]) && p[2] == '}') {
+      std::snprintf(misc + used, kTextBytes - used, "%02X", fieldValue(s.fields, p[1]) & 0xFFu);
+      used = std::strlen(misc);
+      p += 2;
+    } else {
+      misc[used++] = *p;
+      misc[used] = '\0';
+    }
+  }
+}
+
 void writeMisc(const Signal& s, char* misc) {
   misc[0] = '\0';
-  for (const char* letter = s.protocol->row->misc; *letter != '\0'; ++letter) {
+  const char* text = s.protocol->row->misc;
+  if (std::strchr(text, '{') != nullptr) {
+    writeMiscTemplate(s, text, misc);
+    return;
+  }
+  for (const char* letter = text; *letter != '\0'; ++letter) {
     char item[24];
     std::snprintf(item, sizeof item, "%c=%u", *letter, fieldValue(s.fields, *letter));
     append(misc, " ", item);

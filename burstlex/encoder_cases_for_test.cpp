@@ -52,7 +52,7 @@ IrFields randomFields(const std::string& protocol, CaseRandom* rng) {
   signal_encoder::FieldLimits limits;
   signal_encoder::fieldLimits(protocol, &limits);
   IrFields f;
-  f.device = rng->upTo(limits.device);
+  f.device = limits.device_min + rng->upTo(limits.device - limits.device_min);
   f.subdevice = rng->upTo(limits.subdevice);
   f.function = rng->upTo(limits.function);
   f.toggle = rng->upTo(limits.toggle);
@@ -62,6 +62,11 @@ IrFields randomFields(const std::string& protocol, CaseRandom* rng) {
   }
   if (protocol == "NRC17" && f.function == 254 && f.device == 15 && f.subdevice == 15) {
     f.function = 0;
+  }
+  if (protocol == "Zenith") f.function &= (1u << f.device) - 1;  // D is F's width
+  // The maker codes of Panasonic, JVC-48 and Denon-K make a Kaseikyo code one of theirs.
+  if (protocol == "Kaseikyo" && (f.extra == 0x0220 || f.extra == 0x0301 || f.extra == 0x5432)) {
+    f.extra ^= 0x100;
   }
   return f;
 }
@@ -111,9 +116,14 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
   char misc[32] = "";
   if (limits.toggle > 0) std::snprintf(misc, sizeof misc, "T=%u", fields.toggle);
   if (protocol == "Panasonic2") std::snprintf(misc, sizeof misc, "X=%u", fields.extra);
-  if (limits.extra > 0 && protocol != "Panasonic2") {
+  if (protocol == "Samsung36" || protocol.find("-f16") != std::string::npos) {
     std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
   }
+  if (protocol == "Kaseikyo") std::snprintf(misc, sizeof misc, "M=0x%04X", fields.extra);
+  if (protocol == "Nokia32") {
+    std::snprintf(misc, sizeof misc, "T=%u X=%u", fields.toggle, fields.extra);
+  }
+  if (protocol == "XMP") std::snprintf(misc, sizeof misc, "O=%u", fields.extra);
   d.misc = misc;
   return d;
 }
@@ -134,9 +144,15 @@ std::string describe(const Decoded& d) {
   return text;
 }
 
+double jitterLimit(const std::string& protocol) {
+  if (protocol == "XMP") return 0.01;
+  if (protocol == "Nokia32") return 0.05;
+  return 0.15;
+}
+
 signal_encoder::Distortion randomDistortion(const std::string& protocol, CaseRandom* rng) {
   signal_encoder::Distortion d;
-  d.jitter = rng->uniform(0, 0.15);
+  d.jitter = rng->uniform(0, jitterLimit(protocol));
   d.skew_us = rng->uniform(0, 150);
   d.lead_out = static_cast<signal_encoder::LeadOut>(rng->upTo(3));
   const double carrier = carrierSplitsFraming(protocol) ? 0.012 : 0.03;

@@ -41,7 +41,11 @@ Decoded expectedDecode(const std::string& protocol, const signal_encoder::IrFiel
 bool sameDecode(const Decoded& got, const Decoded& want);
 std::string describe(const Decoded& d);
 
-// Random distortions within what the decoder must take: jitter up to 15%, skew up to 150 µs,
+// The jitter a capture of the protocol may show: 15%, but XMP (1%) and Nokia32 (5%), whose
+// symbols differ by little, are read only from accurate captures.
+double jitterLimit(const std::string& protocol);
+
+// Random distortions within what the decoder must take: jitter up to its limit, skew up to 150 µs,
 // any lead-out fault, carrier off by up to 3% (1.2% where the carrier splits the framing),
 // and one code in ten without carrier.
 signal_encoder::Distortion randomDistortion(const std::string& protocol, CaseRandom* rng);

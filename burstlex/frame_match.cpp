@@ -3,7 +3,10 @@
 // to one observed duration.
 #include "burstlex/frame_match.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
@@ -17,6 +20,10 @@ constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against
 // fits best wins, and one fitting this well (2% rms) ends the search.
 constexpr double kGoodResidual = 0.0004;
 
+// In a frame of a fine coding a space outside the symbols (a lead-in's) is judged with its
+// mark too, within the coding's window or this share of their sum.
+constexpr float kFinePeriodShare = 0.05f;
+
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
 struct Cursor {
   int pos = 0;
@@ -26,6 +33,12 @@ struct Cursor {
   bool started = false;   // a segment has been laid
   double elapsed_us = 0;  // nominal µs since the frame's start
   bool missing = false;
+  float fine_us = 0;     // the open run is a space of a fine coding's frame, judged
+  float fine_share = 0;  // with its mark: their sum within fine_us or this share of it
+  float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
+  float mark_excess_us = 0;
+  uint32_t pending = 0;  // bits of the last symbol that belong to the next field
+  int pending_bits = 0;
   TimingFit fit;
 };
 
@@ -40,6 +53,15 @@ struct Search {
   double best_residual = 0;
 };
 
+// Whether the open run, not a lead-out, fits the duration it lies on.
+bool runFits(const Cursor& c, double observed, bool mark) {
+  if (c.fine_us > 0 && !mark) {
+    const double window = std::max<double>(c.fine_us, c.fine_share * (c.laid_us + c.mark_us));
+    return std::fabs(observed - c.laid_us + c.mark_excess_us) <= window;
+  }
+  return durationFits(c.laid_us, observed, mark);
+}
+
 bool closeRun(const Search& s, Cursor* c) {
   const double observed = durationAt(s.stream, c->pos);
   const bool mark = isMarkIndex(c->pos);
@@ -49,7 +71,11 @@ bool closeRun(const Search& s, Cursor* c) {
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
-    fits = durationFits(c->laid_us, observed, mark);
+    fits = runFits(*c, observed, mark);
+    if (mark) {
+      c->mark_us = static_cast<float>(c->laid_us);
+      c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    }
     addToFit(&c->fit, c->laid_us, observed, mark);
   }
   ++c->pos;
@@ -64,8 +90,9 @@ bool mayGrow(const Search& s, const Cursor& c) {
   return durationAt(s.stream, c.pos) >= shortestFit(c.laid_us, isMarkIndex(c.pos));
 }
 
-// Lays one signed segment onto the durations.
-bool lay(Search* s, Cursor* c, double us, bool lead_out) {
+// Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period
+// window of a space in a frame of a fine coding.
+bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, float fine_share = 0) {
   if (--s->budget < 0) return false;
   const bool mark = us > 0;
   const double length = mark ? us : -us;
@@ -73,6 +100,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out) {
   if (c->open && isMarkIndex(c->pos) == mark) {
     c->laid_us += length;
     c->lead_out = c->lead_out || lead_out;
+    c->fine_us = 0;
     return c->lead_out || mayGrow(*s, *c);
   }
   if (c->open && !closeRun(*s, c)) return false;
@@ -82,6 +110,8 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out) {
   c->started = true;
   c->laid_us = length;
   c->lead_out = lead_out;
+  c->fine_us = fine_us;
+  c->fine_share = fine_share;
   return lead_out || mayGrow(*s, *c);
 }
 
@@ -92,47 +122,90 @@ uint32_t reverseBits(uint32_t bits, int width) {
 }
 
 // The field value of `width` bits as sent (first bit sent in bit width-1 of `sent`).
-uint32_t fieldBits(const Step& step, uint32_t sent) {
-  uint32_t bits = step.msb ? sent : reverseBits(sent, step.width);
+uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
+  uint32_t bits = step.msb ? sent : reverseBits(sent, width);
   if (step.complement) bits = ~bits;
-  return step.width >= 32 ? bits : bits & ((1u << step.width) - 1u);
+  return width >= 32 ? bits : bits & ((1u << width) - 1u);
 }
 
 bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields);
 
-bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fields,
-                 uint32_t sent) {
+// The field takes the first `width` of the `have` bits read; the rest go to the next field.
+bool finishField(Search* s, std::size_t index, Cursor c, const Fields& fields, uint64_t sent,
+                 int have, int width) {
   const Step& step = s->frame.steps[index];
-  const uint32_t bits = fieldBits(step, sent);
+  c.pending_bits = have - width;
+  c.pending = static_cast<uint32_t>(sent & ((uint64_t{1} << c.pending_bits) - 1u));
+  const uint32_t bits = fieldBits(step, static_cast<uint32_t>(sent >> c.pending_bits), width);
   if (step.letter == 0) return bits == step.constant && matchStep(s, index + 1, c, fields);
   Fields next = fields;
-  return mergeField(&next, step.letter, bits, step.width, step.shift) &&
+  if (step.width_letter != 0 &&
+      !mergeField(&next, step.width_letter, static_cast<uint32_t>(width), 32, 0)) {
+    return false;
+  }
+  return mergeField(&next, step.letter, bits, width, step.shift) &&
          matchStep(s, index + 1, c, next);
 }
 
-bool matchSymbols(Search* s, std::size_t index, int symbol, uint32_t sent, const Cursor& c,
+// Whether every symbol of the coding begins with a mark (pulse-distance codings).
+bool symbolsBeginWithMark(const Coding& coding) {
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] == 0 || coding.us[value][0] <= 0) return false;
+  }
+  return true;
+}
+
+// Before the next symbol of a field: when every symbol begins with a mark and a space is open,
+// the next symbol's first segment closes that space whatever its value (closeRun). A space
+// that cannot fit makes each value fail at that one segment; this answers so at once, the
+// budget charged for those segments as if they had been laid.
+bool nextSymbolFails(Search* s, const Coding& coding, const Cursor& c) {
+  if (!c.open || isMarkIndex(c.pos) || c.lead_out || !symbolsBeginWithMark(coding)) return false;
+  if (runFits(c, durationAt(s->stream, c.pos), false)) return false;
+  s->budget -= coding.symbol_count;
+  return true;
+}
+
+// Reads symbols until the field has its bits; a field of variable width (X:L) tries each
+// width its range allows, the fewest first.
+bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
   const Coding& coding = s->frame.coding[step.coding];
-  if (symbol * coding.bits_per_symbol == step.width) {
-    return finishField(s, index, c, fields, sent);
+  if (have >= step.min_width) {
+    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
+    if (finishField(s, index, c, fields, sent, have, have)) return true;
+    if (s->budget < 0 || have >= step.width) return false;
   }
+  if (nextSymbolFails(s, coding, c)) return false;
+  const float fine = static_cast<float>(coding.fine_space_us);
   for (int value = 0; value < coding.symbol_count; ++value) {
     Cursor next = c;
     bool laid = true;
     for (int k = 0; laid && k < coding.length[value]; ++k) {
-      laid = lay(s, &next, coding.us[value][k], false);
+      laid = lay(s, &next, coding.us[value][k], false, fine);
     }
-    const uint32_t more = (sent << coding.bits_per_symbol) | static_cast<uint32_t>(value);
-    if (laid && matchSymbols(s, index, symbol + 1, more, next, fields)) return true;
+    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
+    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+      return true;
+    }
     if (s->budget < 0) return false;
   }
   return false;
 }
 
+// Whether every field with a declared range lies in it.
+bool inRanges(const FrameTemplate& frame, const Fields& fields) {
+  for (const FieldRange& range : frame.ranges) {
+    const uint32_t value = fieldValue(fields, range.letter);
+    if (hasField(fields, range.letter) && (value < range.min || value > range.max)) return false;
+  }
+  return true;
+}
+
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
-  if (!fitIsPlausible(c.fit)) return false;
+  if (!fitIsPlausible(c.fit) || !inRanges(s->frame, fields)) return false;
   if (s->check != nullptr && !s->check(fields)) return false;
   const double residual = fitResidual(c.fit);
   if (!s->found || residual < s->best_residual) {
@@ -149,15 +222,23 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   if (index == s->frame.steps.size()) return finishFrame(s, c, fields);
   const Step& step = s->frame.steps[index];
   switch (step.kind) {
-    case StepKind::kDuration:
-      return lay(s, &c, step.us, false) && matchStep(s, index + 1, c, fields);
+    case StepKind::kDuration: {
+      const float fine = static_cast<float>(s->frame.coding[0].fine_space_us);
+      return lay(s, &c, step.us, false, fine, fine > 0 ? kFinePeriodShare : 0) &&
+             matchStep(s, index + 1, c, fields);
+    }
     case StepKind::kLeadOut: {
       double gap = step.us;
       if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
       return lay(s, &c, -gap, true) && matchStep(s, index + 1, c, fields);
     }
-    case StepKind::kField:
-      return matchSymbols(s, index, 0, 0, c, fields);
+    case StepKind::kField: {
+      const uint64_t pending = c.pending;
+      const int have = c.pending_bits;
+      c.pending = 0;
+      c.pending_bits = 0;
+      return matchSymbols(s, index, pending, have, c, fields);
+    }
   }
   return false;
 }
@@ -173,10 +254,16 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
       first > longestFit(frame.first_mark_max_us, true)) {
     return false;
   }
+  Fields fields = seed;
+  for (int slot = 0; frame.assigned != 0 && slot < 26; ++slot) {
+    if ((frame.assigned & (1u << slot)) == 0) continue;
+    const char letter = static_cast<char>('A' + slot);
+    if (!mergeField(&fields, letter, frame.assigned_value[slot], 32, 0)) return false;
+  }
   Search s{stream, frame, check, length, kSearchBudget, match};
   Cursor c;
   c.pos = start;
-  matchStep(&s, 0, c, seed);
+  matchStep(&s, 0, c, fields);
   return s.found;
 }
 

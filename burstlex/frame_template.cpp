@@ -1,5 +1,6 @@
 // A small reader of IRP frame bodies: durations with u/m suffixes, fields X:n, X:n:m, ~X:n,
-// X:-n (msb first), constants c:n, the ^T lead-out and one local coding <...>(...).
+// X:-n (msb first), X:L (L bits), constants c:n, assignments L=n, the ^T lead-out, one local
+// coding <...>(...) whose symbols may be bits of the protocol's coding, and a parameter spec.
 #include "burstlex/frame_template.h"
 
 #include <algorithm>
@@ -43,35 +44,95 @@ bool readDuration(Reader* r, double unit_us, double* us) {
   return true;
 }
 
-bool readSymbol(Reader* r, double unit_us, Coding* c, int index) {
-  int n = 0;
-  for (;;) {
-    skipBlanks(r);
-    double us = 0;
-    if (n == 4 || !readDuration(r, unit_us, &us)) return false;
-    c->us[index][n++] = us;
-    if (*r->p != ',') break;
-    ++r->p;
+// The bits `value` of `width` sent with the coding `outer`, appended to one symbol's durations
+// (a local coding such as <1:2|2:2> whose symbols are bits of the protocol's coding).
+bool appendBits(const Coding& outer, uint32_t value, int width, bool msb, Coding* c, int index) {
+  const int per = outer.bits_per_symbol;
+  if (per == 0 || width <= 0 || width % per != 0) return false;
+  for (int i = 0; i < width; i += per) {
+    int symbol = 0;
+    for (int k = 0; k < per; ++k) {
+      const int bit = msb ? width - 1 - (i + k) : i + k;
+      symbol = msb ? (symbol << 1) | static_cast<int>((value >> bit) & 1u)
+                   : symbol | (static_cast<int>((value >> bit) & 1u) << k);
+    }
+    if (!msb) {  // lsb first: the symbol's upper bit is the one sent first
+      int reversed = 0;
+      for (int k = 0; k < per; ++k) reversed |= ((symbol >> k) & 1) << (per - 1 - k);
+      symbol = reversed;
+    }
+    for (int k = 0; k < outer.length[symbol]; ++k) {
+      const double us = outer.us[symbol][k];
+      int& n = c->length[index];
+      if (n > 0 && (c->us[index][n - 1] > 0) == (us > 0)) {
+        c->us[index][n - 1] += us;
+      } else {
+        if (n == kMaxSymbolDurations) return false;
+        c->us[index][n++] = us;
+      }
+    }
   }
-  c->length[index] = n;
   return true;
 }
 
-bool readCoding(Reader* r, double unit_us, Coding* c) {
+bool readSymbol(Reader* r, double unit_us, const Coding* outer, bool msb, Coding* c, int index) {
+  for (;;) {
+    skipBlanks(r);
+    const char* colon = r->p;
+    while (*colon >= '0' && *colon <= '9') ++colon;
+    if (*colon == ':' && colon != r->p) {  // c:n, bits of the enclosing coding
+      char* end = nullptr;
+      const uint32_t value = static_cast<uint32_t>(std::strtoul(r->p, &end, 10));
+      const long width = std::strtol(colon + 1, &end, 10);
+      if (outer == nullptr || end == colon + 1 || width > 32) return false;
+      r->p = end;
+      if (!appendBits(*outer, value, static_cast<int>(width), msb, c, index)) return false;
+    } else {
+      double us = 0;
+      if (c->length[index] == kMaxSymbolDurations || !readDuration(r, unit_us, &us)) return false;
+      c->us[index][c->length[index]++] = us;
+    }
+    if (*r->p != ',') break;
+    ++r->p;
+  }
+  return c->length[index] > 0;
+}
+
+// Half the smallest step between the spaces of a pulse-distance coding (every symbol one mark
+// of one length and a space), where neighbouring spaces are closer than a jittered learner
+// can tell apart; 0 for any other coding.
+constexpr double kFineSpaceRatio = 1.4;
+
+double fineSpaceUs(const Coding& c) {
+  double step = 0;
+  for (int i = 0; i < c.symbol_count; ++i) {
+    if (c.length[i] != 2 || c.us[i][0] != c.us[0][0] || c.us[i][1] >= 0) return 0;
+    for (int k = 0; k < c.symbol_count; ++k) {
+      const double a = -c.us[i][1], b = -c.us[k][1];
+      if (b > a && b < a * kFineSpaceRatio && (step == 0 || b - a < step)) step = b - a;
+    }
+  }
+  return step / 2;
+}
+
+bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding* c) {
   *c = Coding{};
   const bool bracket = *r->p == '<';
   if (bracket) ++r->p;
   int count = 0;
   for (;;) {
-    if (count == 4 || !readSymbol(r, unit_us, c, count)) return false;
+    if (count == kMaxSymbols || !readSymbol(r, unit_us, outer, msb, c, count)) return false;
     ++count;
     if (*r->p != '|') break;
     ++r->p;
   }
   if (bracket && *r->p++ != '>') return false;
-  if (count != 2 && count != 4) return false;
+  int bits = 0;
+  while ((1 << bits) < count) ++bits;
+  if (count < 2 || (1 << bits) != count) return false;
   c->symbol_count = count;
-  c->bits_per_symbol = count == 2 ? 1 : 2;
+  c->bits_per_symbol = bits;
+  c->fine_space_us = fineSpaceUs(*c);
   return true;
 }
 
@@ -95,9 +156,15 @@ bool readField(Reader* r, bool msb, int coding, FrameTemplate* f) {
   }
   if (*r->p++ != ':') return false;
   char* end = nullptr;
-  long width = std::strtol(r->p, &end, 10);
-  if (end == r->p) return false;
-  r->p = end;
+  long width = 0;
+  if (*r->p >= 'A' && *r->p <= 'Z') {  // X:L, a width given by field L
+    s.width_letter = *r->p++;
+    f->letters |= 1u << (s.width_letter - 'A');
+  } else {
+    width = std::strtol(r->p, &end, 10);
+    if (end == r->p) return false;
+    r->p = end;
+  }
   if (width < 0) {
     s.msb = true;
     width = -width;
@@ -109,10 +176,23 @@ bool readField(Reader* r, bool msb, int coding, FrameTemplate* f) {
     r->p = end;
   }
   s.width = static_cast<int>(width);
-  const int bits = f->coding[coding].bits_per_symbol;
-  if (s.width <= 0 || s.width + s.shift > 32 || bits == 0 || s.width % bits != 0) return false;
+  if (s.width_letter == 0 && (s.width <= 0 || s.width + s.shift > 32)) return false;
+  if (s.width_letter != 0 && s.shift != 0) return false;
   if (s.letter != 0) f->letters |= 1u << (s.letter - 'A');
   f->steps.push_back(s);
+  return true;
+}
+
+// L=n: the frame sends field L with the value n.
+bool readAssignment(Reader* r, FrameTemplate* f) {
+  const char letter = *r->p;
+  r->p += 2;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(r->p, &end, 10);
+  if (end == r->p) return false;
+  r->p = end;
+  f->assigned |= 1u << (letter - 'A');
+  f->assigned_value[letter - 'A'] = static_cast<uint32_t>(value);
   return true;
 }
 
@@ -127,9 +207,13 @@ bool readItems(Reader* r, double unit_us, bool msb, int coding, char close, Fram
 bool readItem(Reader* r, double unit_us, bool msb, int coding, FrameTemplate* f) {
   skipBlanks(r);
   if (*r->p == '<') {
-    if (coding != 0 || !readCoding(r, unit_us, &f->coding[1]) || *r->p++ != '(') return false;
+    if (coding != 0 || !readCoding(r, unit_us, &f->coding[0], msb, &f->coding[1]) ||
+        *r->p++ != '(') {
+      return false;
+    }
     return readItems(r, unit_us, msb, 1, ')', f);
   }
+  if (*r->p >= 'A' && *r->p <= 'Z' && r->p[1] == '=') return readAssignment(r, f);
   if (isFieldItem(r->p)) return readField(r, msb, coding, f);
   Step s;
   if (*r->p == '^') {
@@ -151,6 +235,7 @@ bool readItems(Reader* r, double unit_us, bool msb, int coding, char close, Fram
       ++r->p;
       continue;
     }
+    if (close == '\0' && *r->p == '[') return true;  // the parameter spec follows
     if (*r->p != close) return false;
     if (close != '\0') ++r->p;
     return true;
@@ -215,11 +300,76 @@ void firstMarkBounds(FrameTemplate* f) {
   }
 }
 
+// [L:min..max,...] after the frame body.
+bool readRanges(Reader* r, FrameTemplate* f) {
+  ++r->p;
+  for (;;) {
+    skipBlanks(r);
+    FieldRange range;
+    if (*r->p < 'A' || *r->p > 'Z' || r->p[1] != ':') return false;
+    range.letter = *r->p;
+    r->p += 2;
+    char* end = nullptr;
+    range.min = static_cast<uint32_t>(std::strtoul(r->p, &end, 10));
+    if (end == r->p || std::strncmp(end, "..", 2) != 0) return false;
+    r->p = end + 2;
+    range.max = static_cast<uint32_t>(std::strtoul(r->p, &end, 10));
+    if (end == r->p || range.max < range.min) return false;
+    r->p = end;
+    f->ranges.push_back(range);
+    if (*r->p == ',') {
+      ++r->p;
+      continue;
+    }
+    if (*r->p++ != ']') return false;
+    return true;
+  }
+}
+
+const FieldRange* rangeOf(const FrameTemplate& f, char letter) {
+  for (const FieldRange& range : f.ranges) {
+    if (range.letter == letter) return &range;
+  }
+  return nullptr;
+}
+
+// X:L takes 1 to 32 bits as the range of L allows.
+bool resolveWidths(FrameTemplate* f) {
+  for (Step& s : f->steps) {
+    if (s.kind != StepKind::kField) continue;
+    s.min_width = s.width;
+    if (s.width_letter == 0) continue;
+    const FieldRange* range = rangeOf(*f, s.width_letter);
+    if (range == nullptr || range->min < 1 || range->max > 32) return false;
+    s.min_width = static_cast<int>(range->min);
+    s.width = static_cast<int>(range->max);
+  }
+  return true;
+}
+
+// Every run of adjacent fields fills whole symbols (T:1,X:7 with two bits a symbol); a width
+// given by another field needs one bit a symbol.
+bool symbolsAreWhole(const FrameTemplate& f) {
+  int run = 0, coding = 0;
+  for (const Step& s : f.steps) {
+    if (s.kind != StepKind::kField) {
+      if (run % f.coding[coding].bits_per_symbol != 0) return false;
+      run = 0;
+      continue;
+    }
+    if (run % f.coding[coding].bits_per_symbol != 0 && s.coding != coding) return false;
+    coding = s.coding;
+    if (s.width_letter != 0 && f.coding[coding].bits_per_symbol != 1) return false;
+    run += s.width;
+  }
+  return run % f.coding[coding].bits_per_symbol == 0;
+}
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
   Reader r{text};
-  return readCoding(&r, unit_us, coding) && *r.p == '\0';
+  return readCoding(&r, unit_us, nullptr, false, coding) && *r.p == '\0';
 }
 
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
@@ -228,6 +378,8 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
   frame->coding[0] = coding;
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
+  if (*r.p == '[' && !readRanges(&r, frame)) return false;
+  if (*r.p != '\0' || !resolveWidths(frame) || !symbolsAreWhole(*frame)) return false;
   frame->longest_symbol_space_us = longestDataSpace(frame->coding);
   firstMarkBounds(frame);
   Step& last = frame->steps.back();
@@ -245,7 +397,7 @@ double shortestLeadOut(const FrameTemplate& frame) {
     if (s.kind == StepKind::kDuration) elapsed += s.us < 0 ? -s.us : s.us;
     if (s.kind == StepKind::kField) {
       const Coding& c = frame.coding[s.coding];
-      elapsed += longestSymbolUs(c) * (s.width / c.bits_per_symbol);
+      elapsed += longestSymbolUs(c) * s.width / c.bits_per_symbol;
     }
   }
   return 0;

@@ -8,16 +8,30 @@
 
 namespace burstlex {
 
-// A bit coding such as <1,-1|1,-3>: 2 symbols (one bit each) or 4 (two bits each, the first
+constexpr int kMaxSymbols = 16;         // a symbol carries up to four bits
+constexpr int kMaxSymbolDurations = 8;  // durations of one symbol, merged neighbours apart
+
+// A bit coding such as <1,-1|1,-3>: 2, 4, 8 or 16 symbols (one to four bits each, the first
 // bit sent being the symbol's upper bit). Durations in µs, marks positive, spaces negative.
+// `fine_space_us` is set for codings whose symbols differ by a space only a little longer
+// than the next (XMP's steps of 136 µs): half the smallest step, within which a space is
+// judged together with its mark, as the symbol's period.
 struct Coding {
   int symbol_count = 0;
   int bits_per_symbol = 0;
-  int length[4] = {};
-  double us[4][4] = {};
+  int length[kMaxSymbols] = {};
+  double us[kMaxSymbols][kMaxSymbolDurations] = {};
+  double fine_space_us = 0;
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
+
+// The range a field of the frame may take, from a parameter spec such as [D:5..8].
+struct FieldRange {
+  char letter = 0;
+  uint32_t min = 0;
+  uint32_t max = 0;
+};
 
 struct Step {
   StepKind kind = StepKind::kDuration;
@@ -25,7 +39,9 @@ struct Step {
   bool pad = false;  // lead-out ^T: pads the frame to T µs from its start
   char letter = 0;   // field letter, 0 for a constant
   uint32_t constant = 0;
-  int width = 0;            // bits sent
+  int width = 0;            // bits sent; for X:L the most field L's range allows
+  int min_width = 0;        // the fewest bits sent (X:L), else width
+  char width_letter = 0;    // X:L: as many bits as field L holds
   int shift = 0;            // lowest field bit sent (X:n:m)
   bool complement = false;  // ~X
   bool msb = false;         // bit order of this field
@@ -35,7 +51,10 @@ struct Step {
 struct FrameTemplate {
   std::vector<Step> steps;
   Coding coding[2];
-  uint32_t letters = 0;                // bit (letter - 'A') set for each field the frame sends
+  uint32_t letters = 0;   // bit (letter - 'A') set for each field the frame sends
+  uint32_t assigned = 0;  // fields the frame fixes (T=8): the same in every copy
+  uint32_t assigned_value[26] = {};
+  std::vector<FieldRange> ranges;
   double longest_symbol_space_us = 0;  // longest space symbols make, merged ones included
   double first_mark_min_us = 0;        // bounds of the frame's first mark, merges included
   double first_mark_max_us = 0;
@@ -45,7 +64,12 @@ struct FrameTemplate {
 bool parseCoding(const char* text, double unit_us, Coding* coding);
 
 // Parses a frame body with the protocol's coding, unit and default bit order. The last space
-// of the frame becomes its lead-out. False on text the parser does not know.
+// of the frame becomes its lead-out. Beyond plain durations and fields the body may hold
+// assignments (T=8: the frame sends field T with this value), fields of a width given by
+// another field (F:D), a local coding whose symbols are bits of the protocol's coding
+// (<1:2|2:2>(F:D): each bit of F sent as two bits), fields that share a symbol (T:1,X:7 with
+// two bits per symbol), and a closing parameter spec of field ranges ([D:5..8]). False on
+// text the parser does not know.
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
                 FrameTemplate* frame);
 

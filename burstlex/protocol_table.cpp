@@ -26,6 +26,16 @@ constexpr const char* kNecDitto = "16,-4,1,^108m";
 constexpr const char* kNecxFrame = "8,-8,D:8,S:8,F:8,~F:8,1,^108m";
 constexpr const char* kPulseDistance = "1,-1|1,-3";
 constexpr const char* kRc6Coding = "-1,1|1,-1";
+// XMP: four bits a symbol, a 210 µs mark and a space of 760 + 136·n µs for the nibble n.
+constexpr const char* kXmpCoding =
+    "210,-760|210,-896|210,-1032|210,-1168|210,-1304|210,-1440|210,-1576|210,-1712|"
+    "210,-1848|210,-1984|210,-2120|210,-2256|210,-2392|210,-2528|210,-2664|210,-2800";
+// Its two halves; T is 0 in the first frame and 8 in the repeats. C and K are the check
+// nibbles C1 and C2 of the protocol's description.
+constexpr const char* kXmpFrame =
+    "T=0,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m";
+constexpr const char* kXmpRepeat =
+    "T=8,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m";
 
 using R = RepeatRule;
 
@@ -107,6 +117,29 @@ const ProtocolRow kRows[] = {
    nullptr},
   {"RECS80", 158, true, "1,-31|1,-47", "1:1,T:1,D:3,F:6,1,-45m", "", "", R::kAny,
    0, kAnyHz, false, false, false, "T", nullptr, recs80Hex},
+  // Protocols found in real remotes' codes. Carriers of 33 to 40 kHz occur for Thomson, 38 to
+  // 57.6 kHz for Panasonic_Old: the framing alone tells them.
+  {"Thomson", 500, false, "1,-4|1,-9", "D:4,T:1,F:7,1,-80", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"Bose", 500, true, kPulseDistance, "2,-3,F:8,~F:8,1,-50m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  // D is the number of function bits; each is sent as two bits, 0 as 01 and 1 as 10.
+  {"Zenith", 520, true, "1,-10|1,-1,1,-8", "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Samsung20", 564, false, kPulseDistance, "8,-8,D:6,S:6,F:8,1,^108m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Velleman", 1, true, "700,-5060|700,-7590", "1:1,T:1,D:3,F:6,700,-55m", "", "", R::kAny,
+   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
+  {"Panasonic_Old", 833, false, kPulseDistance, "4,-4,D:5,F:6,~D:5,~F:6,1,-44m", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  // Any maker code M,N; the named rows of the family above come first.
+  {"Kaseikyo", 432, false, kPulseDistance, "8,-4,M:8,N:8,X:4,D:4,S:8,F:8,G:8,1,-173", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "M=0x{M}{N}", kaseikyoCheck, nullptr},
+  {"Nokia32", 1, true, "164,-276|164,-445|164,-614|164,-783",
+   "412,-276,D:8,S:8,T:1,X:7,F:8,164,^100m", "", "", R::kAny, 0, kAnyHz, false, false, false,
+   "TX", nullptr, nullptr},
+  {"XMP", 1, true, kXmpCoding, kXmpFrame, kXmpRepeat, "", R::kAny, 0, kAnyHz, false, true,
+   false, "O", xmpCheck, nullptr},
 };
 // clang-format on
 

@@ -61,7 +61,7 @@ TEST_P(EveryProtocol, EachDistortionAtItsLimit) {
   CaseRandom rng{0x5678 + std::hash<std::string>()(GetParam())};
   const double carrier = carrierSplitsFraming(GetParam()) ? 0.012 : 0.03;
   std::vector<Distortion> cases(9);
-  cases[0].jitter = 0.15;
+  cases[0].jitter = jitterLimit(GetParam());
   cases[1].skew_us = 150;
   cases[2].lead_out = LeadOut::kCut;
   cases[3].lead_out = LeadOut::kStretch;
@@ -69,7 +69,7 @@ TEST_P(EveryProtocol, EachDistortionAtItsLimit) {
   cases[5].carrier_offset = carrier;
   cases[6].carrier_offset = -carrier;
   cases[7].no_carrier = true;
-  cases[8].jitter = 0.15;
+  cases[8].jitter = jitterLimit(GetParam());
   cases[8].skew_us = 150;
   cases[8].lead_out = LeadOut::kMissing;
   for (const Distortion& d : cases) {
@@ -89,6 +89,7 @@ TEST_P(EveryProtocol, FieldExtremes) {
   signal_encoder::FieldLimits limits;
   ASSERT_TRUE(signal_encoder::fieldLimits(GetParam(), &limits));
   IrFields low, high;
+  low.device = limits.device_min;
   high.device = limits.device;
   high.subdevice = limits.subdevice;
   high.function = limits.function;

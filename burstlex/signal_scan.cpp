@@ -1,10 +1,12 @@
 // The scan over a learned code: at each pair that can begin a frame, the protocols are tried
-// in the table's order; a match swallows the repeats that follow it.
+// in the table's order (those the start index leaves, see start_index.h); a match swallows the
+// repeats that follow it.
 #include "burstlex/signal_scan.h"
 
 #include <cstring>
 
 #include "burstlex/frame_match.h"
+#include "burstlex/start_index.h"
 
 namespace burstlex {
 
@@ -22,11 +24,41 @@ bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
   return durationAt(s, 2 * pair - 1) >= p.min_gap_us;
 }
 
+// A field T that the frame sends without fixing it is a toggle.
 char toggleLetter(const Protocol& p) {
-  return (p.frame.letters & (1u << ('T' - 'A'))) != 0 ? 'T' : 0;
+  return (p.frame.letters & ~p.frame.assigned & (1u << ('T' - 'A'))) != 0 ? 'T' : 0;
+}
+
+uint32_t letterBit(char letter) {
+  return 1u << letterSlot(letter);
+}
+
+// The fields that tell one signal from another: the ones reported (D, S, F, those in misc),
+// the toggle and the fields that the first and the repeat frame fix to their own values
+// (XMP's T=0, T=8) aside. Check fields follow from the others, and may differ with the fixed
+// ones (XMP's second check nibble).
+Fields signalFields(const Protocol& p, Fields f) {
+  uint32_t kept = letterBit('D') | letterBit('S') | letterBit('F');
+  for (const char* c = p.row->misc; *c != '\0'; ++c) {
+    if (isFieldLetter(*c)) kept |= letterBit(*c);
+  }
+  kept &= ~(p.frame.assigned | p.repeat.assigned);
+  const char toggle = toggleLetter(p);
+  if (toggle != 0) kept &= ~letterBit(toggle);
+  for (int slot = 0; slot < 26; ++slot) {
+    if ((kept & (1u << slot)) == 0) {
+      f.value[slot] = 0;
+      f.known[slot] = 0;
+    }
+  }
+  return f;
 }
 
 const Fields kNoFields;
+
+// Two captures of one duration differ by the jitter of both.
+constexpr double kSameDurationRatio = 1.4;
+constexpr double kSameDurationSlackUs = 100;
 
 bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* m) {
   const FieldCheck check = p.row->check;
@@ -40,7 +72,7 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* 
 // toggle may differ) and a closing wrapper frame.
 void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* end) {
   const char toggle = toggleLetter(p);
-  const Fields seed = withoutField(sig->fields, toggle);
+  const Fields seed = signalFields(p, sig->fields);
   const Fields& none = kNoFields;
   for (;;) {
     FrameMatch m;
@@ -85,6 +117,7 @@ bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig)
   sig->fields = m.fields;
   sig->start_pair = pair;
   sig->frames = 1;
+  sig->first_end = m.end;
   sig->lead_out_missing = m.lead_out_missing;
   int end = m.end;
   swallowRepeats(s, p, sig, &end);
@@ -101,7 +134,7 @@ bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
 
 bool sameSignal(const Signal& a, const Signal& b) {
   return sameFraming(*a.protocol->row, *b.protocol->row) &&
-         sameFields(a.fields, b.fields, toggleLetter(*a.protocol));
+         sameFields(signalFields(*a.protocol, a.fields), signalFields(*a.protocol, b.fields), 0);
 }
 
 // A frame seen once and then again later in the code repeats after all: the row of the same
@@ -117,23 +150,75 @@ void nameAsRepeating(const BurstStream& s, Signal* sig) {
   }
 }
 
+// The protocols whose carrier range holds the code's carrier.
+ProtocolSet carrierSet(const BurstStream& stream) {
+  ProtocolSet set;
+  const std::vector<Protocol>& list = protocols();
+  for (size_t i = 0; i < list.size() && i < static_cast<size_t>(ProtocolSet::kCapacity); ++i) {
+    if (carrierFits(*list[i].row, stream.frequency_hz)) set.add(static_cast<int>(i));
+  }
+  return set;
+}
+
+// signalAt with the carrier's protocols found before.
+bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carrier,
+                Signal* signal) {
+  const std::vector<Protocol>& list = protocols();
+  const StartIndex& index = startIndex();
+  if (!index.usable) {
+    for (const Protocol& p : list) {
+      if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
+      if (tryProtocol(stream, p, pair, signal)) return true;
+    }
+    return false;
+  }
+  const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
+      const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
+      if (mayStartAt(stream, p, pair) && tryProtocol(stream, p, pair, signal)) return true;
+    }
+  }
+  return false;
+}
+
+// Whether two durations of two captures of one frame could be the same duration.
+bool sameDuration(double a, double b) {
+  const double longer = a > b ? a : b, shorter = a > b ? b : a;
+  return longer <= shorter * kSameDurationRatio + kSameDurationSlackUs;
+}
+
+// A capture may begin inside a frame. A lone frame at the start of the code whose bursts, its
+// lead-out aside, repeat the end of the next signal's longer first frame is that frame caught
+// half-way (a G.I.Cable frame without its lead-in and first bits reads as Thomson).
+bool caughtHalfway(const BurstStream& s, const Signal& a, const Signal& b) {
+  if (a.start_pair != 0 || a.frames != 1 || a.repeats != 0) return false;
+  const int a_length = a.first_end - 2 * a.start_pair;
+  const int b_length = b.first_end - 2 * b.start_pair;
+  if (b_length <= a_length) return false;
+  const int offset = b.first_end - a_length;
+  for (int i = 0; i + 1 < a_length; ++i) {
+    if (!sameDuration(durationAt(s, 2 * a.start_pair + i), durationAt(s, offset + i))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
-  for (const Protocol& p : protocols()) {
-    if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
-    if (tryProtocol(stream, p, pair, signal)) return true;
-  }
-  return false;
+  return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
 int findSignals(const BurstStream& stream, Signal* signals, int max) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
+  const ProtocolSet by_carrier = carrierSet(stream);
   while (pair < pairs) {
     Signal sig;
-    if (!signalAt(stream, pair, &sig)) {
+    if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
       continue;
     }
@@ -141,6 +226,8 @@ int findSignals(const BurstStream& stream, Signal* signals, int max) {
     for (int i = 0; i < found && seen < 0; ++i) seen = sameSignal(signals[i], sig) ? i : -1;
     if (seen >= 0) {
       nameAsRepeating(stream, &signals[seen]);
+    } else if (found == 1 && caughtHalfway(stream, signals[0], sig)) {
+      signals[0] = sig;
     } else if (found < max) {
       signals[found++] = sig;
     }

@@ -13,9 +13,10 @@ struct Signal {
   const Protocol* protocol = nullptr;
   Fields fields;
   int start_pair = 0;
-  int end_pair = 0;  // first pair after the signal, at most codePairs
-  int frames = 0;    // first frames, the first one included
-  int repeats = 0;   // repeat frames (dittos)
+  int end_pair = 0;   // first pair after the signal, at most codePairs
+  int first_end = 0;  // stream index of the first duration after the first frame
+  int frames = 0;     // first frames, the first one included
+  int repeats = 0;    // repeat frames (dittos)
   bool lead_out_missing = false;
   bool unequal_repeat = false;  // a repeat differed in its toggle
 };

@@ -1,16 +1,48 @@
 // The little the program needs from the operating system beyond standard C++:
-// loading the decoder library, and telling whether two paths name one file.
+// its arguments, files by path, console messages, loading the decoder library,
+// and telling whether two paths name one file. Paths are UTF-8 throughout the
+// program; on Windows this layer alone turns them into the system's UTF-16
+// names, so that a name in any script reaches the file it names.
 #ifndef PLATFORM_PLATFORM_H_
 #define PLATFORM_PLATFORM_H_
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-// The decoder library's file name, loaded by bare name with the ordinary search.
+// The program's arguments, the program's own name first. POSIX: argv as given,
+// bytes unchanged. Windows: the UTF-16 command line split by the C runtime's own
+// rules (those that give main its argv), each argument in UTF-8; argv, which the
+// ANSI code page has already cut down, is not used.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// Opens the file at `path` with an fopen mode ("rb", "w", ...); null when it
+// cannot be opened or created. "w" replaces an existing file.
+std::FILE* openFile(const char* path, const char* mode);
+// Removes the file at `path`; answers whether it did.
+bool removeFile(const char* path);
+
+// Writes a run-level message (UTF-8) to `stream`, standard output or standard
+// error, and flushes it. To a file or a pipe the bytes go through the stream as
+// they are (its text mode writes the host's line ends); to a Windows console
+// they go as UTF-16 through the console's own call, so that a path shows as the
+// user typed it, whatever the console's code page.
+void writeMessage(std::FILE* stream, const std::string& text);
+
+// The decoder library's file name.
 const char* decoderLibraryName();
 
-// Loads a library by bare file name; null when it cannot be loaded.
-void* openLibrary(const char* name);
+// Loads the library called `name` from where the program's own libraries are,
+// never from the current folder. POSIX: the loader's search for a bare name:
+// LD_LIBRARY_PATH, then the program's RUNPATH (its own folder, then ../lib
+// beside it), then the system's folders. Windows: the program's own folder by
+// full path, then the system's safe search (LOAD_LIBRARY_SEARCH_DEFAULT_DIRS:
+// the program's folder and the system folder), which leaves out the current
+// folder and PATH. Null when it is found nowhere or cannot be loaded.
+void* openProgramLibrary(const char* name);
+// Loads the library at `path`, a path with a folder; null when it cannot.
+void* openLibrary(const char* path);
 // The address of an exported symbol; null when there is none.
 void* findSymbol(void* library, const char* name);
 void closeLibrary(void* library);

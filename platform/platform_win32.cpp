@@ -1,11 +1,58 @@
-// Windows side of the platform layer: LoadLibraryA, and file identity by volume
-// serial number and file index.
+// Windows side of the platform layer: UTF-8 paths in and out of the system's
+// UTF-16 calls, the decoder library by full path from the program's folder,
+// and file identity by volume serial number and file index.
 #include <io.h>
 #include <windows.h>
 
+#include <cwchar>
+
 #include "platform/platform.h"
+#include "platform/utf16.h"
+
+// The C runtime's own splitting of the UTF-16 command line, as it gives it to
+// wmain; msvcrt.dll exports it, the headers do not declare it.
+struct CrtStartupInfo {
+  int newMode;
+};
+extern "C" int __cdecl __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment,
+                                      int expandWildcards, CrtStartupInfo* startup);
 
 namespace {
+
+// wchar_t is a UTF-16 unit on Windows.
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t holds UTF-16");
+
+std::wstring wide(const char* utf8) {
+  const std::u16string units = utf16FromUtf8(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string utf8(const wchar_t* text, size_t length) {
+  const std::u16string units(text, text + length);
+  return utf8FromUtf16(units.data(), units.size());
+}
+
+// The folder of the running program, without a trailing backslash; empty when
+// it cannot be told.
+std::wstring programFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return std::wstring();
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);  // cut short: try again with room for more
+  }
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// For a library loaded by full path: the libraries it imports are looked for in
+// its own folder, the program's folder and the system folder only.
+constexpr DWORD kFullPathSearch =
+    LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
 
 struct FileIdentity {
   DWORD type = FILE_TYPE_UNKNOWN;  // FILE_TYPE_DISK for files and folders
@@ -16,8 +63,9 @@ struct FileIdentity {
 // everyone, reparse points followed; folders too (FILE_FLAG_BACKUP_SEMANTICS).
 // A device or a pipe answers too, with its own type, and does not block.
 bool identify(const char* path, FileIdentity& identity) {
-  const HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   identity.type = GetFileType(handle);
   const bool known =
@@ -28,12 +76,64 @@ bool identify(const char* path, FileIdentity& identity) {
 
 }  // namespace
 
+std::vector<std::string> programArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** arguments = nullptr;
+  wchar_t** environment = nullptr;
+  CrtStartupInfo startup{0};
+  if (__wgetmainargs(&count, &arguments, &environment, 0, &startup) != 0 || arguments == nullptr) {
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> result;
+  for (int i = 0; i < count; ++i) result.push_back(utf8(arguments[i], std::wcslen(arguments[i])));
+  return result;
+}
+
+std::FILE* openFile(const char* path, const char* mode) {
+  return _wfopen(wide(path).c_str(), wide(mode).c_str());
+}
+
+bool removeFile(const char* path) {
+  return _wremove(wide(path).c_str()) == 0;
+}
+
+void writeMessage(std::FILE* stream, const std::string& text) {
+  std::fflush(stream);
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    const std::wstring units = wide(text.c_str());
+    DWORD written;
+    WriteConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &written, nullptr);
+    return;
+  }
+  std::fputs(text.c_str(), stream);
+  std::fflush(stream);
+}
+
 const char* decoderLibraryName() {
   return "Burstlex.dll";
 }
 
-void* openLibrary(const char* name) {
-  return LoadLibraryA(name);
+void* openProgramLibrary(const char* name) {
+  const std::wstring file = wide(name);
+  const std::wstring folder = programFolder();
+  if (!folder.empty()) {
+    const HMODULE beside =
+        LoadLibraryExW((folder + L"\\" + file).c_str(), nullptr, kFullPathSearch);
+    if (beside != nullptr) return beside;
+  }
+  return LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
+}
+
+void* openLibrary(const char* path) {
+  // The search flags for a full path want it absolute.
+  const std::wstring given = wide(path);
+  const DWORD length = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return nullptr;
+  std::wstring full(length, L'\0');
+  full.resize(GetFullPathNameW(given.c_str(), length, &full[0], nullptr));
+  return LoadLibraryExW(full.c_str(), nullptr, kFullPathSearch);
 }
 
 void* findSymbol(void* library, const char* name) {

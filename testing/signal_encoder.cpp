@@ -32,7 +32,11 @@ struct Random {
 // A bit coding in units: two symbols (one bit each) or four (two bits each).
 struct Coding {
   std::vector<Durations> symbols;
-  int bits_per_symbol() const { return symbols.size() == 4 ? 2 : 1; }
+  int bits_per_symbol() const {
+    int bits = 0;
+    while ((size_t{1} << bits) < symbols.size()) ++bits;
+    return bits;
+  }
 };
 
 // Builds one frame, merging adjacent durations of one level as the air does.
@@ -81,7 +85,7 @@ void sendSymbol(Builder& b, const Coding& c, int symbol) {
 // Sends `width` bits of `value` with coding `c`; `redundant` marks bits that repeat or check
 // other bits (complements, check fields, constants).
 void sendWith(Builder& b, const Coding& c, uint32_t value, int width, bool msb, bool redundant) {
-  if (b.undamaged) {
+  if (b.undamaged) {  // one bit a symbol: the fixed frames of NRC17
     for (int i = 0; i < width; ++i) {
       sendSymbol(b, c, static_cast<int>((value >> (msb ? width - 1 - i : i)) & 1u));
     }
@@ -95,9 +99,10 @@ void sendWith(Builder& b, const Coding& c, uint32_t value, int width, bool msb, 
     }
     bits.push_back(bit);
   }
-  const int per = c.bits_per_symbol();
-  for (size_t i = 0; i < bits.size(); i += static_cast<size_t>(per)) {
-    const int symbol = per == 1 ? bits[i] : bits[i] * 2 + bits[i + 1];
+  const size_t per = static_cast<size_t>(c.bits_per_symbol());
+  for (size_t i = 0; i + per <= bits.size(); i += per) {
+    int symbol = 0;
+    for (size_t k = 0; k < per; ++k) symbol = symbol * 2 + bits[i + k];
     const int index = b.symbols_sent++;
     if (b.damage == Damage::kDropBit && index == b.target) continue;
     sendSymbol(b, c, symbol);
@@ -138,6 +143,12 @@ FieldLimits limitsOf(uint32_t d, uint32_t s, uint32_t f, uint32_t t = 0, uint32_
   l.has_device = d > 0;
   l.has_subdevice = s > 0;
   l.has_function = f > 0;
+  return l;
+}
+
+FieldLimits zenithLimits() {
+  FieldLimits l = limitsOf(8, 1, 255);
+  l.device_min = 5;
   return l;
 }
 
@@ -458,6 +469,120 @@ void recs80(Builder& b, const IrFields& f) {
   emit(b, -45000);
 }
 
+// --- Protocols found in real remotes' codes. ---
+
+void thomson(Builder& b, const IrFields& f) {
+  send(b, f.device, 4);
+  send(b, f.toggle, 1);
+  send(b, f.function, 7);
+  units(b, {1, -80});
+}
+
+void bose(Builder& b, const IrFields& f) {
+  leadIn(b, 2, 3);
+  send(b, f.function, 8);
+  check(b, ~f.function, 8);
+  units(b, {1});
+  emit(b, -50000);
+}
+
+// D function bits, msb first, each sent as two bits: 0 as 01, 1 as 10.
+void zenith(Builder& b, const IrFields& f) {
+  send(b, f.subdevice, 1);
+  for (int i = static_cast<int>(f.device) - 1; i >= 0; --i) {
+    const uint32_t bit = (f.function >> i) & 1u;
+    send(b, bit, 1);
+    check(b, bit ^ 1u, 1);
+  }
+  emit(b, -90000);
+}
+
+void samsung20(Builder& b, const IrFields& f) {
+  leadIn(b, 8, 8);
+  send(b, f.device, 6);
+  send(b, f.subdevice, 6);
+  send(b, f.function, 8);
+  units(b, {1});
+  padTo(b, 108000);
+}
+
+void velleman(Builder& b, const IrFields& f) {
+  check(b, 1, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 3);
+  send(b, f.function, 6);
+  emit(b, 700);
+  emit(b, -55000);
+}
+
+void panasonicOld(Builder& b, const IrFields& f) {
+  leadIn(b, 4, 4);
+  send(b, f.device, 5);
+  send(b, f.function, 6);
+  check(b, ~f.device, 5);
+  check(b, ~f.function, 6);
+  units(b, {1});
+  emit(b, -44000);
+}
+
+// The 48-bit family with any maker code M, N (extra = M * 256 + N).
+void kaseikyoAny(Builder& b, const IrFields& f) {
+  const uint32_t m = (f.extra >> 8) & 0xFFu, n = f.extra & 0xFFu;
+  kaseikyo(b, m, n);
+  const uint32_t x = (m ^ (m >> 4) ^ n ^ (n >> 4)) & 0xFu;
+  check(b, x, 4);
+  send(b, f.device, 4);
+  send(b, f.subdevice, 8);
+  send(b, f.function, 8);
+  check(b, (x + 16 * (f.device & 0xFu)) ^ f.subdevice ^ f.function, 8);
+  kaseikyoEnd(b);
+}
+
+// T and the seven bits of X (extra) share the third byte.
+void nokia32(Builder& b, const IrFields& f) {
+  leadIn(b, 412, 276);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, ((f.toggle & 1u) << 7) | (f.extra & 0x7Fu), 8);
+  send(b, f.function, 8);
+  emit(b, 164);
+  padTo(b, 100000);
+}
+
+uint32_t nibbles(uint32_t byte) {
+  return (byte & 0xFu) + ((byte >> 4) & 0xFu);
+}
+
+// Two halves of eight nibbles, each with a check nibble that makes its sum 0 modulo 16; the
+// maker O (extra) in the first half, T (0 first, 8 in repeats) in the second.
+void xmp(Builder& b, const IrFields& f, uint32_t t) {
+  const uint32_t s = f.subdevice & 0xFFu;
+  const uint32_t c1 = (0u - (nibbles(s) + 15 + nibbles(f.extra) + nibbles(f.device))) & 0xFu;
+  send(b, s >> 4, 4);
+  check(b, c1, 4);
+  send(b, s & 0xFu, 4);
+  check(b, 15, 4);
+  send(b, f.extra, 8);
+  send(b, f.device, 8);
+  emit(b, 210);
+  emit(b, -13800);
+  const uint32_t c2 = (0u - (nibbles(s) + t + nibbles(f.function))) & 0xFu;
+  send(b, s >> 4, 4);
+  check(b, c2, 4);
+  check(b, t, 4);
+  send(b, s & 0xFu, 4);
+  send(b, f.function, 8);
+  check(b, 0, 8);
+  emit(b, 210);
+  emit(b, -80400);
+}
+void xmpFirst(Builder& b, const IrFields& f) {
+  xmp(b, f, 0);
+}
+void xmpRepeat(Builder& b, const IrFields& f) {
+  xmp(b, f, 8);
+}
+
 const Coding kPulseDistance{{{1, -1}, {1, -3}}};
 const Coding kBiphase{{{1, -1}, {-1, 1}}};
 const Coding kRc6Coding{{{-1, 1}, {1, -1}}};
@@ -469,6 +594,17 @@ const Coding kDish{{{1, -7}, {1, -4}}};
 const Coding kGiCable{{{1, -4.5}, {1, -9}}};
 const Coding kDirectv{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
 const Coding kRecs80{{{1, -31}, {1, -47}}};
+const Coding kThomson{{{1, -4}, {1, -9}}};
+const Coding kZenith{{{1, -10}, {1, -1, 1, -8}}};
+const Coding kVelleman{{{700, -5060}, {700, -7590}}};  // in µs
+const Coding kNokia32{{{164, -276}, {164, -445}, {164, -614}, {164, -783}}};
+
+// XMP's 16 symbols in µs: a 210 µs mark and a space of 760 + 136·n µs for the nibble n.
+Coding xmpCoding() {
+  Coding c;
+  for (int n = 0; n < 16; ++n) c.symbols.push_back({210, -(760.0 + 136.0 * n)});
+  return c;
+}
 
 const std::vector<ProtocolCode>& table() {
   // clang-format off
@@ -510,6 +646,15 @@ const std::vector<ProtocolCode>& table() {
     {"Emerson", 36700, 872, false, kPulseDistance, true, true, limitsOf(63, 0, 63), emerson, nullptr, nullptr},
     {"NRC17", 38000, 500, false, kRc6Coding, true, true, limitsOf(15, 15, 255), nrc17, nrc17Data, nrc17End},
     {"RECS80", 38000, 158, true, kRecs80, false, true, limitsOf(7, 0, 63, 1), recs80, nullptr, nullptr},
+    {"Thomson", 33000, 500, false, kThomson, false, true, limitsOf(15, 0, 127, 1), thomson, nullptr, nullptr},
+    {"Bose", 38000, 500, true, kPulseDistance, true, true, limitsOf(0, 0, 255), bose, nullptr, nullptr},
+    {"Zenith", 40000, 520, true, kZenith, false, true, zenithLimits(), zenith, nullptr, nullptr},
+    {"Samsung20", 38400, 564, false, kPulseDistance, true, true, limitsOf(63, 63, 255), samsung20, nullptr, nullptr},
+    {"Velleman", 38000, 1, true, kVelleman, false, true, limitsOf(7, 0, 63, 1), velleman, nullptr, nullptr},
+    {"Panasonic_Old", 57600, 833, false, kPulseDistance, true, true, limitsOf(31, 0, 63), panasonicOld, nullptr, nullptr},
+    {"Kaseikyo", 37000, 432, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 65535), kaseikyoAny, nullptr, nullptr},
+    {"Nokia32", 36000, 1, true, kNokia32, true, true, limitsOf(255, 255, 255, 1, 127), nokia32, nullptr, nullptr},
+    {"XMP", 38000, 1, true, xmpCoding(), false, true, limitsOf(255, 255, 255, 0, 255), xmpFirst, xmpRepeat, nullptr},
   };
   // clang-format on
   return rows;
@@ -755,6 +900,7 @@ bool encodeLearnedCode(const std::string& protocol, const IrFields& fields,
   if (p == nullptr) return false;
   Random rng{options.seed * 0x2545F4914F6CDD1Dull + 7};
   const IrFields f = masked(*p, fields);
+  if (f.device < p->limits.device_min || f.device > p->limits.device) return false;
   int target = -1;
   if (!pickTarget(*p, f, options.damage, &rng, &target)) return false;
 

@@ -11,7 +11,8 @@
 namespace signal_encoder {
 
 // The fields of a protocol. `extra` is the protocol's one further field (E of NEC1-f16 and
-// Samsung36, X of Panasonic2); fields a protocol lacks are ignored.
+// Samsung36, X of Panasonic2 and Nokia32, O of XMP, the maker code M * 256 + N of Kaseikyo);
+// fields a protocol lacks are ignored.
 struct IrFields {
   uint32_t device = 0;     // D
   uint32_t subdevice = 0;  // S
@@ -21,8 +22,10 @@ struct IrFields {
 };
 
 // The largest value of each field; 0 where the protocol lacks the field (or, for the toggle,
-// where it has none). Every value from 0 up to the limit is valid.
+// where it has none). Every value from 0 (the device from `device_min`) up to the limit is
+// valid.
 struct FieldLimits {
+  uint32_t device_min = 0;  // Zenith: D, the number of function bits, is 5 to 8
   uint32_t device = 0;
   uint32_t subdevice = 0;
   uint32_t function = 0;

@@ -1,6 +1,7 @@
-// Windows side of the tool runner: the child is started with CreateProcess, its
+// Windows side of the tool runner: the child is started with CreateProcessW, its
 // command line quoted for the C runtime's parser, its standard output and error
-// sent to files in its working folder.
+// sent to files in its working folder. Paths and arguments are UTF-8 here, as in
+// the tool, and UTF-16 in every call to the system.
 #include <windows.h>
 
 #include <cstdio>
@@ -8,9 +9,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/utf16.h"
 #include "testing/tool_runner.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring wide(const std::string& utf8) {
+  const std::u16string units = utf16FromUtf8(utf8);
+  return std::wstring(units.begin(), units.end());
+}
 
 // One argument as the C runtime's command-line parser reads it back: quoted
 // when it holds blanks or quotes, or is empty; backslashes doubled only where
@@ -35,7 +44,7 @@ std::string quoted(const std::string& arg) {
 // A file the child inherits as its standard output or error.
 HANDLE createInheritable(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+  const HANDLE file = CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
   return file;
@@ -48,12 +57,12 @@ class EnvironmentOverride {
   explicit EnvironmentOverride(const Environment& environment) {
     for (const auto& [name, value] : environment) {
       saved_.push_back(current(name));
-      SetEnvironmentVariableA(name.c_str(), value.c_str());
+      SetEnvironmentVariableW(wide(name).c_str(), wide(value).c_str());
     }
   }
   ~EnvironmentOverride() {
     for (const Saved& old : saved_) {
-      SetEnvironmentVariableA(old.name.c_str(), old.had ? old.value.c_str() : nullptr);
+      SetEnvironmentVariableW(old.name.c_str(), old.had ? old.value.c_str() : nullptr);
     }
   }
   EnvironmentOverride(const EnvironmentOverride&) = delete;
@@ -61,18 +70,18 @@ class EnvironmentOverride {
 
  private:
   struct Saved {
-    std::string name;
+    std::wstring name;
     bool had = false;
-    std::string value;
+    std::wstring value;
   };
   static Saved current(const std::string& name) {
     Saved old;
-    old.name = name;
-    const DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    old.name = wide(name);
+    const DWORD size = GetEnvironmentVariableW(old.name.c_str(), nullptr, 0);
     if (size == 0) return old;
     old.had = true;
     old.value.resize(size);
-    old.value.resize(GetEnvironmentVariableA(name.c_str(), &old.value[0], size));
+    old.value.resize(GetEnvironmentVariableW(old.name.c_str(), &old.value[0], size));
     return old;
   }
   std::vector<Saved> saved_;
@@ -82,28 +91,27 @@ class EnvironmentOverride {
 // of the binary, which loads those DLLs before any others.
 std::string stageBeside(const std::string& binary, const std::string& libraryPath,
                         const std::string& folder) {
-  namespace fs = std::filesystem;
-  const fs::path copy = fs::path(folder) / fs::path(binary).filename();
-  fs::copy_file(binary, copy);
-  for (const fs::directory_entry& entry : fs::directory_iterator(libraryPath)) {
+  const fs::path copy = fs::u8path(folder) / fs::u8path(binary).filename();
+  fs::copy_file(fs::u8path(binary), copy);
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::u8path(libraryPath))) {
     if (entry.path().extension() == ".dll") {
-      fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename());
+      fs::copy_file(entry.path(), fs::u8path(folder) / entry.path().filename());
     }
   }
-  return copy.string();
+  return copy.u8string();
 }
 
 }  // namespace
 
 TempDir::TempDir() {
   static unsigned serial = 0;
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  const fs::path base = fs::temp_directory_path();
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const std::string name =
         "remtab-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++);
     // create_directory answers false for a folder that was there already.
-    if (std::filesystem::create_directory(base / name)) {
-      path = (base / name).string();
+    if (fs::create_directory(base / name)) {
+      path = (base / name).u8string();
       return;
     }
   }
@@ -112,14 +120,14 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
   std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
+  fs::remove_all(fs::u8path(path), ignored);
 }
 
 std::string builtFile(const std::string& file) {
-  char self[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
   if (length == 0 || length == MAX_PATH) throw std::runtime_error("cannot locate the test binary");
-  return (std::filesystem::path(self).parent_path() / file).string();
+  return (fs::path(self).parent_path() / fs::u8path(file)).u8string();
 }
 
 ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
@@ -131,8 +139,9 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
   const std::string program = staging ? stageBeside(binary, libraryPath, staging->path) : binary;
   std::string commandLine = quoted(program);
   for (const std::string& arg : args) commandLine += " " + quoted(arg);
+  std::wstring wideCommandLine = wide(commandLine);
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -142,8 +151,8 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
   BOOL started;
   {
     const EnvironmentOverride childEnvironment(environment);
-    started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                             workDir.c_str(), &startup, &process);
+    started = CreateProcessW(wide(program).c_str(), &wideCommandLine[0], nullptr, nullptr, TRUE, 0,
+                             nullptr, wide(workDir).c_str(), &startup, &process);
   }
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
@@ -158,7 +167,7 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
   run.status = static_cast<int>(code);
   run.out = readFile(outPath);
   run.err = readFile(errPath);
-  std::remove(outPath.c_str());
-  std::remove(errPath.c_str());
+  DeleteFileW(wide(outPath).c_str());
+  DeleteFileW(wide(errPath).c_str());
   return run;
 }
