@@ -94,9 +94,7 @@
     });
     ui.search.value = "";
     ui.search.disabled = false;
-    ui.saveReport.disabled = false;
-    ui.saveJson.disabled = !configuration.hasJson;
-    ui.saveLirc.disabled = !configuration.hasLirc;
+    for (const button of [ui.saveReport, ui.saveJson, ui.saveLirc]) button.disabled = false;
     ui.legend.hidden = false;
     showProgress(null);
     say(describe(file.name, bytes.length, rows));

@@ -61,42 +61,35 @@ const readConfiguration = (() => {
     }
   }
 
-  const kCarrierUnitUs = 0.241246;  // one unit of the carrier word and of each burst word
-
-  // Until the module writes JSON rows: the code of a row whose record the
-  // report lists in hex, with its bursts when the list is whole.
-  function codeOfReportLine(line) {
-    const words = line.split("\t")[0].split(" ");
-    if (!/^[0-9A-F]{4}$/.test(words[0] ?? "") || words.length < 4) return null;
-    const [type, carrier, once, repeat, ...bursts] = words.map((word) => parseInt(word, 16));
-    const code = { code: words.join(" ") };
-    if (type > 1 || carrier === 0 || bursts.length !== 2 * (once + repeat)) return code;
-    const period = carrier * kCarrierUnitUs;
-    const durations = bursts.map((word) => Math.trunc(word * period));
-    code.frequency = type === 0 ? Math.trunc(1e6 / period) : 0;
-    code.once = durations.slice(0, 2 * once);
-    code.repeat = durations.slice(2 * once);
-    return code;
-  }
+  // The module's output formats.
+  const Format = { report: 0, json: 1, lirc: 2 };
 
   // Answers the configuration as the page uses it: `reportBytes` (byte for
-  // byte the tool's report), `reportText`, `codeOf(row)` (the code of report
-  // row `row`: {code, frequency, once, repeat} or null), and `findFrames`.
+  // byte the tool's report) and `reportText`; `codeOf(row)`, the code of report
+  // row `row` from its JSON row ({code, frequency, once, repeat}, each where
+  // the row has it; null for a row of no IR code); `jsonBytes()` and
+  // `lircBytes()`, the other two outputs, made when first asked for; and
+  // `findFrames`.
   return async function readConfiguration(bytes) {
     const module = await loadModule();
-    const reportBytes = withInput(module, bytes, (input, length) =>
-      takeOutput(module, module._remtabReport(input, length)));
-    const reportText = new TextDecoder("latin1").decode(reportBytes);
-    let lines = null;
+    const output = (format) => withInput(module, bytes, (input, length) =>
+      takeOutput(module, module._remtabOutput(input, length, format)));
+    const reportBytes = output(Format.report);
+    let jsonBytes = null;
+    let jsonLines = null;
+    const json = () => jsonBytes ?? (jsonBytes = output(Format.json));
     return {
       reportBytes,
-      reportText,
-      hasJson: false,
-      hasLirc: false,
+      reportText: new TextDecoder("latin1").decode(reportBytes),
       codeOf: (row) => {
-        if (lines === null) lines = reportText.split("\n");
-        return codeOfReportLine(lines[row + 1]);
+        if (jsonLines === null) jsonLines = new TextDecoder("utf-8").decode(json()).split("\n");
+        const { code, frequency, once, repeat } = JSON.parse(jsonLines[row]);
+        if (code === undefined) return null;
+        if (once === undefined && repeat === undefined) return { code };
+        return { code, frequency: frequency ?? 0, once: once ?? [], repeat: repeat ?? [] };
       },
+      jsonBytes: json,
+      lircBytes: () => output(Format.lirc),
       findFrames: (once, repeat, frequencyHz) => findFrames(module, once, repeat, frequencyHz),
     };
   };

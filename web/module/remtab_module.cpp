@@ -1,15 +1,18 @@
-// The WebAssembly module of the page: one configuration image in, its report
-// out, with the decoder library linked in and called directly.
+// The WebAssembly module of the page: one configuration image in, its report,
+// JSON rows or LIRC file out, with the decoder library linked in and called
+// directly.
+#include <emscripten/emscripten.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
-
-#include <emscripten/emscripten.h>
 
 #include "burstlex/burstlex.h"
 #include "config/image.h"
 #include "driver/run.h"
 #include "learned/decode_result.h"
+#include "learned/decoder_library.h"
+#include "report/row_writer.h"
 
 namespace {
 
@@ -25,12 +28,19 @@ struct ModuleOutput {
 
 extern "C" {
 
-// The report of the `length` bytes at `bytes`, byte for byte what the tool
-// writes into its report file. Free it with remtabFreeOutput.
-EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabReport(const uint8_t* bytes, uint32_t length) {
+// The output of the `length` bytes at `bytes` in `format` (0 report, 1 JSON
+// rows, 2 LIRC), byte for byte what the tool writes with --format; learned
+// codes decoded and predefined codes rendered by the decoder library linked
+// in. Free it with remtabFreeOutput.
+EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutput(const uint8_t* bytes, uint32_t length,
+                                                int32_t format) {
+  static constexpr OutputFormat kFormats[] = {OutputFormat::kReport, OutputFormat::kJson,
+                                              OutputFormat::kLirc};
   auto* output = new ModuleOutput;
+  if (format < 0 || format > 2) return output;
   const ConfigImage image{bytes, length};
-  writeReport(image, &Burstlex, nullptr, &output->text);
+  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, kFormats[format], nullptr,
+              &output->text);
   return output;
 }
 
@@ -42,7 +52,9 @@ EMSCRIPTEN_KEEPALIVE uint32_t remtabOutputLength(const ModuleOutput* output) {
   return static_cast<uint32_t>(output->text.size());
 }
 
-EMSCRIPTEN_KEEPALIVE void remtabFreeOutput(ModuleOutput* output) { delete output; }
+EMSCRIPTEN_KEEPALIVE void remtabFreeOutput(ModuleOutput* output) {
+  delete output;
+}
 
 // The signals the decoder finds in a learned code's bursts (microseconds,
 // mark first, `once` pairs then `repeat` pairs), attempt after attempt as the

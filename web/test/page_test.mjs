@@ -42,6 +42,12 @@ function toolReport(file) {
   return readFileSync(copy.replace(/\.[^.]*$/, "") + ".txt");
 }
 
+// The tool's output of `file` in `format` (json, lirc) on standard output.
+function toolOutput(file, format) {
+  return execFileSync(env.REMTAB_BINARY, [`--format=${format}`, "-o", "-", file],
+                      { maxBuffer: 1 << 28 });
+}
+
 function rowsOf(report) {
   const lines = report.toString("latin1").split("\n");
   lines.pop();
@@ -97,12 +103,23 @@ test("the demo's rows are the command-line report's, cell for cell, kinds told a
   await page.close();
 });
 
-test("the saved report is byte for byte the command-line report", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
-  const saved = await save(page, "save-report");
-  assert.equal(saved.name, "demo.txt");
-  assert.ok(saved.bytes.equals(toolReport(env.REMTAB_DEMO)));
-  await page.close();
+test("the saved report, JSON and LIRC file are byte for byte the command-line tool's", async () => {
+  for (const file of [env.REMTAB_DEMO, path.join(work, "markup.cfg")]) {
+    const page = await openedOn(file);
+    const base = path.basename(file, ".cfg");
+    const cases = [
+      { button: "save-report", name: `${base}.txt`, bytes: toolReport(file) },
+      { button: "save-json", name: `${base}.json`, bytes: toolOutput(file, "json") },
+      { button: "save-lirc", name: `${base}.lircd.conf`, bytes: toolOutput(file, "lirc") },
+    ];
+    for (const { button, name, bytes } of cases) {
+      const saved = await save(page, button);
+      assert.equal(saved.name, name);
+      assert.ok(bytes.length > 0);
+      assert.ok(saved.bytes.equals(bytes), `${name} differs from the tool's`);
+    }
+    await page.close();
+  }
 });
 
 test("the search box keeps the rows that hold its text, in any case", async () => {
@@ -174,6 +191,36 @@ test("selecting a row shows its code, whatever kind of row it is", async () => {
   assert.equal(shownFallback.place, [rows[fallback][8], rows[fallback][10], rows[fallback][12]]
     .filter((text) => text !== "").join(" · "));
   for (let index = 0; index < rows.length; ++index) await codeShownFor(page, index);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("a code's bursts are drawn with the frames the decoder finds in them marked", async () => {
+  const page = await openedOn(env.REMTAB_DEMO);
+  const rows = rowsOf(toolReport(env.REMTAB_DEMO)).slice(1);
+  const json = toolOutput(env.REMTAB_DEMO, "json").toString("utf8").trimEnd().split("\n")
+    .map((line) => JSON.parse(line));
+  const find = (function_, decode = "") => rows.findIndex((cells) => cells[8] === function_ &&
+                                                                  cells[6] === decode);
+  // A learned code with its ditto, a learned code holding two frames (the
+  // second row is the second frame), and a predefined code in its rendered form.
+  const cases = [
+    { row: find("NEC1 with ditto: D4 S7 F18"), frames: ["NEC1"], selected: 0 },
+    { row: find("Pioneer Play", "0_34"), frames: ["Pioneer", "Pioneer"], selected: 0 },
+    { row: find("Pioneer Play", "34_34"), frames: ["Pioneer", "Pioneer"], selected: 1 },
+    { row: find("RC5 Power"), frames: ["RC5"], selected: 0 },
+  ];
+  for (const { row, frames, selected } of cases) {
+    assert.ok(row >= 0);
+    const shown = await codeShownFor(page, row);
+    assert.equal(shown.hex, json[row].code, rows[row][8]);
+    assert.deepEqual(shown.frames.map((frame) => frame.label.split(" ")[0]), frames, rows[row][8]);
+    assert.deepEqual(shown.frames.map((frame) => frame.selected),
+                     frames.map((_, index) => index === selected), rows[row][8]);
+    const marks = await page.$eval("#code-timeline path.signal", (path) => path.getAttribute("d"));
+    const durations = json[row].once.concat(json[row].repeat);
+    assert.equal(marks.split("V").length - 1, durations.length, "a rise and a fall per mark");
+  }
   assert.deepEqual(page.errors, []);
   await page.close();
 });
