@@ -42,8 +42,8 @@
     const [decoded, fallback, errors] = countKinds(rows);
     const total = rows.lines.length;
     if (total === 0) {
-      return `${name} holds no IR code. It is not a configuration file of the remote, or its ` +
-        "device lists are empty; the report is its header line alone.";
+      return `${name} holds no IR code: it is not a configuration file of the remote, or one ` +
+        "whose devices send nothing. The report is its header line alone.";
     }
     let text = `${name}: ${total} ${total === 1 ? "row" : "rows"}: ${decoded} decoded, ` +
       `${fallback} not interpreted, ${errors} ERROR.`;

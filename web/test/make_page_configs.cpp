@@ -1,5 +1,6 @@
 // Writes the configurations the page's browser tests open:
-// make_page_configs FOLDER writes markup.cfg and damaged.cfg into FOLDER.
+// make_page_configs FOLDER writes markup.cfg, damaged.cfg and no_codes.cfg
+// into FOLDER.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ BuiltImage markupConfig() {
   const int panel = b.panel(device, "</td><script>document.title='ran'</script>");
   b.button(panel, "<b onmouseover=\"document.title='ran'\">Power</b>",
            b.actionList({irAction(necCode(b, "\"><svg onload=\"document.title='ran'\">", 4, 8))}));
-  b.button(panel, "&lt;i&gt; & <!-- -->", b.actionList({irAction(plainCode(b, "<style>*{display:none}</style>"))}));
+  b.button(panel, "&lt;i&gt; & <!-- -->",
+           b.actionList({irAction(plainCode(b, "<style>*{display:none}</style>"))}));
   return b.build();
 }
 
@@ -50,6 +52,15 @@ BuiltImage damagedConfig() {
   BuiltImage image = b.build();
   image.setByte(b.offsetOf(miscounted) + 18, 3);  // the frame's first child count
   return image;
+}
+
+// A well-formed configuration whose one button sends nothing: its report is
+// the header line alone.
+BuiltImage noCodesConfig() {
+  ImageBuilder b;
+  const int device = b.device(TopList::H, "TV");
+  b.button(b.panel(device, "Main"), "Nothing", b.actionList({}));
+  return b.build();
 }
 
 bool writeImage(const std::string& path, const BuiltImage& image) {
@@ -69,6 +80,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   const bool written = writeImage(folder + "/markup.cfg", markupConfig()) &&
-                       writeImage(folder + "/damaged.cfg", damagedConfig());
+                       writeImage(folder + "/damaged.cfg", damagedConfig()) &&
+                       writeImage(folder + "/no_codes.cfg", noCodesConfig());
   return written ? 0 : 1;
 }

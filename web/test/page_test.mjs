@@ -238,13 +238,14 @@ test("a damaged file shows its ERROR rows as the tool reports them", async () =>
   await page.close();
 });
 
-test("a file that is no configuration, or an empty one, gets a plain sentence", async () => {
+test("a file that is no configuration, an empty one or one without codes gets a plain sentence", async () => {
   const cases = [
-    { name: "random.bin", bytes: randomBytes(20000, 0x2545f491), says: /random\.bin holds no IR code/ },
-    { name: "empty.cfg", bytes: new Uint8Array(0), says: /empty\.cfg is empty/ },
+    { file: inWork("random.bin", randomBytes(20000, 0x2545f491)), says: /random\.bin holds no IR code/ },
+    { file: inWork("empty.cfg", new Uint8Array(0)), says: /empty\.cfg is empty/ },
+    { file: path.join(work, "no_codes.cfg"), says: /no_codes\.cfg holds no IR code/ },
   ];
-  for (const { name, bytes, says } of cases) {
-    const file = inWork(name, bytes);
+  for (const { file, says } of cases) {
+    const name = path.basename(file);
     assert.equal(rowsOf(toolReport(file)).length, 1, `${name}: the tool writes the header alone`);
     const page = await openedOn(file);
     assert.match(await message(page), says);
