@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "report/json_text.h"
 #include "testing/image_builder.h"
 #include "testing/json_value.h"
@@ -139,6 +143,30 @@ TEST(JsonRow, RenderedFormOnlyWithTheRenderEntryPoint) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].member("code")->text, "5000 0073 0000 0001 0001 000C");
   EXPECT_EQ(rows[0].member("once"), nullptr);
+}
+
+// Every byte 1 to 255 as a function name, and all of them in one device name:
+// each row parses, and no two names come out the same.
+TEST(JsonRow, NamesOfEveryByteStayValidAndDistinct) {
+  ImageBuilder b;
+  std::string everyByte;
+  for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+  const int tv = b.device(TopList::H, everyByte);
+  const int panel = b.panel(tv, "Main");
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string name(1, static_cast<char>(byte));
+    b.button(panel, "b", b.actionList({irAction(b.irCode(name, 0x1234, 0, {}, {1, 2}))}));
+  }
+  const std::vector<JsonValue> rows = jsonRowsOf(b.build());
+  ASSERT_EQ(rows.size(), 255u);
+  std::set<std::string> functions;
+  for (const JsonValue& row : rows) {
+    ASSERT_NE(row.member("Function"), nullptr) << membersOf(row);
+    EXPECT_TRUE(functions.insert(row.member("Function")->text).second) << membersOf(row);
+    EXPECT_EQ(row.member("DevName")->text, rows[0].member("DevName")->text);
+  }
+  // The file's bytes are Windows-1252: 0x80 is the euro sign.
+  EXPECT_NE(rows[0].member("DevName")->text.find("\xE2\x82\xAC"), std::string::npos);
 }
 
 }  // namespace
