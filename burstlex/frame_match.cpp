@@ -181,7 +181,10 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
 
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
-  if (!fitIsPlausible(c.fit) || !inRanges(s->frame, fields)) return false;
+  if (!fitIsPlausible(c.fit) || !inRanges(s->frame, fields) ||
+      !definitionsHold(s->frame.definitions, fields)) {
+    return false;
+  }
   if (s->check != nullptr && !s->check(fields)) return false;
   const double residual = fitResidual(c.fit);
   if (!s->found || residual < s->best_residual) {
