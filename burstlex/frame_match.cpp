@@ -134,13 +134,10 @@ uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
 
 bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields);
 
-// The field takes the first `width` of the `have` bits read; the rest go to the next field.
-bool finishField(Search* s, std::size_t index, Cursor c, const Fields& fields, uint64_t sent,
-                 int have, int width) {
+// The field gets `bits` (of `width`); the reading goes on with the next step.
+bool takeField(Search* s, std::size_t index, const Cursor& c, const Fields& fields, uint32_t bits,
+               int width) {
   const Step& step = s->frame.steps[index];
-  c.pending_bits = static_cast<int8_t>(have - width);
-  c.pending = static_cast<uint32_t>(sent & ((uint64_t{1} << c.pending_bits) - 1u));
-  const uint32_t bits = fieldBits(step, static_cast<uint32_t>(sent >> c.pending_bits), width);
   if (step.letter == 0) return bits == step.constant && matchStep(s, index + 1, c, fields);
   Fields next = fields;
   if (step.width_letter != 0 &&
@@ -149,6 +146,19 @@ bool finishField(Search* s, std::size_t index, Cursor c, const Fields& fields, u
   }
   return mergeField(&next, step.letter, bits, width, step.shift) &&
          matchStep(s, index + 1, c, next);
+}
+
+// The field takes the first `width` of the `have` bits read; the rest go to the next field.
+bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fields, uint64_t sent,
+                 int have, int width) {
+  const int rest = have - width;
+  const uint32_t bits =
+      fieldBits(s->frame.steps[index], static_cast<uint32_t>(sent >> rest), width);
+  if (rest == 0) return takeField(s, index, c, fields, bits, width);
+  Cursor next = c;
+  next.pending_bits = static_cast<int8_t>(rest);
+  next.pending = static_cast<uint32_t>(sent & ((uint64_t{1} << rest) - 1u));
+  return takeField(s, index, next, fields, bits, width);
 }
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
