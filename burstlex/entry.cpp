@@ -1,14 +1,13 @@
-// The exported entry point: each call finds the code's signals from its start and reports the
-// next one. The lower 16 bits of context[1] count the decodes already reported.
+// The exported entry point: each call reports the next of the code's signals (found once per
+// code, see signal_cache.h). The lower 16 bits of context[1] count the decodes already reported.
 #include <cstdio>
 
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_text.h"
-#include "burstlex/signal_scan.h"
+#include "burstlex/signal_cache.h"
 
 namespace {
 
-constexpr int kMaxSignals = 64;     // distinct signals reported for one code
 constexpr int kMaxPairs = 1 << 20;  // beyond any learned code; keeps index arithmetic safe
 constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
 
@@ -31,12 +30,12 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   protocol[0] = '\0';
   if (!validCall(context, durations, once_pairs, repeat_pairs)) return 0;
   const uint32_t reported = static_cast<uint32_t>(context[1]) & 0xFFFFu;
-  if (reported >= kMaxSignals) return 0;
+  if (reported >= burstlex::kMaxSignals) return 0;
 
   const burstlex::BurstStream stream{durations, once_pairs, repeat_pairs, frequency_hz};
-  burstlex::Signal signals[kMaxSignals];
-  const int wanted = static_cast<int>(reported) + 1;
-  if (burstlex::findSignals(stream, signals, wanted) < wanted) return 0;
+  int count = 0;
+  const burstlex::Signal* signals = burstlex::signalsOf(stream, &count);
+  if (count <= static_cast<int>(reported)) return 0;
 
   const burstlex::Signal& signal = signals[reported];
   burstlex::DecodeValues values;

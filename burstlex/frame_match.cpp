@@ -56,17 +56,15 @@ struct Search {
   double best_residual = 0;
 };
 
-// A data duration of a fine coding's frame: a space is judged with the mark before it, as the
-// period they make (within fine_us, or for a space outside the symbols a share of the period).
-bool fineDurationFits(Cursor* c, double observed, bool mark) {
-  if (mark) {
-    c->mark_us = static_cast<float>(c->laid_us);
-    c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+// Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
+// a space is judged with the mark before it, as the period they make (within fine_us, or for a
+// space outside the symbols a share of that period).
+bool runFits(const Cursor& c, double observed, bool mark) {
+  if (c.fine_us > 0 && !mark) {
+    const double share = c.fine_share ? kFinePeriodShare * (c.laid_us + c.mark_us) : 0;
+    return std::fabs(observed - c.laid_us + c.mark_excess_us) <= std::max<double>(c.fine_us, share);
   }
-  if (c->fine_us <= 0 || mark) return durationFits(c->laid_us, observed, mark);
-  const double share = c->fine_share ? kFinePeriodShare * (c->laid_us + c->mark_us) : 0;
-  return std::fabs(observed - c->laid_us + c->mark_excess_us) <=
-         std::max<double>(c->fine_us, share);
+  return durationFits(c.laid_us, observed, mark);
 }
 
 bool closeRun(const Search& s, Cursor* c) {
@@ -78,7 +76,11 @@ bool closeRun(const Search& s, Cursor* c) {
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
-    fits = s.fine ? fineDurationFits(c, observed, mark) : durationFits(c->laid_us, observed, mark);
+    fits = runFits(*c, observed, mark);
+    if (s.fine && mark) {
+      c->mark_us = static_cast<float>(c->laid_us);
+      c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    }
     addToFit(&c->fit, c->laid_us, observed, mark);
   }
   ++c->pos;
@@ -161,6 +163,25 @@ bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fi
   return takeField(s, index, next, fields, bits, width);
 }
 
+// Whether every symbol of the coding begins with a mark (pulse-distance codings).
+bool symbolsBeginWithMark(const Coding& coding) {
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] == 0 || coding.us[value][0] <= 0) return false;
+  }
+  return true;
+}
+
+// Before the next symbol of a field: when every symbol begins with a mark and a space is open,
+// the next symbol's first segment closes that space whatever its value (closeRun). A space
+// that cannot fit makes each value fail at that one segment; this answers so at once, the
+// budget charged for those segments as if they had been laid.
+bool nextSymbolFails(Search* s, const Coding& coding, const Cursor& c) {
+  if (!c.open || isMarkIndex(c.pos) || c.lead_out || !symbolsBeginWithMark(coding)) return false;
+  if (runFits(c, durationAt(s->stream, c.pos), false)) return false;
+  s->budget -= coding.symbol_count;
+  return true;
+}
+
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
 // width its range allows, the fewest first.
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
@@ -172,6 +193,7 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
     if (finishField(s, index, c, fields, sent, have, have)) return true;
     if (s->budget < 0 || have >= step.width) return false;
   }
+  if (nextSymbolFails(s, coding, c)) return false;
   const float fine = static_cast<float>(coding.fine_space_us);
   for (int value = 0; value < coding.symbol_count; ++value) {
     Cursor next = c;

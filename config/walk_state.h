@@ -30,7 +30,8 @@ struct WalkState {
   uint32_t headerFlags = 0;
   int layoutVersion = 0;
   Report* report = nullptr;
-  BurstlexEntry decoder = nullptr;  // null: learned codes are not decoded
+  BurstlexEntry decoder = nullptr;       // null: learned codes are not decoded
+  BurstlexRenderEntry render = nullptr;  // null: predefined codes get no learned form
   WalkGuard guard;
 };
 

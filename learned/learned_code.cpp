@@ -44,20 +44,19 @@ int collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& 
 
 }  // namespace
 
-void decodeLearnedCode(WalkState& walk, uint16_t type, uint16_t carrier, uint16_t once,
-                       uint16_t repeat, uint32_t data) {
-  const uint32_t pairs = uint32_t{once} + repeat;
-  if (walk.decoder == nullptr || carrier == 0 || pairs < kLeastPairs) return;
-  Report& report = *walk.report;
-  const double period = carrierPeriodUs(carrier);
-  const LearnedBursts bursts{carrierFrequencyKhz(type, period), once, repeat,
-                             burstDurations(walk.image, data, 2 * pairs, period)};
+void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, const LearnedCode& code,
+                       Report& report) {
+  const uint32_t pairs = uint32_t{code.once} + code.repeat;
+  if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return;
+  const double period = carrierPeriodUs(code.carrier);
+  const LearnedBursts bursts{carrierFrequencyKhz(code.type, period), code.once, code.repeat,
+                             burstDurations(image, code.data, 2 * pairs, period)};
   setSlotf(report, Freq, "%g", bursts.frequencyKhz);
-  setSlotf(report, Once, "%d", once);
-  setSlotf(report, Rept, "%d", repeat);
+  setSlotf(report, Once, "%d", code.once);
+  setSlotf(report, Rept, "%d", code.repeat);
 
   Decodes decodes;
-  const int count = collectDecodes(walk.decoder, bursts, decodes);
+  const int count = collectDecodes(decoder, bursts, decodes);
   for (int i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
 
   unsetSlot(report, Freq);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/walk_state.h"  // the header flags and the walk's limit, for tests of images
 #include "learned/decode_result.h"
 #include "report/report_row.h"
 #include "testing/image_builder.h"
