@@ -1,10 +1,12 @@
 // The scan over a learned code: at each pair that can begin a frame, the protocols are tried
-// in the table's order; a match swallows the repeats that follow it.
+// in the table's order (those the start index leaves, see start_index.h); a match swallows the
+// repeats that follow it.
 #include "burstlex/signal_scan.h"
 
 #include <cstring>
 
 #include "burstlex/frame_match.h"
+#include "burstlex/start_index.h"
 
 namespace burstlex {
 
@@ -148,6 +150,38 @@ void nameAsRepeating(const BurstStream& s, Signal* sig) {
   }
 }
 
+// The protocols whose carrier range holds the code's carrier.
+ProtocolSet carrierSet(const BurstStream& stream) {
+  ProtocolSet set;
+  const std::vector<Protocol>& list = protocols();
+  for (size_t i = 0; i < list.size() && i < static_cast<size_t>(ProtocolSet::kCapacity); ++i) {
+    if (carrierFits(*list[i].row, stream.frequency_hz)) set.add(static_cast<int>(i));
+  }
+  return set;
+}
+
+// signalAt with the carrier's protocols found before.
+bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carrier,
+                Signal* signal) {
+  const std::vector<Protocol>& list = protocols();
+  const StartIndex& index = startIndex();
+  if (!index.usable) {
+    for (const Protocol& p : list) {
+      if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
+      if (tryProtocol(stream, p, pair, signal)) return true;
+    }
+    return false;
+  }
+  const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
+      const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
+      if (mayStartAt(stream, p, pair) && tryProtocol(stream, p, pair, signal)) return true;
+    }
+  }
+  return false;
+}
+
 // Whether two durations of two captures of one frame could be the same duration.
 bool sameDuration(double a, double b) {
   const double longer = a > b ? a : b, shorter = a > b ? b : a;
@@ -174,20 +208,17 @@ bool caughtHalfway(const BurstStream& s, const Signal& a, const Signal& b) {
 }  // namespace
 
 bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
-  for (const Protocol& p : protocols()) {
-    if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
-    if (tryProtocol(stream, p, pair, signal)) return true;
-  }
-  return false;
+  return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
 int findSignals(const BurstStream& stream, Signal* signals, int max) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
+  const ProtocolSet by_carrier = carrierSet(stream);
   while (pair < pairs) {
     Signal sig;
-    if (!signalAt(stream, pair, &sig)) {
+    if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
       continue;
     }
