@@ -1,7 +1,8 @@
 #!/bin/sh
-# Compares two builds of remtab: the reports of both tools over every fuzz corpus input, the
-# demo and generated configurations must be equal byte for byte, and the decodes of both
-# decoder libraries over the codes of decode_listing too. The new build needs -DREMTAB_BENCH=ON.
+# Compares two builds of remtab: the reports (and the JSON and LIRC exports) of both tools over
+# every fuzz corpus input, the demo and generated configurations must be equal byte for byte,
+# and the decodes of both decoder libraries over the codes of decode_listing too. The new build
+# needs -DREMTAB_BENCH=ON.
 #   bench/compare_builds.sh OLD_BUILD NEW_BUILD
 # (e.g. an old build from `git worktree add ../remtab-main main` and its own cmake build).
 set -eu
@@ -29,15 +30,20 @@ for input in "$work"/inputs/*; do
     tool=$old/remtab
     [ "$side" = new ] && tool=$new/remtab
     "$tool" "$work/$side/$name.cfg" > "$work/$side/$name.out" 2>&1 || true
+    for format in json lirc; do
+      "$tool" --format=$format -o "$work/$side/$name.$format" "$work/$side/$name.cfg" \
+        >> "$work/$side/$name.out" 2>&1 || true
+    done
   done
   count=$((count + 1))
-  if ! cmp -s "$work/old/$name.txt" "$work/new/$name.txt" ||
-     ! cmp -s "$work/old/$name.out" "$work/new/$name.out"; then
-    echo "report differs: $name"
-    differ=$((differ + 1))
-  fi
+  for file in "$name.txt" "$name.out" "$name.json" "$name.lirc"; do
+    if ! cmp -s "$work/old/$file" "$work/new/$file"; then
+      echo "output differs: $file"
+      differ=$((differ + 1))
+    fi
+  done
 done
-echo "$count inputs, $differ reports differ"
+echo "$count inputs, $differ outputs differ"
 
 LD_LIBRARY_PATH=$old "$new/bench/decode_listing" "$source/fuzz/corpus/decoder" > "$work/old.list"
 LD_LIBRARY_PATH=$new "$new/bench/decode_listing" "$source/fuzz/corpus/decoder" > "$work/new.list"

@@ -137,6 +137,6 @@ void walkAction(WalkState& walk, uint32_t action) {
     return;
   }
   const IrCodeSource source{walk.image, (walk.headerFlags & kFlagExtensionWords) != 0, walk.decoder,
-                            walk.render};
+                            walk.render, &walk.decodes};
   countCodeWork(walk, interpretIrCode(source, *walk.report, second));
 }

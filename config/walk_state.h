@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/image.h"
+#include "learned/decode_memo.h"
 #include "learned/decode_result.h"
 #include "report/report_row.h"
 
@@ -32,6 +33,7 @@ struct WalkState {
   Report* report = nullptr;
   BurstlexEntry decoder = nullptr;       // null: learned codes are not decoded
   BurstlexRenderEntry render = nullptr;  // null: predefined codes get no learned form
+  DecodeMemo decodes;                    // the learned codes decoded so far
   WalkGuard guard;
 };
 

@@ -81,7 +81,7 @@ void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& re
     case 0x0001: {
       const LearnedCode learned{header.type, header.carrier, header.once, header.repeat,
                                 header.data};
-      decodeLearnedCode(source.image, source.decoder, learned, report);
+      decodeLearnedCode(source.image, source.decoder, source.decodes, learned, report);
       break;
     }
     case 0x5000:

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "config/image.h"
+#include "learned/decode_memo.h"
 #include "learned/decode_result.h"
 #include "report/report_row.h"
 
@@ -14,6 +15,7 @@ struct IrCodeSource {
   bool extensionWords = false;           // header flag 0x40000: three more words per record
   BurstlexEntry decoder = nullptr;       // null: learned codes are not decoded
   BurstlexRenderEntry render = nullptr;  // null: predefined codes get no learned form
+  DecodeMemo* decodes = nullptr;         // the learned codes decoded so far; null: none kept
 };
 
 // Reads the record at `record`, sets Function (and UDB), checks its length,
