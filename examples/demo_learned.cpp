@@ -18,6 +18,7 @@ struct DemoLearned {
   const char* protocol;  // the encoder's protocol
   IrFields fields;       // device, sub-device, function, toggle, extra
   Shape shape = Shape::kOnceAndRepeat;
+  double jitter = 0.06;  // XMP and Nokia32 are read only from accurate captures
 };
 
 const DemoLearned kDemoLearned[] = {
@@ -50,6 +51,15 @@ const DemoLearned kDemoLearned[] = {
     {"G.I.Cable: D4 F12", "G.I.Cable", {4, 0, 12}},
     {"NRC17: D1 S0 F10", "NRC17", {1, 0, 10}},
     {"RECS80: D2 F20 T0", "RECS80", {2, 0, 20}},
+    {"Thomson: D3 F85 T1", "Thomson", {3, 0, 85, 1}},
+    {"Bose: F72", "Bose", {0, 0, 72}},
+    {"Zenith, 7 function bits: D7 S1 F90", "Zenith", {7, 1, 90}},
+    {"Samsung20: D33 S12 F140", "Samsung20", {33, 12, 140}},
+    {"Velleman: D5 F33 T1", "Velleman", {5, 0, 33, 1}},
+    {"Panasonic_Old: D21 F44", "Panasonic_Old", {21, 0, 44}},
+    {"Kaseikyo, maker code 0x4353: D1 S32 F151", "Kaseikyo", {1, 32, 151, 0, 0x4353}},
+    {"Nokia32: D38 S127 F16 T0 X6", "Nokia32", {38, 127, 16, 0, 6}, Shape::kOnceAndRepeat, 0.02},
+    {"XMP, maker 0x44: D26 S91 F78", "XMP", {26, 91, 78, 0, 0x44}, Shape::kOnceAndRepeat, 0.005},
 };
 
 // What the learning hardware did: a little jitter, marks a little long.
@@ -173,9 +183,10 @@ void addGenericCodes(ImageBuilder& b, int device) {
 
 void addLearnedCodes(ImageBuilder& b, int device) {
   const int panel = b.panel(device, "Learned");
-  const signal_encoder::Distortion capture = mildCapture();
   uint32_t seed = 1;
   for (const DemoLearned& code : kDemoLearned) {
+    signal_encoder::Distortion capture = mildCapture();
+    capture.jitter = code.jitter;
     const signal_encoder::LearnedCode learned =
         encoded(code.protocol, code.fields, code.shape, capture, seed++);
     addButton(b, panel, code.button, learnedCode(b, code.button, 0x0000, learned));

@@ -55,7 +55,7 @@ TEST(Demo, LearnedCodesDecodeAsTheirButtonsSay) {
     ++learnedRows;
     const std::string protocol = f[Key].substr(0, f[Key].find_first_of(" ,:"));
     EXPECT_EQ(f[Protocol], protocol) << f[Key];
-    EXPECT_NE(f[Device], "") << f[Key];
+    EXPECT_NE(f[OBC], "") << f[Key];  // every protocol has a function; some lack a device
   }
   EXPECT_GT(learnedRows, 0);
   closeLibrary(library);
