@@ -18,7 +18,6 @@ namespace burstlex {
 namespace {
 
 constexpr int kMinSymbols = 8;           // fewer data symbols hold no code
-constexpr size_t kMaxClusters = 4;       // mark or space lengths of a regular coding
 constexpr double kMinGapUs = 5000;       // a gap is at least this long ...
 constexpr double kGapPerMedian = 5;      // ... and this many times the median space
 constexpr double kBreakPerShort = 0.45;  // a space this short (of the lower quarter point) ...
