@@ -1,13 +1,17 @@
-// Decoder speed: a typical learned code (one NEC1 frame and a ditto), one code of each protocol
-// the encoder knows, the largest code a record can hold (4092 durations), and the cost over
-// code length. Each iteration makes
-// every call the tool makes for the code: until the first empty protocol, at most 20.
+// Decoder speed: typical learned codes (an NEC1 frame and its dittos, RC5, Sony of three
+// frames), a regular code of no known protocol, one code of each protocol the encoder knows,
+// the largest code a record can hold (4092 durations, frames or noise), and the cost over code
+// length. Each iteration makes every call the tool makes for a code: until the first empty
+// protocol, at most 20. The decoder keeps the signals of the code it was given last, so the
+// iterations alternate between the code and a copy whose last gap is 1 µs longer: each is a
+// new code to the decoder, as in a real run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bench/bench_codes.h"
 #include "burstlex/burstlex.h"
 #include "testing/signal_encoder.h"
 
@@ -27,6 +31,19 @@ int decodeLikeTheTool(const LearnedCode& code) {
     ++decodes;
   }
   return decodes;
+}
+
+// The timed loop over the code and its copy; the counter shows how many decodes it gives.
+void measureDecodes(benchmark::State& state, const LearnedCode& code) {
+  LearnedCode copy = code;
+  copy.durations.back() += 1;
+  const LearnedCode* codes[2] = {&code, &copy};
+  int next = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(decodeLikeTheTool(*codes[next]));
+    next ^= 1;
+  }
+  state.counters["decodes"] = decodeLikeTheTool(code);
 }
 
 LearnedCode encoded(const char* protocol, signal_encoder::Shape shape) {
@@ -69,31 +86,68 @@ LearnedCode longCode(int pairs, bool noise) {
 
 void BM_Nec1FrameAndDitto(benchmark::State& state) {
   const LearnedCode code = encoded("NEC1", signal_encoder::Shape::kOnceAndRepeat);
-  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+  measureDecodes(state, code);
 }
 BENCHMARK(BM_Nec1FrameAndDitto);
+
+// Once: the frame and three dittos; repeat: two dittos, as learners store a held button.
+void BM_Nec1FrameWithDittos(benchmark::State& state) {
+  LearnedCode code;
+  bench_codes::jitteredCode("NEC1", {4, 7, 18, 0, 0}, signal_encoder::Shape::kManyCopies, 3, &code);
+  measureDecodes(state, code);
+}
+BENCHMARK(BM_Nec1FrameWithDittos);
+
+void BM_Rc5Code(benchmark::State& state) {
+  LearnedCode code;
+  bench_codes::jitteredCode("RC5", {4, 0, 18, 1, 0}, signal_encoder::Shape::kOnceAndRepeat, 3,
+                            &code);
+  measureDecodes(state, code);
+}
+BENCHMARK(BM_Rc5Code);
+
+void BM_SonyThreeFrames(benchmark::State& state) {
+  const LearnedCode code = bench_codes::framesInOncePart("Sony12", {4, 0, 18, 0, 0}, 3, 3);
+  measureDecodes(state, code);
+}
+BENCHMARK(BM_SonyThreeFrames);
+
+// 96 bits twice: 196 pairs that no protocol reads.
+void BM_UnknownRegularCode(benchmark::State& state) {
+  const LearnedCode code = bench_codes::unknownRegularCode(96, 2, 3);
+  measureDecodes(state, code);
+}
+BENCHMARK(BM_UnknownRegularCode)->Unit(benchmark::kMicrosecond);
+
+// The same code handed again: what a second caller of the same code pays.
+void BM_Nec1SameCodeAgain(benchmark::State& state) {
+  LearnedCode code;
+  bench_codes::jitteredCode("NEC1", {4, 7, 18, 0, 0}, signal_encoder::Shape::kManyCopies, 3, &code);
+  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+}
+BENCHMARK(BM_Nec1SameCodeAgain);
 
 // One code per protocol, its first frame once and its repeat frame in the repeat part.
 void eachProtocol(benchmark::State& state, const std::string& protocol) {
   const LearnedCode code = encoded(protocol.c_str(), signal_encoder::Shape::kOnceAndRepeat);
-  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+  measureDecodes(state, code);
 }
 
 void BM_LargestCodeOfFrames(benchmark::State& state) {
   const LearnedCode code = longCode(2046, false);
-  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+  measureDecodes(state, code);
 }
 BENCHMARK(BM_LargestCodeOfFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_LargestCodeOfNoise(benchmark::State& state) {
   const LearnedCode code = longCode(2046, true);
-  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+  measureDecodes(state, code);
 }
 BENCHMARK(BM_LargestCodeOfNoise)->Unit(benchmark::kMicrosecond);
 
 void BM_CostOverLength(benchmark::State& state) {
   const LearnedCode code = longCode(static_cast<int>(state.range(0)), state.range(1) != 0);
-  for (auto _ : state) benchmark::DoNotOptimize(decodeLikeTheTool(code));
+  measureDecodes(state, code);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CostOverLength)

@@ -14,7 +14,11 @@ bool isPartEnd(const BurstStream& s, int i) {
   const int once_end = 2 * s.once_pairs;
   if (i + 1 == once_end) return true;
   if (s.repeat_pairs == 0 || i < once_end) return false;
-  return (i + 1 - once_end) % (2 * s.repeat_pairs) == 0;
+  // Inside the stream the repeat part is there twice: its ends are the two multiples.
+  const int into = i + 1 - once_end;
+  const int part = 2 * s.repeat_pairs;
+  if (into <= 2 * part) return into == part || into == 2 * part;
+  return into % part == 0;
 }
 
 }  // namespace burstlex

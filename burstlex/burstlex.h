@@ -1,5 +1,6 @@
-// The decoder library's one entry point: recognise IR protocols in a list of
-// burst durations (microseconds, mark first, the once part before the repeat part).
+// The decoder library's entry points: recognise IR protocols in a list of burst
+// durations (microseconds, mark first, the once part before the repeat part), and
+// render a protocol's fields into such a list.
 #ifndef BURSTLEX_BURSTLEX_H_
 #define BURSTLEX_BURSTLEX_H_
 
@@ -23,6 +24,26 @@ BURSTLEX_EXPORT int Burstlex(int32_t* context, const int32_t* durations, int32_t
                              int32_t once_pairs, int32_t repeat_pairs, char* protocol,
                              int32_t* device, int32_t* subdevice, int32_t* obc, int32_t* hex,
                              char* misc, char* error);
+
+// The other way: renders the protocol named `protocol` (a name Burstlex reports) with the
+// given fields into a learned code, from the same table rows that decoding reads.
+// fields[i] is the value of the field whose letter is 'A' + i (D device, S sub-device,
+// F function, T toggle, others as the protocol names them), or -1 for a field not given.
+// Every given field must be one the protocol sends, within the bits it sends; a field not
+// given is 0, or the value the protocol's check asks for (a check byte).
+// frequency_hz: in, the carrier wanted (0: the protocol's own); out, the carrier of the code,
+// the wanted one where it leaves the protocol the same.
+// durations: room for `capacity` values; receives the once part, then the repeat part, each
+// a list of durations in µs, mark first, ending in its lead-out space. once_pairs and
+// repeat_pairs receive their lengths in pairs. The once part holds the first frame; the
+// repeat part what is sent while the button is held (the repeat frame or the first frame
+// again; empty for a protocol whose frame is sent once).
+// Returns 1 when rendered; 0 for an unknown protocol, a field the protocol does not send or
+// whose value it cannot carry, fields that no value of the others makes pass the check, or
+// too little room.
+BURSTLEX_EXPORT int BurstlexRender(const char* protocol, const int32_t* fields,
+                                   int32_t* frequency_hz, int32_t* durations, int32_t capacity,
+                                   int32_t* once_pairs, int32_t* repeat_pairs);
 }
 
 #endif  // BURSTLEX_BURSTLEX_H_

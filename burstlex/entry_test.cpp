@@ -76,6 +76,54 @@ TEST(Entry, ContextCountsDecodesInItsLowBits) {
   EXPECT_STREQ(protocol, "");
 }
 
+// One call as the tool makes it: the context of the previous decode of the same code.
+std::string nextProtocol(int32_t* context, const std::vector<int32_t>& d, int32_t hz, int once,
+                         int repeat) {
+  char protocol[128], misc[128], error[128];
+  int32_t device, subdevice, obc, hex[4];
+  Burstlex(context, d.data(), hz, once, repeat, protocol, &device, &subdevice, &obc, hex, misc,
+           error);
+  return std::string(protocol) + (protocol[0] != '\0' ? " " + std::to_string(obc) : "");
+}
+
+// The decoder keeps what it found for the last code; calls of other codes in between, the same
+// buffer refilled, the same durations at another carrier or split otherwise must not see it.
+TEST(Entry, InterleavedCallsAnswerAsEachCodeAlone) {
+  int pairs = 0;
+  const std::vector<int32_t> two = joined(
+      {encode("Sony12", 1, 10, Shape::kSingleFrame), encode("RC5", 2, 20, Shape::kSingleFrame)},
+      &pairs);
+  const LearnedCode nec = encode("NEC2", 4, 30, Shape::kSingleFrame);
+  const int nec_pairs = nec.once_pairs;
+  int32_t first[2] = {0, 0}, other[2] = {0, 0};
+  EXPECT_EQ(nextProtocol(first, two, 38000, pairs, 0), "Sony12 10");
+  EXPECT_EQ(nextProtocol(other, nec.durations, 38400, nec_pairs, 0), "NEC 30");
+  EXPECT_EQ(nextProtocol(first, two, 38000, pairs, 0), "RC5 20");
+  EXPECT_EQ(nextProtocol(first, two, 38000, pairs, 0), "");
+
+  struct Case {
+    const char* what;
+    int32_t hz;
+    int once, repeat;
+    std::string want;
+  } cases[] = {{"as before", 38400, nec_pairs, 0, "NEC 30"},
+               {"another carrier", 40000, nec_pairs, 0, "Pioneer 30"},
+               {"split otherwise", 38400, 0, nec_pairs, "NEC2 30"},
+               {"as before again", 38400, nec_pairs, 0, "NEC 30"}};
+  for (const Case& c : cases) {
+    int32_t context[2] = {0, 0};
+    EXPECT_EQ(nextProtocol(context, nec.durations, c.hz, c.once, c.repeat), c.want) << c.what;
+  }
+  std::vector<int32_t> buffer = nec.durations;
+  const std::vector<int32_t> refill = encode("NEC2", 4, 31, Shape::kSingleFrame).durations;
+  for (const auto* durations : {&nec.durations, &refill, &nec.durations}) {
+    buffer = *durations;
+    int32_t context[2] = {0, 0};
+    EXPECT_EQ(nextProtocol(context, buffer, 38400, nec_pairs, 0),
+              durations == &refill ? "NEC 31" : "NEC 30");
+  }
+}
+
 TEST(Entry, RefusesBadCalls) {
   const LearnedCode a = encode("NEC1", 1, 10, Shape::kOnceAndRepeat);
   char protocol[128] = "x", misc[128], error[128];

@@ -20,11 +20,11 @@ bool compileText(const ProtocolRow& row, const std::string& text, FrameTemplate*
 }
 
 // Offsets of the commas between the items of a frame body (not those inside <...>(...)).
-std::vector<size_t> itemCommas(const std::string& text) {
+std::vector<size_t> itemCommas(const std::string& body) {
   std::vector<size_t> commas;
   int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
     if (c == '<' || c == '(') ++depth;
     if (c == '>' || c == ')') --depth;
     if (c == ',' && depth == 0) commas.push_back(i);
@@ -32,17 +32,22 @@ std::vector<size_t> itemCommas(const std::string& text) {
   return commas;
 }
 
-// A frame such as D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165 is two frames in one.
+// A frame such as D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165 is two frames in one: the body splits
+// at a comma into two parts that each send every field and end in a lead-out at least half the
+// frame's. Definitions and ranges after the body ({...}, [...]) hold for either half.
 void compileHalves(const ProtocolRow& row, Protocol* p) {
   p->has_halves = false;
   const uint32_t letters = p->frame.letters;
   if (letters == 0) return;
   const std::string text = row.frame;
+  const size_t body_end = std::min(text.find('{'), text.find('['));
+  const std::string body = text.substr(0, body_end);
+  const std::string after = body_end == std::string::npos ? "" : text.substr(body_end);
   const double lead_out = shortestLeadOut(p->frame);
-  for (size_t comma : itemCommas(text)) {
+  for (size_t comma : itemCommas(body)) {
     FrameTemplate first, second;
-    if (!compileText(row, text.substr(0, comma), &first) ||
-        !compileText(row, text.substr(comma + 1), &second)) {
+    if (!compileText(row, body.substr(0, comma) + after, &first) ||
+        !compileText(row, body.substr(comma + 1) + after, &second)) {
       continue;
     }
     if (first.letters != letters || second.letters != letters) continue;
@@ -57,6 +62,7 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
 bool sameStep(const Step& a, const Step& b) {
   return a.kind == b.kind && a.us == b.us && a.pad == b.pad && a.letter == b.letter &&
          a.constant == b.constant && a.width == b.width && a.shift == b.shift &&
+         a.min_width == b.min_width && a.width_letter == b.width_letter &&
          a.complement == b.complement && a.msb == b.msb && a.coding == b.coding;
 }
 

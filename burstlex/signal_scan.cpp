@@ -1,10 +1,12 @@
 // The scan over a learned code: at each pair that can begin a frame, the protocols are tried
-// in the table's order; a match swallows the repeats that follow it.
+// in the table's order (those the start index leaves, see start_index.h); a match swallows the
+// repeats that follow it.
 #include "burstlex/signal_scan.h"
 
 #include <cstring>
 
 #include "burstlex/frame_match.h"
+#include "burstlex/start_index.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -156,7 +158,6 @@ bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
 }
 
 bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig) {
-  if (!carrierFits(*p.row, s.frequency_hz) || !mayStartAt(s, p, pair)) return false;
   FrameMatch m;
   Opening how = Opening::kFrame;
   if (!firstFrame(s, p, 2 * pair, &m, &how)) return false;
@@ -193,6 +194,57 @@ void nameAsRepeating(const BurstStream& s, Signal* sig) {
       return;
     }
   }
+}
+
+// The protocols whose carrier range holds the code's carrier.
+ProtocolSet carrierSet(const BurstStream& stream) {
+  ProtocolSet set;
+  const std::vector<Protocol>& list = protocols();
+  for (size_t i = 0; i < list.size() && i < static_cast<size_t>(ProtocolSet::kCapacity); ++i) {
+    if (carrierFits(*list[i].row, stream.frequency_hz)) set.add(static_cast<int>(i));
+  }
+  return set;
+}
+
+// Where a later row's frame has the same layout as the one read (`p`'s), the better timing fit
+// wins; the table's order decides between equal fits.
+void preferBetterFit(const BurstStream& stream, const Protocol& p, int pair,
+                     const ProtocolSet& candidates, Signal* signal) {
+  const std::vector<Protocol>& list = protocols();
+  for (int rival_index : p.rivals) {
+    const Protocol& rival = list[static_cast<size_t>(rival_index)];
+    if (!candidates.has(rival_index) || !mayStartAt(stream, rival, pair)) continue;
+    Signal other;
+    if (tryProtocol(stream, rival, pair, &other) && other.residual < signal->residual) {
+      *signal = other;
+    }
+  }
+}
+
+// signalAt with the carrier's protocols found before.
+bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carrier,
+                Signal* signal) {
+  const std::vector<Protocol>& list = protocols();
+  const StartIndex& index = startIndex();
+  if (!index.usable) {
+    for (const Protocol& p : list) {
+      if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
+      if (!tryProtocol(stream, p, pair, signal)) continue;
+      preferBetterFit(stream, p, pair, by_carrier, signal);
+      return true;
+    }
+    return false;
+  }
+  const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
+      const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
+      if (!mayStartAt(stream, p, pair) || !tryProtocol(stream, p, pair, signal)) continue;
+      preferBetterFit(stream, p, pair, candidates, signal);
+      return true;
+    }
+  }
+  return false;
 }
 
 // Whether two durations of two captures of one frame could be the same duration.
@@ -253,32 +305,18 @@ int dropTails(Signal* signals, int found, const ScanSummary& scan) {
 }  // namespace
 
 bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
-  const std::vector<Protocol>& list = protocols();
-  for (const Protocol& p : list) {
-    if (!tryProtocol(stream, p, pair, signal)) continue;
-    // Where a later row's frame has the same layout, the better timing fit wins.
-    for (int index : p.rivals) {
-      Signal rival;
-      if (tryProtocol(stream, list[static_cast<size_t>(index)], pair, &rival) &&
-          rival.residual < signal->residual) {
-        *signal = rival;
-      }
-    }
-    return true;
-  }
-  return false;
+  return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
-int findSignals(const BurstStream& stream, Signal* out, int max) {
-  // Whether a signal read with a habit stands depends on all the others: all are listed first.
-  Signal signals[kMaxSignals];
+int findSignals(const BurstStream& stream, Signal* signals, int max) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
+  const ProtocolSet by_carrier = carrierSet(stream);
   ScanSummary scan;
   while (pair < pairs) {
     Signal sig;
-    if (!signalAt(stream, pair, &sig)) {
+    if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
       ++scan.unread_pairs;
       continue;
@@ -299,14 +337,12 @@ int findSignals(const BurstStream& stream, Signal* out, int max) {
       }
     } else if (found == 1 && caughtHalfway(stream, signals[0], sig)) {
       signals[0] = sig;
-    } else if (found < kMaxSignals) {
+    } else if (found < max) {
       signals[found++] = sig;
     }
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
-  found = dropTails(signals, found, scan);
-  for (int i = 0; i < found && i < max; ++i) out[i] = signals[i];
-  return found < max ? found : max;
+  return dropTails(signals, found, scan);
 }
 
 }  // namespace burstlex

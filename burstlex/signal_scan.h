@@ -30,12 +30,10 @@ struct Signal {
 // rule and carrier fit.
 bool signalAt(const BurstStream& stream, int pair, Signal* signal);
 
-// The most distinct signals listed for one code.
-constexpr int kMaxSignals = 64;
-
 // Scans the whole code and fills up to `max` distinct signals, in order; a signal equal to
-// one found before is not listed again (and makes that one a repeating signal). Returns the
-// number listed.
+// one found before is not listed again (and makes that one a repeating signal). A signal read
+// from lone halves or without its lead-in is listed only where it alone accounts for the
+// code. Returns the number listed.
 int findSignals(const BurstStream& stream, Signal* signals, int max);
 
 }  // namespace burstlex

@@ -136,5 +136,7 @@ void walkAction(WalkState& walk, uint32_t action) {
     writeErrorRow(*walk.report, "ERROR action_1(%08X,%08X)", first, second);
     return;
   }
-  interpretIrCode(walk, second);
+  const IrCodeSource source{walk.image, (walk.headerFlags & kFlagExtensionWords) != 0, walk.decoder,
+                            walk.render, &walk.decodes};
+  countCodeWork(walk, interpretIrCode(source, *walk.report, second));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/image.h"
+#include "learned/decode_memo.h"
 #include "learned/decode_result.h"
 #include "report/report_row.h"
 
@@ -30,7 +31,9 @@ struct WalkState {
   uint32_t headerFlags = 0;
   int layoutVersion = 0;
   Report* report = nullptr;
-  BurstlexEntry decoder = nullptr;  // null: learned codes are not decoded
+  BurstlexEntry decoder = nullptr;       // null: learned codes are not decoded
+  BurstlexRenderEntry render = nullptr;  // null: predefined codes get no learned form
+  DecodeMemo decodes;                    // the learned codes decoded so far
   WalkGuard guard;
 };
 

@@ -8,4 +8,7 @@
 // included), followed by ".txt"; without a "." the whole path plus ".txt".
 std::string reportPathFor(const std::string& inputPath);
 
+// The same rule with another extension (".json", ".lircd.conf").
+std::string outputPathFor(const std::string& inputPath, const char* extension);
+
 #endif  // DRIVER_REPORT_PATH_H_

@@ -6,10 +6,19 @@
 
 #include "config/image.h"
 #include "learned/decode_result.h"
+#include "learned/decoder_library.h"
+#include "report/row_writer.h"
 
 // The whole program; answers the exit status (0, 1 or -1). Faults inside the
 // configuration file become ERROR rows; only the run itself can fail.
 int runRemtab(int argc, char** argv);
+
+// Writes `image` in `format` to `file` (null: the output is only built in
+// `memory`), learned codes decoded and predefined codes rendered by `decoder`
+// (either entry point may be null). Answers false when a write to the file
+// failed. The browser build calls this too.
+bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, OutputFormat format,
+                 std::FILE* file, std::string* memory);
 
 // Writes the report of `image` to `report` (null: the report is only built in
 // `memory`), with `decoder` for learned codes (null: none are decoded).

@@ -10,7 +10,10 @@
 // decoder, and checks it: the header line first; every line seventeen
 // fields, the first never empty; the top-level lists in the order H, empty,
 // M; nothing after "ERROR Walk limit reached"; a row count bounded by the
-// image's length. Answers what went wrong, or the empty text.
+// image's length. Then writes the JSON and the LIRC form the same way: one
+// JSON line per report row, each a well-formed JSON object of valid UTF-8;
+// LIRC remotes that open and close, with safe and unique names. Answers what
+// went wrong, or the empty text.
 std::string walkFindings(const uint8_t* data, size_t size);
 
 #endif  // FUZZ_WALK_CHECK_H_

@@ -24,12 +24,12 @@ void setDeviceTypeProtocol(Report& report, uint16_t index) {
 
 }  // namespace
 
-void interpretDeviceType(WalkState& walk, uint32_t n, uint32_t data) {
+void interpretDeviceType(const PredefinedCode& code, Report& report) {
+  const uint32_t n = code.pairs;
   if (n < kLeastPairs) return;
-  Report& report = *walk.report;
-  setDeviceTypeProtocol(report, be16At(walk.image, data));
-  setSlotf(report, Device, "%d", be16At(walk.image, data + 2));
-  setSlotf(report, OBC, "%d", be16At(walk.image, data + 4));
+  setDeviceTypeProtocol(report, be16At(code.image, code.data));
+  setSlotf(report, Device, "%d", be16At(code.image, code.data + 2));
+  setSlotf(report, OBC, "%d", be16At(code.image, code.data + 4));
   if (n > kLeastPairs) setSlotf(report, Misc, "{len=%u}", n);
   writeRow(report);
 }

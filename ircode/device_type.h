@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "config/walk_state.h"
+#include "ircode/predefined_code.h"
+#include "report/report_row.h"
 
-void interpretDeviceType(WalkState& walk, uint32_t n, uint32_t data);
+void interpretDeviceType(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_DEVICE_TYPE_H_

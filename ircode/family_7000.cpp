@@ -28,16 +28,17 @@ constexpr int kRecs80BitWords = 9;  // D[5] to D[13]
 constexpr int kRecs80DeviceBits = 3;
 constexpr uint16_t kRecs80One = 2, kRecs80Zero = 3;
 constexpr const char* kRecs80Freq = "33.4286";
+constexpr int32_t kRecs80Hz = 33428;
 
-uint16_t wordAt(const WalkState& walk, uint32_t data, uint32_t index) {
-  return be16At(walk.image, data + 2 * index);
+uint16_t wordAt(const ConfigImage& image, uint32_t data, uint32_t index) {
+  return be16At(image, data + 2 * index);
 }
 
 // `words` is the position of D[3].
-bool recogniseThomson(WalkState& walk, uint32_t words) {
+bool recogniseThomson(const ConfigImage& image, uint32_t words, Report& report) {
   int dev = 0, func = 0;
   for (int i = 0; i < kThomsonBitWords; ++i) {
-    const uint16_t w = wordAt(walk, words, static_cast<uint32_t>(i));
+    const uint16_t w = wordAt(image, words, static_cast<uint32_t>(i));
     if (i == kThomsonMarkIndex) {
       if (w != kThomsonMark) return false;
       continue;
@@ -50,23 +51,23 @@ bool recogniseThomson(WalkState& walk, uint32_t words) {
       func += 1 << (i - kThomsonDeviceBits);
     }
   }
-  Report& report = *walk.report;
   const std::array<int, 2> efcs = thomsonEfc(func, dev / 32);
   setSlot(report, Protocol, "Thomson");
   setSlotf(report, Device, "%d", dev);
   setSlotf(report, OBC, "%d", func);
   setSlot(report, EFC, efcText({efcs[0], efcs[1]}));
-  setSlotf(report, Misc, "{7000 C.E} L=%d", wordAt(walk, words, 12));
+  setSlotf(report, Misc, "{7000 C.E} L=%d", wordAt(image, words, 12));
   writeRow(report);
   return true;
 }
 
 // `words` is the position of D[3].
-bool recogniseRecs80(WalkState& walk, uint32_t words) {
-  if (wordAt(walk, words, 0) != 22 || wordAt(walk, words, 1) != 26) return false;
+bool recogniseRecs80(const PredefinedCode& code, uint32_t words, Report& report) {
+  const ConfigImage& image = code.image;
+  if (wordAt(image, words, 0) != 22 || wordAt(image, words, 1) != 26) return false;
   int dev = 0, func = 0;
   for (int i = 0; i < kRecs80BitWords; ++i) {
-    const uint16_t w = wordAt(walk, words, static_cast<uint32_t>(2 + i));
+    const uint16_t w = wordAt(image, words, static_cast<uint32_t>(2 + i));
     if (w != kRecs80One && w != kRecs80Zero) return false;
     if (w != kRecs80One) continue;
     if (i < kRecs80DeviceBits) {
@@ -75,32 +76,38 @@ bool recogniseRecs80(WalkState& walk, uint32_t words) {
       func += 256 >> i;
     }
   }
-  Report& report = *walk.report;
   setSlot(report, Protocol, "RECS80");
   setSlotf(report, Device, "%d", dev);
   setSlotf(report, OBC, "%d", func);
   setSlot(report, EFC, efcText({recs80Efc(func)}));
-  setSlotf(report, Misc, "(479/5773/8675) {7000 B.D} L=%d", wordAt(walk, words, 11));
+  setSlotf(report, Misc, "(479/5773/8675) {7000 B.D} L=%d", wordAt(image, words, 11));
   setSlot(report, Freq, kRecs80Freq);
+  // The device bits weigh 8, 4 and 2 here; the protocol's D numbers the same
+  // three bits 4, 2, 1.
+  setRenderedForm(code, "RECS80", {FrameFields().set('D', dev / 2).set('F', func).set('T', 0)},
+                  kRecs80Hz, report);
   writeRow(report);
   unsetSlot(report, Freq);
   return true;
 }
 
-bool recogniseLayout(WalkState& walk, uint32_t n, uint32_t data) {
-  if (n <= 2 || n != (uint32_t{wordAt(walk, data, 1)} + 3) / 2) return false;
-  const uint16_t d0 = wordAt(walk, data, 0), d1 = wordAt(walk, data, 1), d2 = wordAt(walk, data, 2);
-  if (d0 == 12 && d1 == 14 && d2 == 16 && recogniseThomson(walk, data + 6)) return true;
-  return d0 == 11 && d1 == 13 && d2 == 16 && recogniseRecs80(walk, data + 6);
+bool recogniseLayout(const PredefinedCode& code, Report& report) {
+  const ConfigImage& image = code.image;
+  const uint32_t n = code.pairs, data = code.data;
+  if (n <= 2 || n != (uint32_t{wordAt(image, data, 1)} + 3) / 2) return false;
+  const uint16_t d0 = wordAt(image, data, 0), d1 = wordAt(image, data, 1),
+                 d2 = wordAt(image, data, 2);
+  if (d0 == 12 && d1 == 14 && d2 == 16 && recogniseThomson(image, data + 6, report)) return true;
+  return d0 == 11 && d1 == 13 && d2 == 16 && recogniseRecs80(code, data + 6, report);
 }
 
 // Words in "%X": a value above 15 is introduced by a slash, and the first
 // one-digit value after it by a backslash; the first word has no separator.
-std::string joinWords(const WalkState& walk, uint32_t data, uint32_t first, uint32_t count) {
+std::string joinWords(const ConfigImage& image, uint32_t data, uint32_t first, uint32_t count) {
   std::string text;
   uint16_t before = 0;
   for (uint32_t k = first; k < first + count; ++k) {
-    const uint16_t w = wordAt(walk, data, k);
+    const uint16_t w = wordAt(image, data, k);
     if (k > first && w > 15) text += '/';
     if (k > first && w <= 15 && before > 15) text += '\\';
     appendFormatted(text, "%X", w);
@@ -109,20 +116,21 @@ std::string joinWords(const WalkState& walk, uint32_t data, uint32_t first, uint
   return text;
 }
 
-void writeGenericRow(WalkState& walk, uint32_t n, uint32_t data) {
-  Report& report = *walk.report;
-  setSlotf(report, Protocol, "7000.%X.%X", be16At(walk.image, data - 6), n);
+void writeGenericRow(const PredefinedCode& code, Report& report) {
+  const ConfigImage& image = code.image;
+  const uint32_t n = code.pairs, data = code.data;
+  setSlotf(report, Protocol, "7000.%X.%X", be16At(image, data - 6), n);
   if (n > 0) {
-    const uint16_t listed = wordAt(walk, data, 1);
-    setSlotf(report, Device, "%X.%X", wordAt(walk, data, 0), listed);
+    const uint16_t listed = wordAt(image, data, 1);
+    setSlotf(report, Device, "%X.%X", wordAt(image, data, 0), listed);
     const uint32_t count = std::min<uint32_t>(listed, 2 * n - 2);
-    if (count > 0) setSlot(report, SubDev, joinWords(walk, data, 2, count));
+    if (count > 0) setSlot(report, SubDev, joinWords(image, data, 2, count));
   }
   writeRow(report);
 }
 
 }  // namespace
 
-void interpret7000(WalkState& walk, uint32_t n, uint32_t data) {
-  if (!recogniseLayout(walk, n, data)) writeGenericRow(walk, n, data);
+void interpret7000(const PredefinedCode& code, Report& report) {
+  if (!recogniseLayout(code, report)) writeGenericRow(code, report);
 }

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-#include "config/walk_state.h"
+#include "ircode/predefined_code.h"
+#include "report/report_row.h"
 
 // Always writes exactly one row.
-void interpret7000(WalkState& walk, uint32_t n, uint32_t data);
+void interpret7000(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_FAMILY_7000_H_

@@ -13,7 +13,9 @@
 #include "ircode/family_7000.h"
 #include "ircode/nec_pioneer.h"
 #include "ircode/rc5_rc6.h"
+#include "learned/burst_timing.h"
 #include "learned/learned_code.h"
+#include "learned/rendered_code.h"
 
 namespace {
 
@@ -25,23 +27,24 @@ struct IrCodeHeader {
   uint32_t data;  // image offset of the first burst word
 };
 
-IrCodeHeader readHeader(const WalkState& walk, uint32_t record) {
-  const uint32_t words = record + ((walk.headerFlags & kFlagExtensionWords) ? 12 : 6);
+IrCodeHeader readHeader(const IrCodeSource& source, uint32_t record) {
+  const ConfigImage& image = source.image;
+  const uint32_t words = record + (source.extensionWords ? 12 : 6);
   IrCodeHeader header;
-  header.length = be16At(walk.image, record);
-  header.type = be16At(walk.image, words);
-  header.carrier = be16At(walk.image, words + 2);
-  header.once = be16At(walk.image, words + 4);
-  header.repeat = be16At(walk.image, words + 6);
+  header.length = be16At(image, record);
+  header.type = be16At(image, words);
+  header.carrier = be16At(image, words + 2);
+  header.once = be16At(image, words + 4);
+  header.repeat = be16At(image, words + 6);
   header.data = words + 8;
   return header;
 }
 
-void setUdb(WalkState& walk, uint32_t record) {
-  const uint16_t w1 = be16At(walk.image, record + 6);
-  const uint16_t w2 = be16At(walk.image, record + 8);
-  const uint16_t w3 = be16At(walk.image, record + 10);
-  if (w1 != 0 || w2 != 0 || w3 != 0) setSlotf(*walk.report, UDB, "%X.%X.%X", w1, w2, w3);
+void setUdb(const ConfigImage& image, uint32_t record, Report& report) {
+  const uint16_t w1 = be16At(image, record + 6);
+  const uint16_t w2 = be16At(image, record + 8);
+  const uint16_t w3 = be16At(image, record + 10);
+  if (w1 != 0 || w2 != 0 || w3 != 0) setSlotf(report, UDB, "%X.%X.%X", w1, w2, w3);
 }
 
 bool lengthAddsUp(const IrCodeHeader& header, uint32_t record) {
@@ -50,73 +53,99 @@ bool lengthAddsUp(const IrCodeHeader& header, uint32_t record) {
   return header.length == header.data - record + 4 * pairs;
 }
 
-void dispatch(WalkState& walk, const IrCodeHeader& header) {
-  const uint32_t n = uint32_t{header.once} + header.repeat;
+// The record whole for the rows that show it: its words, and a learned code's timing.
+void fillCodeRecord(const ConfigImage& image, const IrCodeHeader& header, Report& report) {
+  CodeRecord& code = report.code;
+  code.present = true;
+  ++code.serial;
+  code.words = {header.type, header.carrier, header.once, header.repeat};
+  const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
+  for (uint32_t k = 0; k < words; ++k) code.words.push_back(be16At(image, header.data + 2 * k));
+  code.timed = (header.type == kLearnedWithCarrier || header.type == kLearnedWithoutCarrier) &&
+               learnedTiming(image, header.type, header.carrier, header.once, header.repeat,
+                             header.data, &code.timing);
+}
+
+void clearCodeRecord(Report& report) {
+  report.code.present = false;
+  report.code.timed = false;
+  report.code.words.clear();
+  report.code.timing = CodeTiming{};
+}
+
+void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& report) {
+  PredefinedCode code{source.image, uint32_t{header.once} + header.repeat, header.data};
+  if (showsCodeRecord(report.writer)) code.render = source.render;
   switch (header.type) {
     case 0x0000:
-    case 0x0001:
-      decodeLearnedCode(walk, header.type, header.carrier, header.once, header.repeat, header.data);
+    case 0x0001: {
+      const LearnedCode learned{header.type, header.carrier, header.once, header.repeat,
+                                header.data};
+      decodeLearnedCode(source.image, source.decoder, source.decodes, learned, report);
       break;
+    }
     case 0x5000:
-      interpretRc5(walk, n, header.data);
+      interpretRc5(code, report);
       break;
     case 0x5001:
-      interpretRc5x(walk, n, header.data);
+      interpretRc5x(code, report);
       break;
     case 0x6000:
-      interpretRc6(walk, n, header.data);
+      interpretRc6(code, report);
       break;
     case 0x7000:
-      interpret7000(walk, n, header.data);
+      interpret7000(code, report);
       break;
     case 0x8000:
-      interpretDeviceType(walk, n, header.data);
+      interpretDeviceType(code, report);
       break;
     case 0x9000:
-      interpretNecWords(walk, "NEC1", n, header.data);
+      interpretNecWords(code, "NEC1", report);
       break;
     case 0x900A:
-      interpretNecBytes(walk, "NEC1", n, header.data);
+      interpretNecBytes(code, "NEC1", report);
       break;
     case 0x900B:
-      interpretNecBytes(walk, "NEC2", n, header.data);
+      interpretNecBytes(code, "NEC2", report);
       break;
     case 0x900E:
-      interpretPioneer(walk, n, header.data);
+      interpretPioneer(code, report);
       break;
     default:
       break;
   }
 }
 
-void writeFallbackRow(WalkState& walk, const IrCodeHeader& header) {
-  Report& report = *walk.report;
+void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Report& report) {
   setSlotf(report, Protocol, "%04X %04X %04X %04X", header.type, header.carrier, header.once,
            header.repeat);
   const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
   std::string& text = report.row.slots[Protocol].text;
   for (uint32_t k = 0; k < words && k < kFallbackDataWords; ++k) {
-    appendFormatted(text, " %04X", be16At(walk.image, header.data + 2 * k));
+    appendFormatted(text, " %04X", be16At(image, header.data + 2 * k));
   }
   writeRow(report);
 }
 
 }  // namespace
 
-void interpretIrCode(WalkState& walk, uint32_t record) {
-  Report& report = *walk.report;
-  setSlot(report, Function, textAt(walk.image, record + 2));
-  if (walk.headerFlags & kFlagExtensionWords) setUdb(walk, record);
-  const IrCodeHeader header = readHeader(walk, record);
+uint32_t interpretIrCode(const IrCodeSource& source, Report& report, uint32_t record) {
+  setSlot(report, Function, textAt(source.image, record + 2));
+  if (source.extensionWords) setUdb(source.image, record, report);
+  const IrCodeHeader header = readHeader(source, record);
+  uint32_t pairs = 0;
   if (!lengthAddsUp(header, record)) {
     writeErrorRow(report, "ERROR IR length %d(%X,%d,%d)", header.length, header.type, header.once,
                   header.repeat);
   } else {
-    countCodeWork(walk, uint32_t{header.once} + header.repeat);
-    dispatch(walk, header);
-    if (!isSlotSet(report, Protocol)) writeFallbackRow(walk, header);
+    pairs = uint32_t{header.once} + header.repeat;
+    if (showsCodeRecord(report.writer)) fillCodeRecord(source.image, header, report);
+    dispatch(source, header, report);
+    if (!isSlotSet(report, Protocol)) writeFallbackRow(source.image, header, report);
+    clearCodeRecord(report);
   }
   unsetSlot(report, Protocol);
   unsetSlot(report, UDB);
   unsetSlot(report, Function);
+  return pairs;
 }

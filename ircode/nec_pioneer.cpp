@@ -23,10 +23,11 @@ constexpr uint16_t kPioneerCarrierLow = 102;   // about 40.6 kHz
 constexpr uint16_t kPioneerCarrierHigh = 106;  // about 39.1 kHz
 
 // The type and carrier words lie 8 and 6 bytes before the first data word.
-std::string headerSummary(const WalkState& walk, uint32_t n, uint32_t data, uint32_t leastPairs) {
+std::string headerSummary(const PredefinedCode& code, uint32_t leastPairs) {
+  const ConfigImage& image = code.image;
   std::string summary =
-      formatted("{%04X.%X}", be16At(walk.image, data - 8), be16At(walk.image, data - 6));
-  if (n > leastPairs) appendFormatted(summary, " {len=%u}", n);
+      formatted("{%04X.%X}", be16At(image, code.data - 8), be16At(image, code.data - 6));
+  if (code.pairs > leastPairs) appendFormatted(summary, " {len=%u}", code.pairs);
   return summary;
 }
 
@@ -37,44 +38,64 @@ void setNumbers(Report& report, uint32_t device, uint32_t subDevice, uint32_t fu
   setSlot(report, EFC, efcText({necEfc(static_cast<int>(function))}));
 }
 
+FrameFields necFields(uint32_t device, uint32_t subDevice, uint32_t function) {
+  FrameFields fields;
+  fields.set('D', static_cast<int32_t>(device)).set('S', static_cast<int32_t>(subDevice));
+  return fields.set('F', static_cast<int32_t>(function));
+}
+
 bool bytesComplement(const ConfigImage& image, uint32_t at) {
   return uint32_t{byteAt(image, at)} + byteAt(image, at + 1) == kComplementSum;
 }
 
 }  // namespace
 
-void interpretNecWords(WalkState& walk, const char* protocol, uint32_t n, uint32_t data) {
-  if (n < kWordPairs) return;
-  const ConfigImage& image = walk.image;
+void interpretNecWords(const PredefinedCode& code, const char* protocol, Report& report) {
+  if (code.pairs < kWordPairs) return;
+  const ConfigImage& image = code.image;
+  const uint32_t data = code.data;
   if (uint32_t{be16At(image, data + 4)} + be16At(image, data + 6) != kComplementSum) return;
-  Report& report = *walk.report;
   setSlot(report, Protocol, protocol);
-  setSlot(report, Misc, headerSummary(walk, n, data, kWordPairs));
+  setSlot(report, Misc, headerSummary(code, kWordPairs));
   setNumbers(report, be16At(image, data), be16At(image, data + 2), be16At(image, data + 4));
+  setRenderedForm(
+      code, protocol,
+      {necFields(be16At(image, data), be16At(image, data + 2), be16At(image, data + 4))},
+      carrierHz(carrierWordOf(code)), report);
   writeRow(report);
 }
 
-void interpretNecBytes(WalkState& walk, const char* protocol, uint32_t n, uint32_t data) {
-  if (n < kBytePairs) return;
-  const ConfigImage& image = walk.image;
+void interpretNecBytes(const PredefinedCode& code, const char* protocol, Report& report) {
+  if (code.pairs < kBytePairs) return;
+  const ConfigImage& image = code.image;
+  const uint32_t data = code.data;
   if (!bytesComplement(image, data + 2)) return;
-  Report& report = *walk.report;
   setSlot(report, Protocol, protocol);
-  setSlot(report, Misc, headerSummary(walk, n, data, kBytePairs));
+  setSlot(report, Misc, headerSummary(code, kBytePairs));
   setNumbers(report, byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2));
+  setRenderedForm(
+      code, protocol,
+      {necFields(byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2))},
+      carrierHz(carrierWordOf(code)), report);
   writeRow(report);
 }
 
-void interpretPioneer(WalkState& walk, uint32_t n, uint32_t data) {
-  if (n < kWordPairs) return;
-  const ConfigImage& image = walk.image;
+void interpretPioneer(const PredefinedCode& code, Report& report) {
+  if (code.pairs < kWordPairs) return;
+  const ConfigImage& image = code.image;
+  const uint32_t data = code.data;
   const uint16_t carrier = be16At(image, data - 6);
   if (!bytesComplement(image, data + 2) || !bytesComplement(image, data + 6) ||
       carrier < kPioneerCarrierLow || carrier > kPioneerCarrierHigh) {
     return;
   }
-  Report& report = *walk.report;
-  const std::string summary = headerSummary(walk, n, data, kWordPairs);
+  const std::string summary = headerSummary(code, kWordPairs);
+  // The code holds two frames: its learned form sends one after the other.
+  setRenderedForm(
+      code, "Pioneer",
+      {necFields(byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2)),
+       necFields(byteAt(image, data + 4), byteAt(image, data + 5), byteAt(image, data + 6))},
+      carrierHz(carrier), report);
   for (uint32_t group = 0; group < 2; ++group) {
     const uint32_t at = data + 4 * group;
     setSlot(report, Protocol, "Pioneer");

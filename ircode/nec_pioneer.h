@@ -4,13 +4,14 @@
 
 #include <cstdint>
 
-#include "config/walk_state.h"
+#include "ircode/predefined_code.h"
+#include "report/report_row.h"
 
 // Type 0x9000: device, sub-device, function and its complement as 16-bit words.
-void interpretNecWords(WalkState& walk, const char* protocol, uint32_t n, uint32_t data);
+void interpretNecWords(const PredefinedCode& code, const char* protocol, Report& report);
 // Types 0x900A and 0x900B: the same four values as bytes.
-void interpretNecBytes(WalkState& walk, const char* protocol, uint32_t n, uint32_t data);
+void interpretNecBytes(const PredefinedCode& code, const char* protocol, Report& report);
 // Type 0x900E: two groups of four bytes, two rows.
-void interpretPioneer(WalkState& walk, uint32_t n, uint32_t data);
+void interpretPioneer(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_NEC_PIONEER_H_

@@ -17,32 +17,45 @@ constexpr RcForm kRc5 = {"RC5", 1, false};
 constexpr RcForm kRc5x = {"RC5x", 2, true};
 constexpr RcForm kRc6 = {"RC6", 1, false};
 
-void interpretRc(WalkState& walk, const RcForm& form, uint32_t n, uint32_t data) {
+// The record's numbers as the protocol's fields, the toggle 0.
+void renderRc(const PredefinedCode& code, const RcForm& form, Report& report) {
+  const auto word = [&](uint32_t index) {
+    return int32_t{be16At(code.image, code.data + 2 * index)};
+  };
+  FrameFields fields;
+  fields.set('D', word(0)).set('T', 0);
+  if (form.hasSubDev) fields.set('S', word(1));
+  fields.set('F', word(form.hasSubDev ? 2 : 1));
+  setRenderedForm(code, form.protocol, {fields}, carrierHz(carrierWordOf(code)), report);
+}
+
+void interpretRc(const PredefinedCode& code, const RcForm& form, Report& report) {
+  const uint32_t n = code.pairs;
   if (n < form.leastPairs) return;
-  Report& report = *walk.report;
-  uint32_t word = data;
+  uint32_t word = code.data;
   setSlot(report, Protocol, form.protocol);
-  setSlotf(report, Device, "%d", be16At(walk.image, word));
+  setSlotf(report, Device, "%d", be16At(code.image, word));
   word += 2;
   if (form.hasSubDev) {
-    setSlotf(report, SubDev, "%d", be16At(walk.image, word));
+    setSlotf(report, SubDev, "%d", be16At(code.image, word));
     word += 2;
   }
-  setSlotf(report, OBC, "%d", be16At(walk.image, word));
+  setSlotf(report, OBC, "%d", be16At(code.image, word));
+  renderRc(code, form, report);
   if (n > form.leastPairs) setSlotf(report, Misc, "{len=%u}", n);
   writeRow(report);
 }
 
 }  // namespace
 
-void interpretRc5(WalkState& walk, uint32_t n, uint32_t data) {
-  interpretRc(walk, kRc5, n, data);
+void interpretRc5(const PredefinedCode& code, Report& report) {
+  interpretRc(code, kRc5, report);
 }
 
-void interpretRc5x(WalkState& walk, uint32_t n, uint32_t data) {
-  interpretRc(walk, kRc5x, n, data);
+void interpretRc5x(const PredefinedCode& code, Report& report) {
+  interpretRc(code, kRc5x, report);
 }
 
-void interpretRc6(WalkState& walk, uint32_t n, uint32_t data) {
-  interpretRc(walk, kRc6, n, data);
+void interpretRc6(const PredefinedCode& code, Report& report) {
+  interpretRc(code, kRc6, report);
 }

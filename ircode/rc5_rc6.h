@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
-#include "config/walk_state.h"
+#include "ircode/predefined_code.h"
+#include "report/report_row.h"
 
 // Each takes the pair count n and the data position; each writes one row or
 // accepts nothing (and sets no slot).
-void interpretRc5(WalkState& walk, uint32_t n, uint32_t data);
-void interpretRc5x(WalkState& walk, uint32_t n, uint32_t data);
-void interpretRc6(WalkState& walk, uint32_t n, uint32_t data);
+void interpretRc5(const PredefinedCode& code, Report& report);
+void interpretRc5x(const PredefinedCode& code, Report& report);
+void interpretRc6(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_RC5_RC6_H_

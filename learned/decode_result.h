@@ -26,6 +26,13 @@ typedef int (*BurstlexEntry)(int32_t* context, const int32_t* durations, int32_t
                              int32_t once_pairs, int32_t repeat_pairs, char* protocol,
                              int32_t* device, int32_t* subdevice, int32_t* obc, int32_t* hex,
                              char* misc, char* error);
+
+// The optional second entry point "BurstlexRender": a protocol name and field values
+// (by letter, -1 for not given) in; carrier (in: wanted, out: used), durations (once
+// part, then repeat part, µs, mark first) and the two pair counts out. 1 when rendered.
+typedef int (*BurstlexRenderEntry)(const char* protocol, const int32_t* fields,
+                                   int32_t* frequency_hz, int32_t* durations, int32_t capacity,
+                                   int32_t* once_pairs, int32_t* repeat_pairs);
 }
 
 #endif  // LEARNED_DECODE_RESULT_H_

@@ -3,15 +3,22 @@
 
 #include "platform/platform.h"
 
-BurstlexEntry loadDecoder() {
+DecoderLibrary loadDecoderLibrary() {
+  DecoderLibrary loaded;
   void* library = openProgramLibrary(decoderLibraryName());
-  if (library == nullptr) return nullptr;
+  if (library == nullptr) return loaded;
   void* entry = findSymbol(library, "Burstlex");
   if (entry == nullptr) {
     closeLibrary(library);
-    return nullptr;
+    return loaded;
   }
-  return reinterpret_cast<BurstlexEntry>(entry);
+  loaded.decode = reinterpret_cast<BurstlexEntry>(entry);
+  loaded.render = reinterpret_cast<BurstlexRenderEntry>(findSymbol(library, "BurstlexRender"));
+  return loaded;
+}
+
+BurstlexEntry loadDecoder() {
+  return loadDecoderLibrary().decode;
 }
 
 bool decodeOnce(BurstlexEntry entry, double frequencyKhz, int32_t once, int32_t repeat,

@@ -6,11 +6,21 @@
 
 #include "learned/decode_result.h"
 
+// The entry points of the loaded decoder library.
+struct DecoderLibrary {
+  BurstlexEntry decode = nullptr;
+  BurstlexRenderEntry render = nullptr;  // null: the library renders nothing
+};
+
 // Loads the decoder library from where the program's own libraries are (never
 // from the current folder) and resolves "Burstlex". Null when
 // either fails (a library without the entry point is unloaded again). Once
 // loaded, the library stays loaded until the process ends.
 BurstlexEntry loadDecoder();
+
+// The same, and "BurstlexRender" where the library has it: a library without
+// it still decodes, and predefined codes then carry no rendered form.
+DecoderLibrary loadDecoderLibrary();
 
 // One attempt: presets `result` (all but the context), calls the entry point
 // with the frequency in Hz (kHz * 1000, truncated), terminates each text buffer

@@ -1,11 +1,13 @@
 // Learned codes (types 0x0000 and 0x0001): the carrier word and burst words go
 // to the decoder library, attempt after attempt, and each decode becomes a row.
+// A record decoded before in the walk is not handed over again (decode_memo.h).
 #include "learned/learned_code.h"
 
 #include <array>
 #include <vector>
 
 #include "learned/burst_timing.h"
+#include "learned/decode_memo.h"
 #include "learned/decode_row.h"
 #include "learned/decoder_library.h"
 
@@ -44,20 +46,24 @@ int collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& 
 
 }  // namespace
 
-void decodeLearnedCode(WalkState& walk, uint16_t type, uint16_t carrier, uint16_t once,
-                       uint16_t repeat, uint32_t data) {
-  const uint32_t pairs = uint32_t{once} + repeat;
-  if (walk.decoder == nullptr || carrier == 0 || pairs < kLeastPairs) return;
-  Report& report = *walk.report;
-  const double period = carrierPeriodUs(carrier);
-  const LearnedBursts bursts{carrierFrequencyKhz(type, period), once, repeat,
-                             burstDurations(walk.image, data, 2 * pairs, period)};
-  setSlotf(report, Freq, "%g", bursts.frequencyKhz);
-  setSlotf(report, Once, "%d", once);
-  setSlotf(report, Rept, "%d", repeat);
+void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
+                       const LearnedCode& code, Report& report) {
+  const uint32_t pairs = uint32_t{code.once} + code.repeat;
+  if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return;
+  const double period = carrierPeriodUs(code.carrier);
+  const double frequencyKhz = carrierFrequencyKhz(code.type, period);
+  setSlotf(report, Freq, "%g", frequencyKhz);
+  setSlotf(report, Once, "%d", code.once);
+  setSlotf(report, Rept, "%d", code.repeat);
 
   Decodes decodes;
-  const int count = collectDecodes(walk.decoder, bursts, decodes);
+  int count = 0;
+  if (memo == nullptr || !recallDecodes(*memo, code.data, decodes.data(), kMaxDecodes, &count)) {
+    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat,
+                               burstDurations(image, code.data, 2 * pairs, period)};
+    count = collectDecodes(decoder, bursts, decodes);
+    if (memo != nullptr) keepDecodes(*memo, code.data, decodes.data(), count);
+  }
   for (int i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
 
   unsetSlot(report, Freq);

@@ -5,14 +5,28 @@
 
 #include <cstdint>
 
-#include "config/walk_state.h"
+#include "config/image.h"
+#include "learned/decode_memo.h"
+#include "learned/decode_result.h"
+#include "report/report_row.h"
 
-// Hands the code's bursts to the walk's decoder and writes one row per decode,
+// The header words of a learned code's record and where its burst words begin.
+struct LearnedCode {
+  uint16_t type;  // 0x0000 with carrier, 0x0001 without
+  uint16_t carrier;
+  uint16_t once;
+  uint16_t repeat;
+  uint32_t data;  // image offset of the first burst word
+};
+
+// Hands the code's bursts to the decoder and writes one row per decode,
 // at most twenty, with Freq, Once and Rept set for those rows only. A code with
 // carrier word 0 or fewer than four pairs, or one that nothing decodes, gets no
 // row here and leaves Protocol unset; so does every code when there is no
-// decoder. After a decode, Protocol holds the last decode's protocol.
-void decodeLearnedCode(WalkState& walk, uint16_t type, uint16_t carrier, uint16_t once,
-                       uint16_t repeat, uint32_t data);
+// decoder. After a decode, Protocol holds the last decode's protocol. With a
+// memo, a record decoded before gets the rows of its decodes kept there and is
+// not handed to the decoder again; null: every code is decoded anew.
+void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
+                       const LearnedCode& code, Report& report);
 
 #endif  // LEARNED_LEARNED_CODE_H_

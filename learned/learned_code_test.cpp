@@ -305,8 +305,75 @@ TEST(LearnedCode, UnterminatedTextsEndAtTheirBuffers) {
                            {Misc, std::string(127, 'm') + " {" + std::string(127, 'e') + "}"}})});
 }
 
-// One long learned code shared by every action of many buttons: its decoding
-// counts against the walk limit, so a small file cannot hold hours of it.
+// A record shared by several actions is handed to the decoder once; each later
+// action gets the same rows, a decoded one and one that nothing decodes alike.
+// Another record with the same bursts is a code of its own.
+TEST(LearnedCode, SharedRecordIsDecodedOnce) {
+  ImageBuilder b;
+  const int tv = b.device(TopList::H, "TV");
+  const int shared = b.irCode("code", 0x0000, 0x006D, kBursts, {});
+  const int twin = b.irCode("code", 0x0000, 0x006D, kBursts, {});
+  const int undecoded = b.irCode("code", 0x0000, 0x006D, {}, kBursts);
+  b.keySlot(tv, 0,
+            b.actionList({irAction(shared), irAction(twin), irAction(shared), irAction(undecoded),
+                          irAction(undecoded)}));
+  std::vector<DecoderCall> calls;
+  const std::vector<std::string> rows =
+      rowsWithAnswers(b.build(),
+                      {decode("A", 0, 3 << 16), decode("B", 8, 4 << 16), decode(""), decode("T"),
+                       decode(""), decode(""), decode("X")},
+                      &calls);
+  const TestCode undecodedCode = {0x0000, 0x006D, {}, kBursts};
+  auto sharedRows = [](int sequence) {
+    return std::vector<std::string>{
+        decodeRow({{Protocol, "A"}, {Decode, "0_8"}}, "38.0289", "4", "0", sequence),
+        decodeRow({{Protocol, "B"}, {Decode, "8_9"}}, "38.0289", "4", "0", sequence)};
+  };
+  std::vector<std::string> expected = sharedRows(1);
+  expected.push_back(decodeRow({{Protocol, "T"}}, "38.0289", "4", "0", 2));
+  for (const std::string& row : sharedRows(3)) expected.push_back(row);
+  expected.push_back(fallbackRow(0, undecodedCode, 4));
+  expected.push_back(fallbackRow(0, undecodedCode, 5));
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(calls.size(), 6u);
+}
+
+// The kept decodes stay within about the image's size: in a file of many shared
+// records of many decodes the later records are decoded again at each action,
+// with the same rows.
+TEST(LearnedCode, RecordsPastTheKeptDecodesAreDecodedAgain) {
+  constexpr int kRecords = 100;
+  constexpr int kDecodes = 19;  // each record: 19 decodes, then the attempt that ends them
+  ImageBuilder b;
+  const int tv = b.device(TopList::H, "TV");
+  std::vector<ActionEntry> actions;
+  for (int i = 0; i < kRecords; ++i) {
+    const int code = b.irCode("code", 0x0000, 0x006D, kBursts, {});
+    actions.push_back(irAction(code));
+    actions.push_back(irAction(code));
+  }
+  b.keySlot(tv, 0, b.actionList(actions));
+  std::vector<ScriptedAnswer> answers;
+  for (int i = 0; i < 2 * kRecords * (kDecodes + 1); ++i) {
+    answers.push_back(decode(i % (kDecodes + 1) < kDecodes ? "A" : ""));
+  }
+  std::vector<DecoderCall> calls;
+  const std::vector<std::string> rows = rowsWithAnswers(b.build(), answers, &calls);
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 2 * kRecords; ++i) {
+    for (int k = 0; k < kDecodes; ++k) {
+      expected.push_back(decodeRow({{Protocol, "A"}, {Decode, "0_5"}}, "38.0289", "4", "0", i));
+    }
+  }
+  EXPECT_EQ(rows, expected);
+  const size_t perRecord = kDecodes + 1;
+  EXPECT_GT(calls.size(), kRecords * perRecord);      // some records decoded again
+  EXPECT_LT(calls.size(), 2 * kRecords * perRecord);  // the first ones kept
+}
+
+// One long learned code shared by every action of many buttons: it is decoded
+// once, but each action's rows count its pairs against the walk limit as if it
+// were decoded again, so a small file cannot hold gigabytes of report.
 TEST(LearnedCode, SharedLongCodeStopsAtTheWalkLimit) {
   ImageBuilder b;
   const int tv = b.device(TopList::H, "TV");
@@ -322,8 +389,11 @@ TEST(LearnedCode, SharedLongCodeStopsAtTheWalkLimit) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back().rfind("ERROR Walk limit reached\t", 0), 0u);
   const size_t limit = image.bytes.size() + 1024;
-  EXPECT_LE(calls.size(), limit * kCodePairsPerWalkStep / 2046 + 1);
-  EXPECT_EQ(rows.size(), calls.size() + 1);  // a fallback row for each, then the ERROR row
+  EXPECT_EQ(calls.size(), 1u);
+  // A fallback row for each action reached, then the ERROR row.
+  const size_t actions = rows.size() - 1;
+  EXPECT_LE(actions, limit * kCodePairsPerWalkStep / 2046 + 1);
+  EXPECT_GE(actions, limit * kCodePairsPerWalkStep / 2046 - 1);
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ void setEntry(GlyphNameTable& table, int b, const char* text) {
 
 }  // namespace
 
+const char* keySymbolName(uint8_t b) {
+  for (const NamedGlyph& glyph : kNamedGlyphs) {
+    if (glyph.byte == b) return glyph.name;
+  }
+  return nullptr;
+}
+
 GlyphNameTable buildGlyphNameTable() {
   GlyphNameTable table{};
   for (int b = 0; b < 256; ++b) {

@@ -14,6 +14,10 @@ struct GlyphNameTable {
   uint8_t length[256];
 };
 
+// The name of the key symbol that byte `b` stands for ("Play" for 0x87), or
+// null for a byte that is no key symbol.
+const char* keySymbolName(uint8_t b);
+
 // Builds the table: plain and hexadecimal entries first, then the named ones.
 GlyphNameTable buildGlyphNameTable();
 

@@ -6,13 +6,8 @@
 #include <cstring>
 
 #include "report/format_text.h"
-#include "report/glyph_names.h"
 
 namespace {
-
-constexpr const char* kHeaderLine =
-    "Protocol\tDevice\tSubDev\tOBC\tEFC\tMisc\tDecode\tUDB\tFunction\tSequence\tKey\tPanel\t"
-    "DevName\tTop\tFreq\tOnce\tRept\n";
 
 constexpr Column kPerRowSlots[] = {Device, SubDev, OBC, EFC, Misc, Decode};
 
@@ -49,24 +44,16 @@ bool isSlotSet(const Report& report, Column column) {
 }
 
 void writeHeader(Report& report) {
-  appendText(report.sink, kHeaderLine, std::strlen(kHeaderLine));
-  flushIfFull(report.sink);
+  beginOutput(report.writer, report.sink);
 }
 
 void writeRow(Report& report) {
-  size_t room = kGlyphSlack + kColumnCount;
-  for (const Slot& slot : report.row.slots) room += slot.text.size() * kLongestGlyph;
-  const GlyphNameTable& table = glyphNames();
-  char* out = reserveRoom(report.sink, room);
-  for (int column = 0; column < kColumnCount; ++column) {
-    if (column > 0) *out++ = '\t';
-    const Slot& slot = report.row.slots[column];
-    if (slot.set) out = transliterate(table, slot.text, out);
-  }
-  *out++ = '\n';
-  commitRoom(report.sink, out);
+  writeRowAs(report.writer, report.sink, report.row, report.code.present ? &report.code : nullptr);
   for (Column column : kPerRowSlots) unsetSlot(report, column);
-  flushIfFull(report.sink);
+}
+
+void finishOutput(Report& report) {
+  finishOutput(report.writer, report.sink);
 }
 
 void writeErrorRow(Report& report, const char* format, ...) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "report/code_record.h"
 #include "report/format_text.h"
 #include "report/report_sink.h"
+#include "report/row_writer.h"
 
 // The seventeen report columns, in column order.
 enum Column : int {
@@ -43,10 +45,14 @@ struct ReportRow {
   Slot slots[kColumnCount];
 };
 
-// The row being built and where finished rows go.
+// The row being built and where finished rows go: the writer of the output
+// format over the buffered output. `code` is the IR code record the rows
+// belong to while one is interpreted (filled in only when the writer shows it).
 struct Report {
   ReportRow row;
   ReportSink sink;
+  RowWriter writer;
+  CodeRecord code;
 };
 
 void setSlot(Report& report, Column column, std::string_view text);
@@ -54,12 +60,17 @@ void setSlotf(Report& report, Column column, const char* format, ...) REMTAB_PRI
 void unsetSlot(Report& report, Column column);
 bool isSlotSet(const Report& report, Column column);
 
-// The header line: the seventeen column names, tab-separated, not transliterated.
+// The start of the output; for the report the header line: the seventeen
+// column names, tab-separated, not transliterated.
 void writeHeader(Report& report);
 
-// Writes the current row, every field transliterated, then unsets Device,
-// SubDev, OBC, EFC, Misc and Decode.
+// Hands the current row (and its IR code record, when one is being
+// interpreted) to the writer, then unsets Device, SubDev, OBC, EFC, Misc and
+// Decode. The report writes it at once, every field transliterated.
 void writeRow(Report& report);
+
+// The end of the output (the LIRC writer writes everything here).
+void finishOutput(Report& report);
 
 // Writes one ERROR row: the formatted message in Protocol, the context as set.
 void writeErrorRow(Report& report, const char* format, ...) REMTAB_PRINTF(2, 3);

@@ -1,0 +1,122 @@
+// Whole runs of the tool (read the file, walk, decode, write the report) over configurations
+// of the real kind at 300 KB, 3 MB and 30 MB, each beside the plain cost of reading that file
+// and writing a report of the same size the same way. The files live in a temporary folder.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/real_config.h"
+#include "driver/run.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kWriteChunk = 1 << 16;  // what the report sink hands on at a time
+
+struct RunFiles {
+  std::string config;
+  std::string report;
+  uint64_t config_bytes = 0;
+  uint64_t report_bytes = 0;
+};
+
+fs::path benchFolder() {
+  static const fs::path folder = [] {
+    fs::path path = fs::temp_directory_path() /
+                    ("remtab-bench-" +
+                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(path);
+    return path;
+  }();
+  return folder;
+}
+
+bool runTool(const std::string& config) {
+  char name[] = "remtab";
+  std::vector<char> path(config.begin(), config.end());
+  path.push_back('\0');
+  char* argv[] = {name, path.data(), nullptr};
+  return runRemtab(2, argv) == 0;
+}
+
+// The configuration of about `bytes` bytes, written once, and the size of its report.
+const RunFiles& filesFor(uint32_t bytes) {
+  static std::map<uint32_t, RunFiles> made;
+  RunFiles& files = made[bytes];
+  if (!files.config.empty()) return files;
+  const BuiltImage image = buildRealConfig(bytes);
+  const fs::path base = benchFolder() / ("real-" + std::to_string(bytes));
+  files.config = base.string() + ".cfg";
+  files.report = base.string() + ".txt";
+  std::FILE* out = std::fopen(files.config.c_str(), "wb");
+  std::fwrite(image.bytes.data(), 1, image.bytes.size(), out);
+  std::fclose(out);
+  files.config_bytes = image.bytes.size();
+  runTool(files.config);
+  files.report_bytes = fs::file_size(files.report);
+  return files;
+}
+
+void showSizes(benchmark::State& state, const RunFiles& files) {
+  state.counters["file_KB"] = static_cast<double>(files.config_bytes) / 1000.0;
+  state.counters["report_KB"] = static_cast<double>(files.report_bytes) / 1000.0;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.config_bytes));
+}
+
+void BM_WholeRun(benchmark::State& state) {
+  const RunFiles& files = filesFor(static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    if (!runTool(files.config)) state.SkipWithError("the run failed");
+  }
+  showSizes(state, files);
+}
+
+// What any run must do: read the whole file in one request into memory of its size, create
+// the report and write as many bytes to it in the chunks the tool uses.
+bool readFileWriteReport(const RunFiles& files, const std::vector<char>& report) {
+  std::FILE* in = std::fopen(files.config.c_str(), "rb");
+  if (in == nullptr) return false;
+  const int64_t length = fileLength(in);
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  const bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+  std::fclose(in);
+  benchmark::DoNotOptimize(bytes.data());
+  std::FILE* out = std::fopen(files.report.c_str(), "w");
+  if (out == nullptr) return false;
+  for (size_t at = 0; at < report.size(); at += kWriteChunk) {
+    const size_t n = report.size() - at < kWriteChunk ? report.size() - at : kWriteChunk;
+    std::fwrite(report.data() + at, 1, n, out);
+  }
+  return std::fclose(out) == 0 && read;
+}
+
+void BM_ReadFileWriteReport(benchmark::State& state) {
+  const RunFiles& files = filesFor(static_cast<uint32_t>(state.range(0)));
+  const std::vector<char> report(files.report_bytes, 'x');
+  for (auto _ : state) {
+    if (!readFileWriteReport(files, report)) state.SkipWithError("reading or writing failed");
+  }
+  showSizes(state, files);
+}
+
+#define REAL_SIZES Arg(300000)->Arg(3000000)->Arg(30000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_WholeRun)->REAL_SIZES;
+BENCHMARK(BM_ReadFileWriteReport)->REAL_SIZES;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove_all(benchFolder(), ignored);
+  return 0;
+}

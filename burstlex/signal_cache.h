@@ -1,0 +1,22 @@
+// The signals of the code the decoder was given last. The tool asks for a code's decodes one
+// call at a time, each call handing the same durations again; the scan runs once per code.
+#ifndef BURSTLEX_SIGNAL_CACHE_H_
+#define BURSTLEX_SIGNAL_CACHE_H_
+
+#include "burstlex/burst_stream.h"
+#include "burstlex/signal_scan.h"
+
+namespace burstlex {
+
+constexpr int kMaxSignals = 64;  // distinct signals reported for one code
+
+// The distinct signals of `stream`, in order, at most kMaxSignals: from the last scan when it
+// was of the same code (the same durations, counts and frequency), else from a new scan, kept
+// for the next call. Each thread keeps its own last code. Codes longer than any the tool hands
+// over (more than 2046 pairs) are scanned every time. The signals stay valid until the next
+// call on the same thread.
+const Signal* signalsOf(const BurstStream& stream, int* count);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_SIGNAL_CACHE_H_

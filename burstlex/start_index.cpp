@@ -1,0 +1,217 @@
+// Building the start index from the compiled templates, and looking pairs up in it.
+#include "burstlex/start_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "burstlex/timing.h"
+
+namespace burstlex {
+
+namespace {
+
+constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
+constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
+constexpr int kMaxPaths = 4096;  // readings of a template's first symbols enumerated
+
+// The whole-µs values v with lo <= v <= hi, as the half-open [from, to).
+struct Window {
+  int64_t from = kLowest;
+  int64_t to = kHighest;
+  int protocol = 0;
+};
+
+Window wholeUs(double lo, double hi, int protocol) {
+  Window w;
+  w.protocol = protocol;
+  w.from = static_cast<int64_t>(std::ceil(lo));
+  w.to = static_cast<int64_t>(std::floor(hi)) + 1;
+  return w;
+}
+
+// Enumerates the readings of a template's first segments: the leading spaces dropped (they
+// merge with the gap before), then the first mark run, then the space run, which ends at the
+// next mark. Records the space run's nominal length; a lead-out or the frame's end inside it
+// leaves the space unbounded.
+struct SpaceSearch {
+  const FrameTemplate& frame;
+  double shortest = std::numeric_limits<double>::max();
+  double longest = 0;
+  bool bounded = true;
+  int paths = 0;
+};
+
+struct Reading {
+  int phase = 0;  // 0: no mark yet, 1: in the first mark, 2: in the first space
+  double space = 0;
+};
+
+// Adds one segment; answers whether the reading goes on.
+bool addSegment(SpaceSearch* s, Reading* r, double us) {
+  if (us > 0) {
+    if (r->phase == 2) {
+      s->shortest = std::min(s->shortest, r->space);
+      s->longest = std::max(s->longest, r->space);
+      return false;
+    }
+    r->phase = 1;
+    return true;
+  }
+  if (r->phase == 0) return true;
+  r->phase = 2;
+  r->space += -us;
+  return true;
+}
+
+void readFrom(SpaceSearch* s, size_t step, int have, Reading r);
+
+// The symbols of a field, `have` of its bits read already (bits of a symbol shared with the
+// field before), each value in turn. A field of variable width may end after each symbol that
+// gives it its fewest bits; bits of the last symbol beyond the field's go to the next field.
+void readSymbols(SpaceSearch* s, size_t step, int have, const Reading& r) {
+  const Step& field = s->frame.steps[step];
+  const Coding& coding = s->frame.coding[field.coding];
+  if (have >= field.min_width) {
+    if (field.width_letter == 0) return readFrom(s, step + 1, have - field.width, r);
+    readFrom(s, step + 1, 0, r);
+    if (have >= field.width) return;
+  }
+  for (int value = 0; value < coding.symbol_count && s->bounded; ++value) {
+    Reading next = r;
+    bool going = true;
+    for (int k = 0; going && k < coding.length[value]; ++k) {
+      going = addSegment(s, &next, coding.us[value][k]);
+    }
+    if (going) readSymbols(s, step, have + coding.bits_per_symbol, next);
+  }
+}
+
+void readFrom(SpaceSearch* s, size_t step, int have, Reading r) {
+  if (++s->paths > kMaxPaths || step == s->frame.steps.size()) {
+    s->bounded = false;
+    return;
+  }
+  const Step& st = s->frame.steps[step];
+  switch (st.kind) {
+    case StepKind::kDuration:
+      if (addSegment(s, &r, st.us)) readFrom(s, step + 1, 0, r);
+      return;
+    case StepKind::kLeadOut:
+      s->bounded = false;
+      return;
+    case StepKind::kField:
+      readSymbols(s, step, have, r);
+      return;
+  }
+}
+
+// Cells of the windows: each cell holds the protocols of the windows that cover it.
+DurationIndex indexOf(const std::vector<Window>& windows) {
+  DurationIndex index;
+  for (const Window& w : windows) {
+    if (w.from != kLowest) index.edges.push_back(w.from);
+    if (w.to != kHighest) index.edges.push_back(w.to);
+  }
+  std::sort(index.edges.begin(), index.edges.end());
+  index.edges.erase(std::unique(index.edges.begin(), index.edges.end()), index.edges.end());
+  index.cells.resize(index.edges.size() + 1);
+  for (size_t cell = 0; cell < index.cells.size(); ++cell) {
+    const int64_t v = cell == 0 ? kLowest : index.edges[cell - 1];  // the cell's lowest value
+    for (const Window& w : windows) {
+      if (v >= w.from && v < w.to) index.cells[cell].add(w.protocol);
+    }
+  }
+  return index;
+}
+
+const ProtocolSet& cellOf(const DurationIndex& index, double us) {
+  const auto v = static_cast<int64_t>(us);
+  const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
+  return index.cells[static_cast<size_t>(at - index.edges.begin())];
+}
+
+// The templates that can lie at a signal's first pair: the wrapper, the frame, the repeat
+// frame where a signal may begin with it (or where it is the frame without its lead-in), and
+// either half of a frame sent as two.
+std::vector<const FrameTemplate*> startTemplates(const Protocol& p) {
+  std::vector<const FrameTemplate*> out;
+  if (p.has_wrapper) out.push_back(&p.wrapper);
+  out.push_back(&p.frame);
+  if ((p.row->repeat_may_start || p.repeat_lacks_lead_in) && p.has_repeat) {
+    out.push_back(&p.repeat);
+  }
+  if (p.has_halves) {
+    out.push_back(&p.half[0]);
+    out.push_back(&p.half[1]);
+  }
+  return out;
+}
+
+StartIndex buildIndex(const std::vector<Protocol>& list) {
+  StartIndex index;
+  if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
+  index.usable = true;
+  std::vector<Window> marks, spaces, gaps;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const int p = static_cast<int>(i);
+    index.all.add(p);
+    for (const FrameTemplate* frame : startTemplates(list[i])) {
+      double lo = 0, hi = 0;
+      firstMarkWindow(*frame, &lo, &hi);
+      marks.push_back(wholeUs(lo, hi, p));
+      Window space;
+      space.protocol = p;
+      if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
+      spaces.push_back(space);
+    }
+    Window gap;
+    gap.protocol = p;
+    gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
+    gaps.push_back(gap);
+  }
+  index.first_mark = indexOf(marks);
+  index.first_space = indexOf(spaces);
+  index.gap_before = indexOf(gaps);
+  return index;
+}
+
+}  // namespace
+
+ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b) {
+  ProtocolSet out;
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) out.words[w] = a.words[w] & b.words[w];
+  return out;
+}
+
+void firstMarkWindow(const FrameTemplate& frame, double* lo, double* hi) {
+  *lo = shortestFit(frame.first_mark_min_us, true);
+  *hi = longestFit(frame.first_mark_max_us, true);
+}
+
+bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
+  // A fine coding judges a space with its mark (frame_match.cpp): no window of its own.
+  if (frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0) return false;
+  SpaceSearch search{frame};
+  readFrom(&search, 0, 0, Reading{});
+  if (!search.bounded || search.longest <= 0) return false;
+  *lo = shortestFit(search.shortest, false);
+  *hi = longestFit(search.longest, false);
+  return true;
+}
+
+const StartIndex& startIndex() {
+  static const StartIndex index = buildIndex(protocols());
+  return index;
+}
+
+ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                            const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  ProtocolSet out = intersection(allowed, cellOf(index.first_mark, durationAt(stream, 2 * pair)));
+  out = intersection(out, cellOf(index.first_space, durationAt(stream, 2 * pair + 1)));
+  if (pair == 0 || pair == stream.once_pairs) return out;
+  return intersection(out, cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)));
+}
+
+}  // namespace burstlex

@@ -1,0 +1,59 @@
+// A cheap first test per protocol and position: an index of the protocol table by what the
+// first bursts of a frame can be, so that the scan tries at a pair only the protocols whose
+// frame can begin there. It is derived from each row's compiled templates and the tolerance
+// model (timing.h), so new rows and other tolerances carry over by themselves.
+#ifndef BURSTLEX_START_INDEX_H_
+#define BURSTLEX_START_INDEX_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "burstlex/burst_stream.h"
+#include "burstlex/frame_template.h"
+#include "burstlex/protocol_table.h"
+
+namespace burstlex {
+
+// A set of protocols by their place in protocols().
+struct ProtocolSet {
+  static constexpr int kCapacity = 256;
+  uint64_t words[kCapacity / 64] = {};
+  void add(int i) { words[i / 64] |= uint64_t{1} << (i % 64); }
+  bool has(int i) const { return (words[i / 64] >> (i % 64)) & 1u; }
+};
+
+ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b);
+
+// The protocols whose windows hold an observed duration: windows over whole µs (observed
+// durations are whole µs), looked up by binary search over their edges.
+struct DurationIndex {
+  std::vector<int64_t> edges;      // ascending; a value v falls in cell upper_bound(v)
+  std::vector<ProtocolSet> cells;  // edges.size() + 1 cells
+};
+
+struct StartIndex {
+  bool usable = false;  // false: more protocols than a set holds; every protocol is tried
+  DurationIndex first_mark;
+  DurationIndex first_space;
+  DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
+  ProtocolSet all;
+};
+
+// The windows of the first two durations of a frame laid at a mark: the mark within the
+// template's first-mark bounds (the test matchFrame makes first), the space within the windows
+// of the nominal spaces the template's first space can have. False for the space where that
+// is not bounded (a lead-out, or the frame's end, may follow the first mark).
+void firstMarkWindow(const FrameTemplate& frame, double* lo, double* hi);
+bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi);
+
+// The index of protocols(), built on first use.
+const StartIndex& startIndex();
+
+// The protocols that may begin a signal at `pair`, among `allowed`: for every other protocol
+// of the table, signalAt would find nothing there.
+ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                            const ProtocolSet& allowed);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_START_INDEX_H_

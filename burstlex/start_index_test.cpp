@@ -1,0 +1,129 @@
+// The start index: the windows it derives from templates, and that it leaves out a protocol
+// only where none of its first frames can be read.
+#include "burstlex/start_index.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "burstlex/encoder_cases_for_test.h"
+#include "burstlex/frame_match.h"
+#include "burstlex/timing.h"
+#include "testing/signal_encoder.h"
+
+namespace burstlex {
+namespace {
+
+TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    bool bounded;
+    double shortest_us, longest_us;  // nominal
+  } cases[] = {
+      {"lead-in", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, true, 4512, 4512},
+      {"bi-phase half-bits merge", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, true, 889, 1778},
+      {"data units, no lead-in", "1,-3|1,-7", "D:5,F:8,0:2,1,-165", 264, true, 792, 1848},
+      {"leading space merges", "-1,1|1,-1", "6,-2,1:1,0:3,D:8,F:8,^107m", 444, true, 888, 1332},
+      {"space is the lead-out", "1,-1|1,-3", "16,-8m", 564, false, 0, 0},
+      {"space runs into the lead-out", "1,-1|-1,1", "1,T:1,-20m", 889, false, 0, 0},
+      {"fields share a symbol", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, true, 100, 800},
+      {"width given by a field", "1,-10|1,-1,1,-8", "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", 520, true,
+       520, 5200},
+      {"fine coding: a space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    double lo = 0, hi = 0;
+    ASSERT_EQ(firstSpaceWindow(frame, &lo, &hi), c.bounded);
+    if (!c.bounded) continue;
+    EXPECT_DOUBLE_EQ(lo, shortestFit(c.shortest_us, false));
+    EXPECT_DOUBLE_EQ(hi, longestFit(c.longest_us, false));
+  }
+}
+
+// Codes of every protocol in every shape, distorted, and noise.
+std::vector<signal_encoder::LearnedCode> manyCodes() {
+  std::vector<signal_encoder::LearnedCode> codes;
+  uint32_t seed = 1;
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    for (int shape = 0; shape < 8; ++shape) {
+      signal_encoder::EncodeOptions options;
+      options.shape = static_cast<signal_encoder::Shape>(shape);
+      options.distortion.jitter = std::min(0.12, jitterLimit(protocol));
+      options.distortion.skew_us = 120;
+      options.distortion.lead_out = static_cast<signal_encoder::LeadOut>(shape % 4);
+      options.seed = ++seed;
+      signal_encoder::LearnedCode code;
+      const signal_encoder::IrFields fields{seed % 16, 3, seed % 64, seed % 2, 1};
+      if (signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
+        codes.push_back(code);
+      }
+    }
+  }
+  uint32_t x = 7;
+  for (int pairs : {4, 40, 400}) {
+    std::vector<double> once, repeat;
+    for (int i = 0; i < 2 * pairs; ++i) {
+      x = x * 1664525u + 1013904223u;
+      const double us = 100.0 + (x >> 8) % 12000;
+      (i < pairs ? once : repeat).push_back(i % 2 == 0 ? us : -us);
+    }
+    codes.push_back(signal_encoder::learnedCodeFromDurations(once, repeat, 38000));
+  }
+  return codes;
+}
+
+bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
+  return pair == 0 || pair == s.once_pairs || durationAt(s, 2 * pair - 1) >= p.min_gap_us;
+}
+
+// The templates a signal of the protocol may begin with.
+std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
+  std::vector<const FrameTemplate*> out{&p.frame};
+  if (p.has_repeat && p.row->repeat_may_start) out.push_back(&p.repeat);
+  if (p.has_wrapper) out.push_back(&p.wrapper);
+  return out;
+}
+
+// A protocol left out at a pair: no first frame of it reads there, checks aside. And every
+// protocol of the table is kept somewhere its first frame reads.
+TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
+  const std::vector<Protocol>& list = protocols();
+  const StartIndex& index = startIndex();
+  ASSERT_TRUE(index.usable);
+  int left_out = 0;
+  std::vector<bool> read(list.size(), false);
+  for (const signal_encoder::LearnedCode& code : manyCodes()) {
+    const BurstStream s{code.durations.data(), code.once_pairs, code.repeat_pairs,
+                        code.frequency_hz};
+    for (int pair = 0; pair < codePairs(s); ++pair) {
+      const ProtocolSet candidates = startCandidates(index, s, pair, index.all);
+      for (size_t i = 0; i < list.size(); ++i) {
+        const Protocol& p = list[i];
+        if (!mayStartAt(s, p, pair)) continue;
+        const bool kept = candidates.has(static_cast<int>(i));
+        left_out += kept ? 0 : 1;
+        for (const FrameTemplate* frame : firstFrames(p)) {
+          const Fields none;
+          FrameMatch m;
+          const bool reads = matchFrame(s, *frame, nullptr, 2 * pair, none, &m);
+          EXPECT_FALSE(reads && !kept) << p.row->name << " left out at pair " << pair;
+          read[i] = read[i] || reads;
+        }
+      }
+    }
+  }
+  EXPECT_GT(left_out, 0);
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
+}
+
+}  // namespace
+}  // namespace burstlex

@@ -1,0 +1,45 @@
+// The decodes of the learned codes already decoded in this walk, by IR code record: a record
+// shared by several actions (a macro, the same code on several panels, a hard key) is handed
+// to the decoder once, and the rows of its later actions are written from what it found then.
+// The decoder's answers depend only on the record's bursts, which the walk never changes.
+#ifndef LEARNED_DECODE_MEMO_H_
+#define LEARNED_DECODE_MEMO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "learned/decode_result.h"
+
+// Each decode kept in 48 bytes, its texts shared. The memo keeps records until it holds about
+// `capacity` bytes (the walk gives it the image's length and kDecodeMemoSlackBytes), so that a
+// file of many tiny records cannot make it outgrow the file; records met after that are
+// decoded every time.
+constexpr size_t kDecodeMemoSlackBytes = size_t{1} << 16;
+
+struct DecodeMemo {
+  struct Kept {
+    int32_t context[2], device, subdevice, obc, hex[4];
+    uint32_t protocol, misc, error;  // indexes into texts
+  };
+  struct Span {
+    uint32_t first, count;  // into decodes
+  };
+  size_t capacity = 0;
+  size_t bytes = 0;                            // what the records, decodes and texts take
+  std::unordered_map<uint32_t, Span> records;  // by the data offset of the record's bursts
+  std::vector<Kept> decodes;
+  std::unordered_map<std::string, uint32_t> textIndex;
+  std::vector<const std::string*> texts;
+};
+
+// Copies the decodes kept for the record whose bursts begin at `data` into `out` (room for
+// `room`) and sets `*count`; false when the record has not been kept in this walk.
+bool recallDecodes(const DecodeMemo& memo, uint32_t data, DecodeResult* out, int room, int* count);
+
+// Keeps the `count` decodes of the record whose bursts begin at `data`, while there is room.
+void keepDecodes(DecodeMemo& memo, uint32_t data, const DecodeResult* decodes, int count);
+
+#endif  // LEARNED_DECODE_MEMO_H_

@@ -1,0 +1,43 @@
+// Where the walk's rows go: one writer per output format, all over the same
+// buffered output. The walk fills the current row and hands it, with the IR
+// code record it belongs to, to the writer; the writer decides what of it to
+// show and when (the LIRC writer gathers every code and writes at the end).
+#ifndef REPORT_ROW_WRITER_H_
+#define REPORT_ROW_WRITER_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report/code_record.h"
+#include "report/report_sink.h"
+
+struct ReportRow;
+
+enum class OutputFormat { kReport, kJson, kLirc };
+
+// One code as the LIRC writer keeps it until the end.
+struct LircCode {
+  std::string top, device, key, function, sequence;
+  CodeTiming timing;
+};
+
+struct RowWriter {
+  OutputFormat format = OutputFormat::kReport;
+  uint32_t lastSerial = 0;     // the record of the last row handed on (LIRC: one code per record)
+  std::vector<LircCode> lirc;  // the codes gathered for LIRC
+};
+
+// Whether the writer shows the IR code record (and so wants it filled in).
+bool showsCodeRecord(const RowWriter& writer);
+
+// The start of the output: the report's header line; nothing for the others.
+void beginOutput(const RowWriter& writer, ReportSink& sink);
+
+// One row; `code` is null for a row that belongs to no valid IR code record.
+void writeRowAs(RowWriter& writer, ReportSink& sink, const ReportRow& row, const CodeRecord* code);
+
+// The end of the output: the LIRC remotes of everything gathered.
+void finishOutput(RowWriter& writer, ReportSink& sink);
+
+#endif  // REPORT_ROW_WRITER_H_
