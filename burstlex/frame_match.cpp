@@ -60,16 +60,16 @@ struct Search {
 // Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
 // a space is judged with the mark before it, as the period they make (within fine_us, or for a
 // space outside the symbols a share of that period).
-// Elsewhere a duration must lean the way the frame's others lean.
-bool runFits(Cursor* c, double observed, bool mark) {
-  if (c->fine_us > 0 && !mark) {
-    const double share = c->fine_share ? kFinePeriodShare * (c->laid_us + c->mark_us) : 0;
-    return std::fabs(observed - c->laid_us + c->mark_excess_us) <=
-           std::max<double>(c->fine_us, share);
+// Elsewhere a duration must lean the way the frame's others lean (`lean`, updated).
+inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
+  if (c.fine_us > 0 && !mark) {
+    const double share = c.fine_share ? kFinePeriodShare * (c.laid_us + c.mark_us) : 0;
+    return std::fabs(observed - c.laid_us + c.mark_excess_us) <= std::max<double>(c.fine_us, share);
   }
-  const Lean lean = leanOf(c->laid_us, observed, mark);
-  if (lean == kLeanNoFit || lean * c->lean < 0) return false;
-  if (lean != kLeanNone) c->lean = lean;
+  const Lean this_lean = leanOf(c.laid_us, observed, mark);
+  if (this_lean == kLeanNone) return true;
+  if (this_lean == kLeanNoFit || this_lean * *lean < 0) return false;
+  *lean = this_lean;
   return true;
 }
 
@@ -82,7 +82,7 @@ bool closeRun(const Search& s, Cursor* c) {
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
-    fits = runFits(c, observed, mark);
+    fits = runFits(*c, observed, mark, &c->lean);
     if (s.fine && mark) {
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
@@ -183,8 +183,8 @@ bool symbolsBeginWithMark(const Coding& coding) {
 // budget charged for those segments as if they had been laid.
 bool nextSymbolFails(Search* s, const Coding& coding, const Cursor& c) {
   if (!c.open || isMarkIndex(c.pos) || c.lead_out || !symbolsBeginWithMark(coding)) return false;
-  Cursor closed = c;
-  if (runFits(&closed, durationAt(s->stream, c.pos), false)) return false;
+  int8_t lean = c.lean;
+  if (runFits(c, durationAt(s->stream, c.pos), false, &lean)) return false;
   s->budget -= coding.symbol_count;
   return true;
 }

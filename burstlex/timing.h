@@ -26,7 +26,14 @@ double longestFit(double nominal_us, bool mark);
 // kLeanLonger for a mark longer or a space shorter than that (by up to kSkewUs), kLeanShorter
 // for the reverse, kLeanNoFit beyond.
 enum Lean : int8_t { kLeanShorter = -1, kLeanNone = 0, kLeanLonger = 1, kLeanNoFit = 2 };
-Lean leanOf(double nominal_us, double observed_us, bool mark);
+inline Lean leanOf(double nominal_us, double observed_us, bool mark) {
+  const double low = nominal_us * (1.0 - kJitter) - kSlackUs;
+  const double high = nominal_us * (1.0 + kJitter) + kSlackUs;
+  if (observed_us >= low && observed_us <= high) return kLeanNone;  // the common case first
+  constexpr double kBeyondSlackUs = kSkewUs - kSlackUs;
+  if (observed_us < low - kBeyondSlackUs || observed_us > high + kBeyondSlackUs) return kLeanNoFit;
+  return (observed_us < low) == mark ? kLeanShorter : kLeanLonger;
+}
 
 // Whether an observed gap can be a lead-out of the given nominal length. Inside a part the gap
 // must be long, but may be longer than nominal. At the end of the once or the repeat part the
