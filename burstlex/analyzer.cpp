@@ -236,16 +236,41 @@ bool wide(const Cluster& c) {
   return c.high > 1.22 * c.low + 40;
 }
 
+// Lengths seen once among at least 16 durations are strays of damage. Where there are more
+// lengths than `most`, and so no more than one duration in sixteen is a stray, they are dropped
+// so that the frames they stand in fail and the copies without them vote; false where more are.
+bool dropStrays(std::vector<Cluster>* clusters, size_t most) {
+  if (clusters->size() <= most) return true;
+  int total = 0, strays = 0;
+  for (const Cluster& c : *clusters) {
+    total += c.count;
+    strays += c.count == 1 ? 1 : 0;
+  }
+  if (total < 16 || strays > std::max(1, total / 16)) return false;
+  clusters->erase(std::remove_if(clusters->begin(), clusters->end(),
+                                 [](const Cluster& c) { return c.count == 1; }),
+                  clusters->end());
+  return clusters->size() <= most;
+}
+
+// Two tight space lengths and strays besides: pulse distance with damage, not a grid.
+bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
+  std::vector<Cluster> kept = spaces;
+  return dropStrays(&kept, 2) && kept.size() == 2 && !wide(kept[0]) && !wide(kept[1]);
+}
+
 bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
-  const size_t nm = shape->marks.size(), ns = shape->spaces.size();
+  if (!dropStrays(&shape->marks, 2)) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
-  const bool two_tight = ns == 2 && !wide(shape->spaces[0]) && !wide(shape->spaces[1]);
-  if (nm == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
+  const bool two_tight = twoTightBesideStrays(shape->spaces);
+  if (shape->marks.size() == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
+  if (!dropStrays(&shape->spaces, 2)) return false;
+  const size_t nm = shape->marks.size(), ns = shape->spaces.size();
   if (nm == 1 && ns == 2) {
     shape->coding = BitCoding::kPulseDistance;
     return nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 8);

@@ -251,3 +251,35 @@ TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
 
 }  // namespace
 }  // namespace burstlex
+
+namespace burstlex {
+namespace {
+
+// Codes of every protocol of the table, in every shape and with the distortions the table
+// takes: the table reads them, and the analyzer never reads one of them instead.
+TEST(Analyzer, CodesOfTheTableAreLeftToTheTable) {
+  CaseRandom rng{3333};
+  uint32_t seed = 1;
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    for (signal_encoder::Shape shape : allShapes()) {
+      for (int i = 0; i < 12; ++i) {
+        signal_encoder::EncodeOptions options;
+        options.shape = shape;
+        if (i > 0) options.distortion = randomDistortion(protocol, &rng);
+        options.seed = seed++;
+        signal_encoder::LearnedCode code;
+        if (!signal_encoder::encodeLearnedCode(protocol, randomFields(protocol, &rng), options,
+                                               &code)) {
+          continue;
+        }
+        for (const Decoded& d : decodeAll(code)) {
+          EXPECT_NE(d.protocol[0], '?') << protocol << " " << shapeName(shape) << " seed "
+                                        << options.seed << ": " << describe(d);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace burstlex
