@@ -23,6 +23,7 @@ constexpr double kGapPerMedian = 5;      // ... and this many times the median s
 constexpr double kBreakPerShort = 0.45;  // a space this short (of the lower quarter point) ...
                                          // ... breaks a mark
 constexpr double kMaxBreakUs = 400;
+constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
 
 // One mark and the space after it, after repair.
 struct Pair {
@@ -195,12 +196,18 @@ bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
   }
   base /= at_base;
   const double range = *high - base;
+  // The sweep judges at most kGridSample spaces, the shortest and longest among them, so that
+  // its cost does not grow with the code; the step found is then judged on all of them.
+  std::vector<double> sample;
+  const size_t stride = (spaces.size() + kGridSample - 1) / kGridSample;
+  for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
+  if (stride > 1) sample.insert(sample.end(), {*low, *high});
   double best = 0.2, best_step = 0;  // durations are whole carrier periods: up to 33 µs off
   for (double step = std::max(80.0, range / 15.4); step <= range / 1.8; step *= 1.004) {
     double worst = 0;
     int levels = 0;
     uint32_t seen = 0;
-    const double misfit = gridMisfit(spaces, base, step, &worst, &levels, &seen);
+    const double misfit = gridMisfit(sample, base, step, &worst, &levels, &seen);
     if (misfit < best && worst < 0.45 && bitCount(seen) >= (levels <= 4 ? 3 : 4)) {
       best = misfit;
       best_step = step;
@@ -210,7 +217,9 @@ bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
   double worst = 0;
   int levels = 0;
   uint32_t seen = 0;
-  gridMisfit(spaces, base, best_step, &worst, &levels, &seen);
+  if (gridMisfit(spaces, base, best_step, &worst, &levels, &seen) >= 0.2 || worst >= 0.45) {
+    return false;
+  }
   shape->coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
   shape->grid_base = base;
   shape->grid_step = best_step;
@@ -577,20 +586,11 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
 
 }  // namespace
 
-bool readingValues(const BurstStream& stream, int index, DecodeValues* values, int* start_pair,
-                   int* end_pair) {
-  constexpr int kMaxReadings = 64;
-  if (index < 0 || index >= kMaxReadings) return false;
-  std::vector<Reading> readings(static_cast<size_t>(index) + 1);
-  if (analyzeCode(stream, readings.data(), index + 1) <= index) return false;
-  const Reading& r = readings[static_cast<size_t>(index)];
+void readingValues(const Reading& reading, DecodeValues* values) {
   *values = DecodeValues{};
-  std::snprintf(values->protocol, kTextBytes, "%s", r.protocol);
-  std::snprintf(values->misc, kTextBytes, "%s", r.misc);
-  std::snprintf(values->error, kTextBytes, "%s", r.error);
-  *start_pair = r.start_pair;
-  *end_pair = r.end_pair;
-  return true;
+  std::snprintf(values->protocol, kTextBytes, "%s", reading.protocol);
+  std::snprintf(values->misc, kTextBytes, "%s", reading.misc);
+  std::snprintf(values->error, kTextBytes, "%s", reading.error);
 }
 
 int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
