@@ -71,14 +71,38 @@ TEST(ExportRun, OutputPathAndStandardOutput) {
   EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"codes.jsonl", "living.cfg"}));
 }
 
+// The report through options is the report without them, byte for byte, in a
+// file of any name and on standard output.
+TEST(ExportRun, ReportByOptionIsThePlainReport) {
+  TempDir dir;
+  writeFile(dir.file("living.cfg"), smallConfig().bytes);
+  ToolRun run = runTool(kBinary, {"living.cfg"}, dir.path);
+  ASSERT_EQ(run.status, 0);
+  const std::string plain = readFile(dir.file("living.txt"));
+  run = runTool(kBinary, {"--format=report", "--output", "other.tsv", "living.cfg"}, dir.path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(readFile(dir.file("other.tsv")), plain);
+  run = runTool(kBinary, {"-o-", "living.cfg"}, dir.path);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, plain);
+}
+
 // With the output on standard output, a failure's message goes to standard
 // error, and standard output stays empty.
 TEST(ExportRun, MessagesGoToStandardErrorWhenTheOutputIsStandardOutput) {
   TempDir dir;
-  const ToolRun run = runTool(kBinary, {"-o", "-", "missing.cfg"}, dir.path);
+  ToolRun run = runTool(kBinary, {"-o", "-", "missing.cfg"}, dir.path);
   EXPECT_EQ(run.status, kFailedStatus);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, withHostLineEnds("Can't open input file: \"missing.cfg\"\n"));
+
+  // The binary alone in a folder, without its decoder library.
+  const std::string alone = dir.file(std::filesystem::path(kBinary).filename().string());
+  std::filesystem::copy_file(kBinary, alone);
+  run = runTool(alone, {"--format=json", "-o", "-", "missing.cfg"}, dir.path);
+  EXPECT_EQ(run.status, kFailedStatus);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("Failed to load ", 0), 0u) << run.err;
 }
 
 TEST(ExportRun, NoOutputPathMayNameTheInput) {

@@ -312,6 +312,7 @@ test("a screenshot of the page on the demo, a learned code selected", async () =
   await clickRow(page, learned);
   await page.waitForSelector("#code:not([hidden])");
   await page.evaluate(() => { document.getElementById("table-scroll").scrollTop = 0; });
+  await page.mouse.move(0, 0);  // no row under the pointer, so none is drawn hovered
   await page.screenshot({ path: env.REMTAB_SCREENSHOT });
   await page.close();
 });
