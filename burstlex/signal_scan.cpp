@@ -211,7 +211,9 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
   return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
-int findSignals(const BurstStream& stream, Signal* signals, int max) {
+int findSignals(const BurstStream& code, Signal* signals, int max) {
+  thread_local std::vector<double> us;
+  const BurstStream stream = withDurations(code, &us);
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
