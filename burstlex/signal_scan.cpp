@@ -173,7 +173,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carri
     return false;
   }
   const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
-  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+  for (int w = 0; w < index.words; ++w) {
     for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
       const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
       if (mayStartAt(stream, p, pair) && tryProtocol(stream, p, pair, signal)) return true;
@@ -218,8 +218,8 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
   int pair = 0;
   const int pairs = codePairs(stream);
   const ProtocolSet by_carrier = carrierSet(stream);
+  Signal sig;  // filled whole by each signal found (tryProtocol)
   while (pair < pairs) {
-    Signal sig;
     if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
       continue;
