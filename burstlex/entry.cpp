@@ -1,5 +1,6 @@
 // The exported entry point: each call reports the next of the code's signals (found once per
 // code, see signal_cache.h). The lower 16 bits of context[1] count the decodes already reported.
+#include "burstlex/analyzer.h"
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_text.h"
 #include "burstlex/signal_cache.h"
@@ -29,11 +30,20 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   const burstlex::BurstStream stream{durations, once_pairs, repeat_pairs, frequency_hz};
   int count = 0;
   const burstlex::Signal* signals = burstlex::signalsOf(stream, &count);
-  if (count <= static_cast<int>(reported)) return 0;
-
-  const burstlex::Signal& signal = signals[reported];
   burstlex::DecodeValues values;
-  burstlex::describeSignal(signal, &values);
+  int start_pair = 0;
+  int end_pair = 0;
+  if (count == 0) {
+    // No protocol of the table reads anything in the code: the analyzer's generic reading.
+    const int index = static_cast<int>(reported);
+    if (!burstlex::readingValues(stream, index, &values, &start_pair, &end_pair)) return 0;
+  } else {
+    if (count <= static_cast<int>(reported)) return 0;
+    const burstlex::Signal& signal = signals[reported];
+    burstlex::describeSignal(signal, &values);
+    start_pair = signal.start_pair;
+    end_pair = signal.end_pair;
+  }
   burstlex::copyText(protocol, values.protocol);
   if (misc != nullptr) burstlex::copyText(misc, values.misc);
   if (error != nullptr) burstlex::copyText(error, values.error);
@@ -43,9 +53,8 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   if (hex != nullptr) {
     for (int i = 0; i < 4; ++i) hex[i] = values.hex[i];
   }
-  const uint32_t span =
-      static_cast<uint32_t>(signal.end_pair - signal.start_pair - kPairsBelowSpan);
-  context[0] = signal.start_pair;
+  const uint32_t span = static_cast<uint32_t>(end_pair - start_pair - kPairsBelowSpan);
+  context[0] = start_pair;
   context[1] = static_cast<int32_t>((span << 16) | (reported + 1));
   return 1;
 }

@@ -25,20 +25,22 @@ constexpr double kGoodResidual = 0.0004;
 constexpr float kFinePeriodShare = 0.05f;
 
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
+// Copied at every branch of the search: kept small.
 struct Cursor {
-  int pos = 0;
   double laid_us = 0;
-  bool open = false;      // some segment lies on duration pos
-  bool lead_out = false;  // the open run holds the lead-out
-  bool started = false;   // a segment has been laid
   double elapsed_us = 0;  // nominal µs since the frame's start
-  bool missing = false;
-  float fine_us = 0;     // the open run is a space of a fine coding's frame, judged
-  float fine_share = 0;  // with its mark: their sum within fine_us or this share of it
+  int pos = 0;
+  uint32_t pending = 0;  // bits of the last symbol that belong to the next field
+  float fine_us = 0;     // the open run is a space of a fine coding's frame, judged with its
+                         // mark: their sum within fine_us (or fine_share of it)
   float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
   float mark_excess_us = 0;
-  uint32_t pending = 0;  // bits of the last symbol that belong to the next field
-  int pending_bits = 0;
+  int8_t pending_bits = 0;
+  bool open = false;        // some segment lies on duration pos
+  bool lead_out = false;    // the open run holds the lead-out
+  bool started = false;     // a segment has been laid
+  bool missing = false;     // the lead-out at a part's end is missing
+  bool fine_share = false;  // the open run is a space outside the symbols (kFinePeriodShare)
   TimingFit fit;
 };
 
@@ -49,15 +51,18 @@ struct Search {
   int length;
   int budget;
   FrameMatch* match;
+  bool fine;  // the frame's coding is a fine one: spaces are judged with their marks
   bool found = false;
   double best_residual = 0;
 };
 
-// Whether the open run, not a lead-out, fits the duration it lies on.
+// Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
+// a space is judged with the mark before it, as the period they make (within fine_us, or for a
+// space outside the symbols a share of that period).
 bool runFits(const Cursor& c, double observed, bool mark) {
   if (c.fine_us > 0 && !mark) {
-    const double window = std::max<double>(c.fine_us, c.fine_share * (c.laid_us + c.mark_us));
-    return std::fabs(observed - c.laid_us + c.mark_excess_us) <= window;
+    const double share = c.fine_share ? kFinePeriodShare * (c.laid_us + c.mark_us) : 0;
+    return std::fabs(observed - c.laid_us + c.mark_excess_us) <= std::max<double>(c.fine_us, share);
   }
   return durationFits(c.laid_us, observed, mark);
 }
@@ -72,7 +77,7 @@ bool closeRun(const Search& s, Cursor* c) {
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
     fits = runFits(*c, observed, mark);
-    if (mark) {
+    if (s.fine && mark) {
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
     }
@@ -92,7 +97,8 @@ bool mayGrow(const Search& s, const Cursor& c) {
 
 // Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period
 // window of a space in a frame of a fine coding.
-bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, float fine_share = 0) {
+bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0,
+         bool fine_share = false) {
   if (--s->budget < 0) return false;
   const bool mark = us > 0;
   const double length = mark ? us : -us;
@@ -130,13 +136,10 @@ uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
 
 bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields);
 
-// The field takes the first `width` of the `have` bits read; the rest go to the next field.
-bool finishField(Search* s, std::size_t index, Cursor c, const Fields& fields, uint64_t sent,
-                 int have, int width) {
+// The field gets `bits` (of `width`); the reading goes on with the next step.
+bool takeField(Search* s, std::size_t index, const Cursor& c, const Fields& fields, uint32_t bits,
+               int width) {
   const Step& step = s->frame.steps[index];
-  c.pending_bits = have - width;
-  c.pending = static_cast<uint32_t>(sent & ((uint64_t{1} << c.pending_bits) - 1u));
-  const uint32_t bits = fieldBits(step, static_cast<uint32_t>(sent >> c.pending_bits), width);
   if (step.letter == 0) return bits == step.constant && matchStep(s, index + 1, c, fields);
   Fields next = fields;
   if (step.width_letter != 0 &&
@@ -145,6 +148,19 @@ bool finishField(Search* s, std::size_t index, Cursor c, const Fields& fields, u
   }
   return mergeField(&next, step.letter, bits, width, step.shift) &&
          matchStep(s, index + 1, c, next);
+}
+
+// The field takes the first `width` of the `have` bits read; the rest go to the next field.
+bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fields, uint64_t sent,
+                 int have, int width) {
+  const int rest = have - width;
+  const uint32_t bits =
+      fieldBits(s->frame.steps[index], static_cast<uint32_t>(sent >> rest), width);
+  if (rest == 0) return takeField(s, index, c, fields, bits, width);
+  Cursor next = c;
+  next.pending_bits = static_cast<int8_t>(rest);
+  next.pending = static_cast<uint32_t>(sent & ((uint64_t{1} << rest) - 1u));
+  return takeField(s, index, next, fields, bits, width);
 }
 
 // Before the next symbol of a field: when every symbol begins with a mark and a space is open,
@@ -201,7 +217,10 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
 
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
-  if (!fitIsPlausible(c.fit) || !inRanges(s->frame, fields)) return false;
+  if (!fitIsPlausible(c.fit) || !inRanges(s->frame, fields) ||
+      !definitionsHold(s->frame.definitions, fields)) {
+    return false;
+  }
   if (s->check != nullptr && !s->check(fields)) return false;
   const double residual = fitResidual(c.fit);
   if (!s->found || residual < s->best_residual) {
@@ -220,8 +239,7 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   switch (step.kind) {
     case StepKind::kDuration: {
       const float fine = static_cast<float>(s->frame.coding[0].fine_space_us);
-      return lay(s, &c, step.us, false, fine, fine > 0 ? kFinePeriodShare : 0) &&
-             matchStep(s, index + 1, c, fields);
+      return lay(s, &c, step.us, false, fine, fine > 0) && matchStep(s, index + 1, c, fields);
     }
     case StepKind::kLeadOut: {
       double gap = step.us;
@@ -256,7 +274,8 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
     const char letter = static_cast<char>('A' + slot);
     if (!mergeField(&fields, letter, frame.assigned_value[slot], 32, 0)) return false;
   }
-  Search s{stream, frame, check, length, kSearchBudget, match};
+  const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
+  Search s{stream, frame, check, length, kSearchBudget, match, fine};
   Cursor c;
   c.pos = start;
   matchStep(&s, 0, c, fields);

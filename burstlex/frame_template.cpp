@@ -1,6 +1,7 @@
 // A small reader of IRP frame bodies: durations with u/m suffixes, fields X:n, X:n:m, ~X:n,
 // X:-n (msb first), X:L (L bits), constants c:n, assignments L=n, the ^T lead-out, one local
-// coding <...>(...) whose symbols may be bits of the protocol's coding, and a parameter spec.
+// coding <...>(...) whose symbols may be bits of the protocol's coding, definitions and a
+// parameter spec.
 #include "burstlex/frame_template.h"
 
 #include <algorithm>
@@ -237,7 +238,7 @@ bool readItems(Reader* r, double unit_us, bool msb, int coding, char close, Fram
       ++r->p;
       continue;
     }
-    if (close == '\0' && *r->p == '[') return true;  // the parameter spec follows
+    if (close == '\0' && (*r->p == '{' || *r->p == '[')) return true;  // definitions, ranges
     if (*r->p != close) return false;
     if (close != '\0') ++r->p;
     return true;
@@ -380,6 +381,7 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
   frame->coding[0] = coding;
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
+  if (*r.p == '{' && !readDefinitions(&r.p, &frame->definitions)) return false;
   if (*r.p == '[' && !readRanges(&r, frame)) return false;
   if (*r.p != '\0' || !resolveWidths(frame) || !symbolsAreWhole(*frame)) return false;
   frame->longest_symbol_space_us = longestDataSpace(frame->coding);

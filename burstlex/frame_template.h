@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "burstlex/definitions.h"
+
 namespace burstlex {
 
 constexpr int kMaxSymbols = 16;         // a symbol carries up to four bits
@@ -56,8 +58,9 @@ struct FrameTemplate {
   uint32_t assigned = 0;  // fields the frame fixes (T=8): the same in every copy
   uint32_t assigned_value[26] = {};
   std::vector<FieldRange> ranges;
-  double longest_symbol_space_us = 0;  // longest space symbols make, merged ones included
-  double first_mark_min_us = 0;        // bounds of the frame's first mark, merges included
+  std::vector<Definition> definitions;  // fields computed from others: {C=D^S^F}
+  double longest_symbol_space_us = 0;   // longest space symbols make, merged ones included
+  double first_mark_min_us = 0;         // bounds of the frame's first mark, merges included
   double first_mark_max_us = 0;
 };
 
@@ -69,8 +72,8 @@ bool parseCoding(const char* text, double unit_us, Coding* coding);
 // assignments (T=8: the frame sends field T with this value), fields of a width given by
 // another field (F:D), a local coding whose symbols are bits of the protocol's coding
 // (<1:2|2:2>(F:D): each bit of F sent as two bits), fields that share a symbol (T:1,X:7 with
-// two bits per symbol), and a closing parameter spec of field ranges ([D:5..8]). False on
-// text the parser does not know.
+// two bits per symbol), then definitions of fields computed from others ({C=D^S^F}) and a
+// parameter spec of field ranges ([D:5..8]). False on text the parser does not know.
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
                 FrameTemplate* frame);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "burstlex/protocol_table.h"
+
 namespace burstlex {
 namespace {
 
@@ -58,6 +60,29 @@ TEST(FrameTemplate, LocalCodingAndFourSymbols) {
   ASSERT_TRUE(parseCoding("1,-1|1,-2|2,-1|2,-2", 600, &four));
   EXPECT_EQ(four.bits_per_symbol, 2);
   EXPECT_FALSE(parseFrame("D:3,1,-50", four, 600, true, &f)) << "3 bits in 2-bit symbols";
+}
+
+TEST(FrameTemplate, DefinitionsAndRangesAfterTheBody) {
+  FrameTemplate f;
+  ASSERT_TRUE(parseFrame("8,-4,M:8,X:4,D:4,G:8,1,-173{X=M:4^M:4:4,G=X+16*D}[D:0..9]",
+                         pulseDistance(), 432, false, &f));
+  ASSERT_EQ(f.definitions.size(), 2u);
+  EXPECT_EQ(f.definitions[1].letter, 'G');
+  ASSERT_EQ(f.ranges.size(), 1u);
+  EXPECT_EQ(f.steps.back().kind, StepKind::kLeadOut);
+  EXPECT_FALSE(parseFrame("D:8,1,-10[D:0..9]{C=D}", pulseDistance(), 432, false, &f));
+  EXPECT_FALSE(parseFrame("D:8,1,-10{C=D+}", pulseDistance(), 432, false, &f));
+}
+
+// A row whose text does not parse would be left out of the table without a word.
+TEST(FrameTemplate, EveryRowOfTheTableCompiles) {
+  int count = 0;
+  const ProtocolRow* rows = protocolRows(&count);
+  for (int i = 0; i < count; ++i) {
+    Protocol p;
+    EXPECT_TRUE(compileProtocol(rows[i], &p)) << rows[i].name;
+  }
+  EXPECT_EQ(protocols().size(), static_cast<size_t>(count));
 }
 
 TEST(FrameTemplate, RefusesWhatItDoesNotKnow) {

@@ -31,6 +31,17 @@ const Coding kDishBits{{{1, -7}, {1, -4}}};      // <1,-7|1,-4>
 const Coding kCableBits{{{1, -4.5}, {1, -9}}};   // <1,-4.5|1,-9>
 const Coding kRecs80Bits{{{1, -31}, {1, -47}}};  // <1,-31|1,-47>
 const Coding kDirecTvBits{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
+const Coding kThomsonBits{{{1, -4}, {1, -9}}};             // <1,-4|1,-9>
+const Coding kZenithBits{{{1, -10}, {1, -1, 1, -8}}};      // <1,-10|1,-1,1,-8>
+const Coding kVellemanBits{{{700, -5060}, {700, -7590}}};  // in µs
+const Coding kNokia32Bits{{{164, -276}, {164, -445}, {164, -614}, {164, -783}}};  // in µs
+
+// <210,-760|210,-896|...|210,-2800>: the nibble n is a 210 µs mark and a 760 + 136·n µs space.
+Coding xmpBits() {
+  Coding c;
+  for (int n = 0; n < 16; ++n) c.symbols.push_back({210, -(760.0 + 136.0 * n)});
+  return c;
+}
 
 // Bursts being laid down: signed µs (+ mark, - space), equal neighbours merged. A space at the
 // very start is invisible and left out, but counts towards the padding of its frame.
@@ -78,7 +89,8 @@ void padTo(Train* t, double total_us) {
 void bitsWith(Train* t, uint32_t value, int n, const Coding& coding, bool msb) {
   std::vector<int> sent;
   for (int i = 0; i < n; ++i) sent.push_back((value >> (msb ? n - 1 - i : i)) & 1);
-  const size_t per_symbol = coding.symbols.size() == 4 ? 2 : 1;
+  size_t per_symbol = 1;  // 2 symbols: one bit each, 4: two, 16: four
+  while ((size_t{1} << per_symbol) < coding.symbols.size()) ++per_symbol;
   for (size_t i = 0; i + per_symbol <= sent.size(); i += per_symbol) {
     size_t symbol = 0;
     for (size_t k = 0; k < per_symbol; ++k) symbol = symbol * 2 + sent[i + k];
@@ -470,6 +482,138 @@ Code recs80(int32_t frequency_hz, uint32_t d, uint32_t f, uint32_t toggle) {
   return code(frequency_hz, once, repeat);
 }
 
+// ---- Protocols found in real remotes' codes ----
+
+Code thomson(uint32_t d, uint32_t toggle, uint32_t f) {
+  Train once = train(500, kThomsonBits, false), repeat = once;
+  bits(&repeat, d, 4);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, f, 7);
+  put(&repeat, 1);
+  put(&repeat, -80);
+  return code(33000, once, repeat);
+}
+
+Code bose(uint32_t f, uint32_t check) {
+  Train once = train(500, kOneThree, true), repeat = once;
+  put(&repeat, 2);
+  put(&repeat, -3);
+  bits(&repeat, f, 8);
+  bits(&repeat, check, 8);
+  put(&repeat, 1);
+  putUs(&repeat, -50000);
+  return code(38000, once, repeat);
+}
+
+// S:1,<1:2|2:2>(F:D),-90m: each of the D function bits, msb first, is the two bits 01 (0) or
+// 10 (1) of the outer coding; the last symbol's space runs into the lead-out.
+// `equal_at` >= 0 sends that function bit (counted from F's msb) as 11 instead.
+Code zenith(uint32_t s, uint32_t d, uint32_t f, int equal_at = -1) {
+  Train once = train(520, kZenithBits, true), repeat = once;
+  bits(&repeat, s, 1);
+  for (int i = static_cast<int>(d) - 1; i >= 0; --i) {
+    const bool equal = static_cast<int>(d) - 1 - i == equal_at;
+    bits(&repeat, equal ? 3 : ((f >> i) & 1) ? 2 : 1, 2);
+  }
+  putUs(&repeat, -90000);
+  return code(40000, once, repeat);
+}
+
+Code samsung20(uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(564, kOneThree, false), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 8);
+  put(&repeat, -8);
+  bits(&repeat, d, 6);
+  bits(&repeat, s, 6);
+  bits(&repeat, f, 8);
+  put(&repeat, 1);
+  padTo(&repeat, 108000);
+  return code(38400, once, repeat);
+}
+
+Code velleman(uint32_t toggle, uint32_t d, uint32_t f) {
+  Train once = train(1, kVellemanBits, true), repeat = once;
+  bits(&repeat, 1, 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 3);
+  bits(&repeat, f, 6);
+  put(&repeat, 700);
+  put(&repeat, -55000);
+  return code(38000, once, repeat);
+}
+
+Code panasonicOld(uint32_t d, uint32_t f) {
+  Train once = train(833, kOneThree, false), repeat = once;
+  put(&repeat, 4);
+  put(&repeat, -4);
+  bits(&repeat, d, 5);
+  bits(&repeat, f, 6);
+  bits(&repeat, inv(d), 5);
+  bits(&repeat, inv(f), 6);
+  put(&repeat, 1);
+  putUs(&repeat, -44000);
+  return code(57600, once, repeat);
+}
+
+// X = M:4 ^ M:4:4 ^ N:4 ^ N:4:4, the maker code's parity nibble.
+uint32_t makerParity(uint32_t m, uint32_t n) {
+  return low(m ^ (m >> 4) ^ n ^ (n >> 4), 4);
+}
+// G = (X + 16×D) ^ S ^ F
+uint32_t kaseikyoCheck(uint32_t x, uint32_t d, uint32_t s, uint32_t f) {
+  return low((x + 16 * d) ^ s ^ f, 8);
+}
+
+Code nokia32(uint32_t d, uint32_t s, uint32_t toggle, uint32_t x, uint32_t f) {
+  Train once = train(1, kNokia32Bits, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 412);
+  put(&repeat, -276);
+  bits(&repeat, d, 8);
+  bits(&repeat, s, 8);
+  bits(&repeat, toggle << 7 | x, 8);  // T:1,X:7: T and X's top bit share a symbol
+  bits(&repeat, f, 8);
+  put(&repeat, 164);
+  padTo(&repeat, 100000);
+  return code(36000, once, repeat);
+}
+
+// The nibbles of one XMP half in the order sent, its check nibble at index 1 made so that
+// all eight add up to 0 modulo 16.
+std::vector<uint32_t> xmpHalf(std::vector<uint32_t> nibbles, uint32_t broken) {
+  uint32_t sum = 0;
+  for (uint32_t n : nibbles) sum += n;
+  nibbles[1] = low(0u - sum, 4) ^ broken;
+  return nibbles;
+}
+
+// `broken1` and `broken2` flip bits of the check nibbles C1 and C2.
+void xmpFrame(Train* t, uint32_t o, uint32_t d, uint32_t s, uint32_t toggle, uint32_t f,
+              uint32_t broken1, uint32_t broken2) {
+  const Coding bits16 = xmpBits();
+  const std::vector<uint32_t> first =
+      xmpHalf({s >> 4, 0, low(s, 4), 15, o >> 4, low(o, 4), d >> 4, low(d, 4)}, broken1);
+  const std::vector<uint32_t> second =
+      xmpHalf({s >> 4, 0, toggle, low(s, 4), f >> 4, low(f, 4), 0, 0}, broken2);
+  for (uint32_t n : first) bitsWith(t, n, 4, bits16, true);
+  put(t, 210);
+  putUs(t, -13800);
+  for (uint32_t n : second) bitsWith(t, n, 4, bits16, true);
+  put(t, 210);
+  putUs(t, -80400);
+}
+
+// T is 0 in the first frame and 8 in the repeats.
+Code xmp(uint32_t o, uint32_t d, uint32_t s, uint32_t f, uint32_t broken1 = 0,
+         uint32_t broken2 = 0) {
+  const Coding bits16 = xmpBits();
+  Train once = train(1, bits16, true), repeat = once;
+  xmpFrame(&once, o, d, s, 0, f, broken1, broken2);
+  xmpFrame(&repeat, o, d, s, 8, f, broken1, broken2);
+  return code(38000, once, repeat);
+}
+
 // ---- The table ----
 
 constexpr int32_t kNone = -1;
@@ -687,6 +831,57 @@ const GoldenCase kCases[] = {
      [] { return recs80(33000, 0x5, 0x2E, 1); },
      {{"RECS80", 0x5, kNone, 0x2E, 4 * (63 - 0x2E), "T=1", ""}},
      nullptr},
+    {"Thomson",
+     [] { return thomson(0xB, 1, 0x2C); },
+     {{"Thomson", 0xB, kNone, 0x2C, kNone, "T=1", ""}},
+     nullptr},
+    {"Bose",
+     [] { return bose(0x1C, inv(0x1C)); },
+     {{"Bose", kNone, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    // D, the number of function bits, is reported as the device.
+    {"Zenith", [] { return zenith(1, 7, 0x5A); }, {{"Zenith", 7, 1, 0x5A, kNone, "", ""}}, nullptr},
+    {"Zenith_FiveBits",
+     [] { return zenith(0, 5, 0x13); },
+     {{"Zenith", 5, 0, 0x13, kNone, "", ""}},
+     nullptr},
+    {"Zenith_EightBits",
+     [] { return zenith(1, 8, 0xA7); },
+     {{"Zenith", 8, 1, 0xA7, kNone, "", ""}},
+     nullptr},
+    {"Samsung20",
+     [] { return samsung20(0x2B, 0x0D, 0x1C); },
+     {{"Samsung20", 0x2B, 0x0D, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Velleman",
+     [] { return velleman(1, 0x3, 0x1C); },
+     {{"Velleman", 0x3, kNone, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"Panasonic_Old",
+     [] { return panasonicOld(0x0B, 0x1C); },
+     {{"Panasonic_Old", 0x0B, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"Kaseikyo",
+     [] {
+       const uint32_t x = makerParity(0x43, 0x53);
+       return kaseikyo({{0x43, 8},
+                        {0x53, 8},
+                        {x, 4},
+                        {0xB, 4},
+                        {0x5B, 8},
+                        {0x1C, 8},
+                        {kaseikyoCheck(x, 0xB, 0x5B, 0x1C), 8}});
+     },
+     {{"Kaseikyo", 0xB, 0x5B, 0x1C, kNone, "M=0x4353", ""}},
+     nullptr},
+    {"Nokia32",
+     [] { return nokia32(0x35, 0x5B, 1, 0x1C, 0x2C); },
+     {{"Nokia32", 0x35, 0x5B, 0x2C, kNone, "T=1 X=28", ""}},
+     nullptr},
+    {"XMP",
+     [] { return xmp(0x44, 0x35, 0x5B, 0x1C); },
+     {{"XMP", 0x35, 0x5B, 0x1C, kNone, "O=68", ""}},
+     nullptr},
     // Without a carrier the framing alone decides, and the protocol listed first wins.
     {"NoCarrier_PioneerFramingIsNEC2",
      [] { return nec2(0, 16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
@@ -742,6 +937,34 @@ const BrokenCheck kBrokenChecks[] = {
                         {denonKCheck(0xB, 0x3, 0x1C6) ^ 0x10, 8}});
      },
      "Denon-K"},
+    {"Bose", [] { return bose(0x1C, inv(0x1C) ^ 0x10); }, "Bose"},
+    {"Zenith_FunctionBitSentAs11", [] { return zenith(1, 7, 0x5A, 3); }, "Zenith"},
+    {"Kaseikyo_MakerParity",
+     [] {
+       const uint32_t x = makerParity(0x43, 0x53);
+       return kaseikyo({{0x43, 8},
+                        {0x53, 8},
+                        {x ^ 1, 4},
+                        {0xB, 4},
+                        {0x5B, 8},
+                        {0x1C, 8},
+                        {kaseikyoCheck(x ^ 1, 0xB, 0x5B, 0x1C), 8}});
+     },
+     "Kaseikyo"},
+    {"Kaseikyo_CheckByte",
+     [] {
+       const uint32_t x = makerParity(0x43, 0x53);
+       return kaseikyo({{0x43, 8},
+                        {0x53, 8},
+                        {x, 4},
+                        {0xB, 4},
+                        {0x5B, 8},
+                        {0x1C, 8},
+                        {kaseikyoCheck(x, 0xB, 0x5B, 0x1C) ^ 0x20, 8}});
+     },
+     "Kaseikyo"},
+    {"XMP_FirstHalf", [] { return xmp(0x44, 0x35, 0x5B, 0x1C, 1, 0); }, "XMP"},
+    {"XMP_SecondHalf", [] { return xmp(0x44, 0x35, 0x5B, 0x1C, 0, 8); }, "XMP"},
 };
 
 std::string describe(const Decoded& d) {

@@ -120,5 +120,17 @@ TEST(NearMissByHand, DittosAloneAndTruncatedFramesGiveNothing) {
   }
 }
 
+// A Dish_Network frame with one bit too many, 17 after its lead-in: the 17th bit's 3 ms space is
+// no 6 ms gap between frames, however much a lead-out may be cut inside a part.
+TEST(NearMissByHand, DishFrameWithAnExtraBit) {
+  const std::vector<int32_t> code = {376, 5994, 359, 1558, 445, 2791, 411, 1490, 428, 1473,
+                                     376, 2928, 376, 1747, 376, 1473, 393, 2911, 411, 1729,
+                                     411, 1695, 393, 1747, 411, 1455, 411, 1473, 393, 1541,
+                                     445, 2963, 445, 2843, 376, 3048, 393, 17608};
+  for (const Decoded& d : decodeAll(code, 57600, 0, 19)) {
+    EXPECT_NE(d.protocol, "Dish_Network") << describe(d);
+  }
+}
+
 }  // namespace
 }  // namespace burstlex

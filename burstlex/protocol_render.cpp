@@ -1,5 +1,6 @@
-// Fields checked against the frames, free fields solved by the row's check, frames laid out
-// into the once and repeat parts, the carrier chosen from the row's range.
+// Fields checked against the frames, computed fields from the frames' definitions, free fields
+// solved by the row's check, frames laid out into the once and repeat parts, the carrier chosen
+// from the row's range.
 #include "burstlex/protocol_render.h"
 
 #include <cmath>
@@ -67,18 +68,33 @@ int freeBitCount(const SentBits& sent, const RenderFields& in) {
   return count;
 }
 
-bool solveFields(const Protocol& p, const RenderFields& in, Fields* out) {
+// The fields the frame's definitions compute (a check byte, a parity nibble), in their order,
+// unless the caller gave them.
+void computeDefined(const FrameTemplate& frame, const SentBits& sent, uint32_t given, Fields* f) {
+  for (const Definition& d : frame.definitions) {
+    const int slot = letterSlot(d.letter);
+    if ((given & (1u << slot)) != 0) continue;
+    f->value[slot] = evaluate(d.program, *f) & sent.bits[slot];
+  }
+}
+
+bool solveFields(const Protocol& p, const FrameTemplate& frame, const RenderFields& in,
+                 Fields* out) {
   const SentBits sent = sentBitsOf(p);
   if (!givenFieldsFit(sent, in)) return false;
-  if (p.row->check == nullptr) {
-    *out = fieldsWith(sent, in, 0);
-    return true;
-  }
-  const int free = freeBitCount(sent, in);
+  RenderFields open = in;  // defined fields are computed, not searched
+  for (const Definition& d : frame.definitions) open.given |= 1u << letterSlot(d.letter);
+  const auto solved = [&](uint32_t values) {
+    *out = fieldsWith(sent, open, values);
+    computeDefined(frame, sent, in.given, out);
+    return definitionsHold(frame.definitions, *out) &&
+           (p.row->check == nullptr || p.row->check(*out));
+  };
+  if (p.row->check == nullptr) return solved(0);
+  const int free = freeBitCount(sent, open);
   if (free > kMostSolvedBits) return false;
   for (uint32_t values = 0; values < (1u << free); ++values) {
-    *out = fieldsWith(sent, in, values);
-    if (p.row->check(*out)) return true;
+    if (solved(values)) return true;
   }
   return false;
 }
@@ -131,7 +147,7 @@ bool solveAndRender(const Protocol& p, const FrameTemplate& frame, const RenderF
     fixed.given |= 1u << slot;
   }
   Fields fields;
-  return solveFields(p, fixed, &fields) && renderFrame(frame, fields, part);
+  return solveFields(p, frame, fixed, &fields) && renderFrame(frame, fields, part);
 }
 
 std::vector<int32_t> roundedUs(const RenderedPart& part) {

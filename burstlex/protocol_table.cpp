@@ -1,5 +1,6 @@
-// The protocol table. Frames are the IRP bodies of the protocols; computed bytes appear as a
-// field C whose check function states the rule. To add a protocol, add a row (and a check).
+// The protocol table. Frames are the IRP bodies of the protocols; a computed field (a check
+// byte, a parity nibble) is sent as a field and defined after the body, as in {C=D^S^F}. To add
+// a protocol, add a row; a check no definition can state gets a function in checks.cpp.
 #include "burstlex/protocol_table.h"
 
 #include <algorithm>
@@ -31,11 +32,13 @@ constexpr const char* kXmpCoding =
     "210,-760|210,-896|210,-1032|210,-1168|210,-1304|210,-1440|210,-1576|210,-1712|"
     "210,-1848|210,-1984|210,-2120|210,-2256|210,-2392|210,-2528|210,-2664|210,-2800";
 // Its two halves; T is 0 in the first frame and 8 in the repeats. C and K are the check
-// nibbles C1 and C2 of the protocol's description.
+// nibbles C1 and C2 of the protocol's description: each makes its half's nibbles add up to 0.
 constexpr const char* kXmpFrame =
-    "T=0,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m";
+    "T=0,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m"
+    "{C=-(S:4:4+S:4+15+O:4:4+O:4+D:4:4+D:4),K=-(S:4:4+T+S:4+F:4:4+F:4)}";
 constexpr const char* kXmpRepeat =
-    "T=8,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m";
+    "T=8,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m"
+    "{C=-(S:4:4+S:4+15+O:4:4+O:4+D:4:4+D:4),K=-(S:4:4+T+S:4+F:4:4+F:4)}";
 
 using R = RepeatRule;
 
@@ -79,14 +82,15 @@ const ProtocolRow kRows[] = {
    0, kAnyHz, false, false, false, "", nullptr, nullptr},
   {"JVC", 525, false, kPulseDistance, "16,-8,D:8,F:8,1,-45", "D:8,F:8,1,-45", "", R::kAny,
    0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Panasonic", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,F:8,C:8,1,-173", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", panasonicCheck, nullptr},
-  {"Panasonic2", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,X:8,F:8,C:8,1,-173", "",
-   "", R::kAny, 0, kAnyHz, false, false, false, "X", panasonic2Check, nullptr},
-  {"JVC-48", 432, false, kPulseDistance, "8,-4,3:8,1:8,D:8,S:8,F:8,C:8,1,-173", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", panasonicCheck, nullptr},
-  {"Denon-K", 432, false, kPulseDistance, "8,-4,84:8,50:8,0:4,D:4,S:4,F:12,C:8,1,-173", "",
-   "", R::kAny, 0, kAnyHz, false, false, false, "", denonKCheck, nullptr},
+  {"Panasonic", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,F:8,C:8,1,-173{C=D^S^F}", "",
+   "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Panasonic2", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,X:8,F:8,C:8,1,-173{C=D^S^X^F}",
+   "", "", R::kAny, 0, kAnyHz, false, false, false, "X", nullptr, nullptr},
+  {"JVC-48", 432, false, kPulseDistance, "8,-4,3:8,1:8,D:8,S:8,F:8,C:8,1,-173{C=D^S^F}", "", "",
+   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Denon-K", 432, false, kPulseDistance, "8,-4,84:8,50:8,0:4,D:4,S:4,F:12,C:8,1,-173"
+   "{C=(D*16)^S^(F*16)^F:8:4}", "", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr,
+   nullptr},
   {"Denon", 264, false, "1,-3|1,-7", "D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165", "", "",
    R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
   {"Sharp", 264, false, "1,-3|1,-7", "D:5,F:8,1:2,1,-165,D:5,~F:8,2:2,1,-165", "", "",
@@ -103,13 +107,13 @@ const ProtocolRow kRows[] = {
    "16,-8,1,-165", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
   {"Dish_Network", 400, false, "1,-7|1,-4", "1,-15,F:-6,S:5,D:5,1,-15", "F:-6,S:5,D:5,1,-15",
    "", R::kAny, 0, kAnyHz, false, true, false, "", nullptr, nullptr},
-  {"G.I.Cable", 490, false, "1,-4.5|1,-9", "18,-9,F:8,D:4,C:4,1,-84", "18,-4.5,1,-178", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", giCableCheck, nullptr},
+  {"G.I.Cable", 490, false, "1,-4.5|1,-9", "18,-9,F:8,D:4,C:4,1,-84{C=-(D+F:4+F:4:4)}",
+   "18,-4.5,1,-178", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
   {"Proton", 500, false, kPulseDistance, "16,-8,D:8,1,-8,F:8,1,^63m", "", "", R::kAny,
    0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"DirecTV", 600, true, "1,-1|1,-2|2,-1|2,-2", "10,-2,D:4,F:8,C:4,1,-50",
-   "5,-2,D:4,F:8,C:4,1,-50", "", R::kAny, 0, kAnyHz, false, true, false, "", directvCheck,
-   nullptr},
+  {"DirecTV", 600, true, "1,-1|1,-2|2,-1|2,-2", "10,-2,D:4,F:8,C:4,1,-50{C=7*F:2:6+5*F:2:4+3*F:2:2+F:2}",
+   "5,-2,D:4,F:8,C:4,1,-50{C=7*F:2:6+5*F:2:4+3*F:2:2+F:2}", "", R::kAny, 0, kAnyHz, false, true, false, "",
+   nullptr, nullptr},
   {"Emerson", 872, false, kPulseDistance, "4,-4,D:6,F:6,~D:6,~F:6,1,-39", "", "", R::kAny,
    0, kAnyHz, false, false, false, "", nullptr, nullptr},
   {"NRC17", 500, false, "-1,1|1,-1", "1,-5,1:1,F:8,D:4,S:4,-220", "",
@@ -133,13 +137,14 @@ const ProtocolRow kRows[] = {
   {"Panasonic_Old", 833, false, kPulseDistance, "4,-4,D:5,F:6,~D:5,~F:6,1,-44m", "", "",
    R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
   // Any maker code M,N; the named rows of the family above come first.
-  {"Kaseikyo", 432, false, kPulseDistance, "8,-4,M:8,N:8,X:4,D:4,S:8,F:8,G:8,1,-173", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "M=0x{M}{N}", kaseikyoCheck, nullptr},
+  {"Kaseikyo", 432, false, kPulseDistance, "8,-4,M:8,N:8,X:4,D:4,S:8,F:8,G:8,1,-173"
+   "{X=M:4^M:4:4^N:4^N:4:4,G=(X+16*D)^S^F}", "", "", R::kAny, 0, kAnyHz, false, false, false,
+   "M=0x{M}{N}", nullptr, nullptr},
   {"Nokia32", 1, true, "164,-276|164,-445|164,-614|164,-783",
    "412,-276,D:8,S:8,T:1,X:7,F:8,164,^100m", "", "", R::kAny, 0, kAnyHz, false, false, false,
    "TX", nullptr, nullptr},
   {"XMP", 1, true, kXmpCoding, kXmpFrame, kXmpRepeat, "", R::kAny, 0, kAnyHz, false, true,
-   false, "O", xmpCheck, nullptr},
+   false, "O", nullptr, nullptr},
 };
 // clang-format on
 

@@ -23,9 +23,10 @@ inline bool durationFits(double nominal_us, double observed_us, bool mark) {
 }
 
 // Whether an observed gap can be a lead-out of the given nominal length. Inside a part the gap
-// must be long, but may be longer than nominal. At the end of the once or the repeat part the
-// learner often cut the gap short, stretched it or did not store it: there it may be anything
-// but a length that a data space could have (`longest_space_us`: the coding's longest space).
+// must be long (half its nominal length and more than any data space), but may be longer. At the
+// end of the once or the repeat part the learner often cut the gap short, stretched it or did not
+// store it: there it may be anything but a length that a data space could have (`longest_space_us`:
+// the coding's longest space).
 bool leadOutFits(double nominal_us, double observed_us, bool at_part_end, double longest_space_us);
 
 }  // namespace burstlex

@@ -47,7 +47,7 @@ int readInput(const Console& console, const char* path, InputFile& input) {
   const int64_t length = fileLength(file);
   // Offsets in the file are 32-bit, so no image can be longer than that.
   if (length >= 0 && length <= int64_t{UINT32_MAX}) {
-    input.bytes.reset(new (std::nothrow) uint8_t[length > 0 ? length : 1]);
+    input.bytes.reset(new (std::nothrow) uint8_t[length > 0 ? static_cast<size_t>(length) : 1]);
   }
   if (!input.bytes) {
     std::fclose(file);

@@ -1,6 +1,7 @@
 // Composes the demo configuration: devices in all three top-level lists, key
 // slots, panels, nested frames, buttons, names with special bytes, IR codes of
-// every type, learned codes of many protocols, and one of each structural fault.
+// every type, learned codes of many protocols and of none, and one of each
+// structural fault.
 #include "examples/demo.h"
 
 #include "examples/demo_learned.h"
@@ -90,6 +91,7 @@ BuiltImage buildDemo() {
   const Faults faults = addFaults(b, tv);
   addPredefinedCodes(b, b.device(TopList::H, "Predefined codes"));
   addLearnedCodes(b, b.device(TopList::H, "Learned codes"));
+  addGenericCodes(b, b.device(TopList::H, "Gadgets"));
 
   const int receiver = b.device(TopList::Middle, "Receiver");
   const int tuner = b.panel(receiver, "Tuner");

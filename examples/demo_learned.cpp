@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "testing/irp_row.h"
 #include "testing/signal_encoder.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct DemoLearned {
   const char* protocol;  // the encoder's protocol
   IrFields fields;       // device, sub-device, function, toggle, extra
   Shape shape = Shape::kOnceAndRepeat;
+  double jitter = 0.06;  // XMP and Nokia32 are read only from accurate captures
 };
 
 const DemoLearned kDemoLearned[] = {
@@ -49,6 +51,15 @@ const DemoLearned kDemoLearned[] = {
     {"G.I.Cable: D4 F12", "G.I.Cable", {4, 0, 12}},
     {"NRC17: D1 S0 F10", "NRC17", {1, 0, 10}},
     {"RECS80: D2 F20 T0", "RECS80", {2, 0, 20}},
+    {"Thomson: D3 F85 T1", "Thomson", {3, 0, 85, 1}},
+    {"Bose: F72", "Bose", {0, 0, 72}},
+    {"Zenith, 7 function bits: D7 S1 F90", "Zenith", {7, 1, 90}},
+    {"Samsung20: D33 S12 F140", "Samsung20", {33, 12, 140}},
+    {"Velleman: D5 F33 T1", "Velleman", {5, 0, 33, 1}},
+    {"Panasonic_Old: D21 F44", "Panasonic_Old", {21, 0, 44}},
+    {"Kaseikyo, maker code 0x4353: D1 S32 F151", "Kaseikyo", {1, 32, 151, 0, 0x4353}},
+    {"Nokia32: D38 S127 F16 T0 X6", "Nokia32", {38, 127, 16, 0, 6}, Shape::kOnceAndRepeat, 0.02},
+    {"XMP, maker 0x44: D26 S91 F78", "XMP", {26, 91, 78, 0, 0x44}, Shape::kOnceAndRepeat, 0.005},
 };
 
 // What the learning hardware did: a little jitter, marks a little long.
@@ -117,13 +128,65 @@ void addSpecialCodes(ImageBuilder& b, int panel, uint32_t seed) {
                         encoded("NEC2", {32, 16, 12}, Shape::kSingleFrame, lostLeadOut, seed + 3)));
 }
 
+// A code of no known protocol, as an IRP row of what is sent, its data bits
+// in hexadecimal, and the capture: frames sent, marks broken in two.
+struct DemoGeneric {
+  const char* button;
+  const char* irp;
+  const char* value;
+  int bits;
+  int frames;
+  int broken_marks;
+};
+
+// Two power sockets' buttons differ only in their data bits: the same
+// reading's name and IRP shape with different values. One capture broke two
+// marks in two, as learners do with these codes.
+const DemoGeneric kDemoGeneric[] = {
+    {"?PW27 socket A on", "{38k,600,msb}<1,-5.7|2.3,-5.7>(D:27,-36m)+", "2A5F0C3", 27, 7, 0},
+    {"?PW27 socket A off, two marks broken", "{38k,600,msb}<1,-5.7|2.3,-5.7>(D:27,-36m)+",
+     "2A5F0C5", 27, 7, 2},
+    {"?PD24 fan speed", "{38k,400,msb}<1,-1|1,-3>(8,-4,D:24,1,-25m)+", "C03F81", 24, 3, 0},
+    {"?PD104 air conditioner 22 cool", "{38k,430,msb}<1,-1|1,-3>(8,-4,D:104,1,-20m)+",
+     "23CB260100A40B084000000077", 104, 1, 0},
+    {"?PP4-16 lamp dim", "{38k,300,msb}<1,-2|1,-3|1,-4|1,-5>(D:16,1,-20m)+", "1B9C", 16, 3, 0},
+    {"?BP16 toy forward", "{36k,500,msb}<1,-1|-1,1>(D:16,-30m)+", "B51C", 16, 4, 0},
+};
+
+std::vector<uint8_t> bitsOf(const char* hex, int count) {
+  std::vector<uint8_t> bits;
+  for (const char* c = hex; *c != '\0'; ++c) {
+    const int digit = *c <= '9' ? *c - '0' : *c - 'A' + 10;
+    for (int b = 3; b >= 0; --b) bits.push_back(static_cast<uint8_t>((digit >> b) & 1));
+  }
+  bits.erase(bits.begin(), bits.end() - count);
+  return bits;
+}
+
 }  // namespace
+
+void addGenericCodes(ImageBuilder& b, int device) {
+  const int panel = b.panel(device, "Generic");
+  uint32_t seed = 1;
+  for (const DemoGeneric& g : kDemoGeneric) {
+    irp_row::Capture capture;
+    capture.frames = g.frames;
+    capture.jitter = 0.05;
+    capture.skew_us = 50;
+    capture.broken_marks = g.broken_marks;
+    capture.seed = seed++;
+    signal_encoder::LearnedCode code;
+    irp_row::renderIrpRow(g.irp, bitsOf(g.value, g.bits), capture, &code);
+    addButton(b, panel, g.button, learnedCode(b, g.button, 0x0000, code));
+  }
+}
 
 void addLearnedCodes(ImageBuilder& b, int device) {
   const int panel = b.panel(device, "Learned");
-  const signal_encoder::Distortion capture = mildCapture();
   uint32_t seed = 1;
   for (const DemoLearned& code : kDemoLearned) {
+    signal_encoder::Distortion capture = mildCapture();
+    capture.jitter = code.jitter;
     const signal_encoder::LearnedCode learned =
         encoded(code.protocol, code.fields, code.shape, capture, seed++);
     addButton(b, panel, code.button, learnedCode(b, code.button, 0x0000, learned));

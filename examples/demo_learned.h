@@ -10,4 +10,9 @@
 // protocol its code decodes as, followed by the fields it was made from.
 void addLearnedCodes(ImageBuilder& b, int device);
 
+// Adds a panel "Generic" to `device`: codes of no protocol the decoder library
+// knows (power sockets, a fan, an air conditioner, a lamp, a toy), which it
+// reads generically. Each button's name begins with the reading's name.
+void addGenericCodes(ImageBuilder& b, int device);
+
 #endif  // EXAMPLES_DEMO_LEARNED_H_

@@ -55,9 +55,30 @@ TEST(Demo, LearnedCodesDecodeAsTheirButtonsSay) {
     ++learnedRows;
     const std::string protocol = f[Key].substr(0, f[Key].find_first_of(" ,:"));
     EXPECT_EQ(f[Protocol], protocol) << f[Key];
-    EXPECT_NE(f[Device], "") << f[Key];
+    EXPECT_NE(f[OBC], "") << f[Key];  // every protocol has a function; some lack a device
   }
   EXPECT_GT(learnedRows, 0);
+  closeLibrary(library);
+}
+
+// Every button of the generic panel is named after the reading its code gets:
+// no device numbers, the reading's IRP form with the data as D's value in Misc.
+TEST(Demo, GenericCodesReadAsTheirButtonsSay) {
+  void* library = openLibrary(builtFile(REMTAB_DECODER).c_str());
+  ASSERT_NE(library, nullptr);
+  const auto decoder = reinterpret_cast<BurstlexEntry>(findSymbol(library, "Burstlex"));
+  ASSERT_NE(decoder, nullptr);
+  int genericRows = 0;
+  for (const std::string& row : rowsOf(buildDemo(), decoder)) {
+    const std::vector<std::string> f = fieldsOf(row);
+    if (f[Panel] != "Generic") continue;
+    ++genericRows;
+    EXPECT_EQ(f[Protocol], f[Key].substr(0, f[Key].find(' '))) << f[Key];
+    EXPECT_EQ(f[Device] + f[SubDev] + f[OBC] + f[EFC], "") << f[Key];
+    EXPECT_EQ(f[Misc].compare(0, 1, "{"), 0) << f[Key] << ": " << f[Misc];
+    EXPECT_NE(f[Misc].find("+{D=0x"), std::string::npos) << f[Key] << ": " << f[Misc];
+  }
+  EXPECT_GT(genericRows, 0);
   closeLibrary(library);
 }
 

@@ -132,7 +132,7 @@ void writeLircRemotes(const RowWriter& writer, ReportSink& sink) {
         if (code->timing.frequencyHz == frequency) codes.push_back(code);
       }
       std::string name = word.empty() ? "device" : word;
-      if (!first) name += "_" + std::to_string(frequency) + "Hz";
+      if (!first) name += frequency > 0 ? "_" + std::to_string(frequency) + "Hz" : "_no_carrier";
       writeRemote(uniqueLircName(name, "device", &remoteNames), frequency, codes, sink);
       first = false;
     }

@@ -7,7 +7,8 @@
 // action of a macro as name_1, name_2, ... by its place in the list), unique
 // within the remote, and the durations in µs of one press: the once part and
 // one copy of the repeat part, without the final space. The codes of another
-// carrier go into a further remote of the device, named with that frequency.
+// carrier go into a further remote of the device, named with that frequency
+// ("TV_36000Hz", or "TV_no_carrier" for codes sent without one).
 #ifndef REPORT_LIRC_REMOTES_H_
 #define REPORT_LIRC_REMOTES_H_
 

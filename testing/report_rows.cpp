@@ -2,6 +2,7 @@
 #include "testing/report_rows.h"
 
 #include "driver/run.h"
+#include "platform/platform.h"
 
 std::string rowOf(std::initializer_list<std::pair<Column, std::string>> fields) {
   std::string columns[kColumnCount];
@@ -36,4 +37,21 @@ std::string reportOf(const BuiltImage& image, BurstlexEntry decoder) {
 
 std::vector<std::string> rowsOf(const BuiltImage& image, BurstlexEntry decoder) {
   return reportRows(reportOf(image, decoder));
+}
+
+std::string outputOf(const BuiltImage& image, OutputFormat format, const DecoderLibrary& decoder) {
+  const ConfigImage config{image.bytes.data(), static_cast<uint32_t>(image.bytes.size())};
+  std::string output;
+  writeOutput(config, decoder, format, nullptr, &output);
+  return output;
+}
+
+DecoderLibrary decoderAt(const std::string& path) {
+  DecoderLibrary library;
+  void* handle = openLibrary(path.c_str());
+  if (handle != nullptr) {
+    library.decode = reinterpret_cast<BurstlexEntry>(findSymbol(handle, "Burstlex"));
+    library.render = reinterpret_cast<BurstlexRenderEntry>(findSymbol(handle, "BurstlexRender"));
+  }
+  return library;
 }

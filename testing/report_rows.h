@@ -10,7 +10,9 @@
 
 #include "config/walk_state.h"  // the header flags and the walk's limit, for tests of images
 #include "learned/decode_result.h"
+#include "learned/decoder_library.h"
 #include "report/report_row.h"
+#include "report/row_writer.h"
 #include "testing/image_builder.h"
 
 // One report line (without its line end) with the given fields, all others empty.
@@ -24,5 +26,13 @@ std::string reportOf(const BuiltImage& image, BurstlexEntry decoder = nullptr);
 
 // The rows of that report.
 std::vector<std::string> rowsOf(const BuiltImage& image, BurstlexEntry decoder = nullptr);
+
+// The whole output of `image` in `format`, written in memory by the tool's walk.
+std::string outputOf(const BuiltImage& image, OutputFormat format,
+                     const DecoderLibrary& decoder = DecoderLibrary{});
+
+// The entry points of the decoder library at `path` (loaded for the rest of
+// the run); null entries where it has none. Tests pass builtFile(REMTAB_DECODER).
+DecoderLibrary decoderAt(const std::string& path);
 
 #endif  // TESTING_REPORT_ROWS_H_

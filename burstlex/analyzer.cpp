@@ -1,0 +1,623 @@
+// The analyzer: splits a code into frames at its gaps, finds the mark and space lengths of the
+// data, tells the coding from them, reads every frame's bits and lets the copies vote.
+#include "burstlex/analyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "burstlex/analyzer_clusters.h"
+#include "burstlex/analyzer_irp.h"
+
+namespace burstlex {
+
+namespace {
+
+constexpr int kMinSymbols = 8;           // fewer data symbols hold no code
+constexpr double kMinGapUs = 5000;       // a gap is at least this long ...
+constexpr double kGapPerMedian = 5;      // ... and this many times the median space
+constexpr double kBreakPerShort = 0.45;  // a space this short (of the lower quarter point) ...
+                                         // ... breaks a mark
+constexpr double kMaxBreakUs = 400;
+
+// One mark and the space after it, after repair.
+struct Pair {
+  double mark = 0;
+  double space = 0;
+  int pair = 0;  // index of the stored pair where the mark begins
+  bool part_end = false;
+  int broken = 0;  // marks merged back from pieces
+};
+
+// Pairs first..last of `pairs`; the space of the last one ends the frame.
+struct Span {
+  int first = 0;
+  int last = 0;
+  int size() const { return last - first + 1; }
+};
+
+// The lengths of the data and the coding they show.
+struct DataShape {
+  BitCoding coding = BitCoding::kPulseDistance;
+  std::vector<Cluster> marks;
+  std::vector<Cluster> spaces;
+  double grid_base = 0;  // sixteen space lengths: base + n * step
+  double grid_step = 0;
+};
+
+// One frame read.
+struct FrameRead {
+  Span span;
+  bool ok = false;
+  bool lead_in = false;
+  bool cut = false;       // a frame start that the capture lost
+  bool tail_cut = false;  // the code ends inside the frame: its last space is a data space
+  std::vector<uint8_t> bits;
+  std::vector<int> symbol_kinds;  // PW: mark index of each bit, for the space after it
+};
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
+                   values.end());
+  return values[values.size() / 2];
+}
+
+// The duration a quarter of the values lie below: a data space however few breaks there are.
+double quarterPoint(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 4),
+                   values.end());
+  return values[values.size() / 4];
+}
+
+std::vector<Pair> readPairs(const BurstStream& s) {
+  std::vector<Pair> pairs;
+  const int n = codePairs(s);
+  std::vector<double> spaces;
+  for (int i = 0; i < n; ++i) spaces.push_back(durationAt(s, 2 * i + 1));
+  const double limit = std::min(kBreakPerShort * quarterPoint(spaces), kMaxBreakUs);
+  for (int i = 0; i < n; ++i) {
+    Pair p{durationAt(s, 2 * i), durationAt(s, 2 * i + 1), i, isPartEnd(s, 2 * i + 1), 0};
+    // A mark broken in two by the capture: mark, a very short space, mark.
+    while (!p.part_end && p.space < limit && i + 1 < n) {
+      ++i;
+      p.mark += p.space + durationAt(s, 2 * i);
+      p.space = durationAt(s, 2 * i + 1);
+      p.part_end = isPartEnd(s, 2 * i + 1);
+      ++p.broken;
+    }
+    pairs.push_back(p);
+  }
+  return pairs;
+}
+
+double gapLimit(const std::vector<Pair>& pairs) {
+  std::vector<double> spaces;
+  for (const Pair& p : pairs) {
+    if (!p.part_end) spaces.push_back(p.space);
+  }
+  return std::max(kMinGapUs, kGapPerMedian * median(spaces));
+}
+
+std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
+  std::vector<Span> frames;
+  int first = 0;
+  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+    if (pairs[static_cast<size_t>(i)].part_end || pairs[static_cast<size_t>(i)].space >= gap) {
+      frames.push_back(Span{first, i});
+      first = i + 1;
+    }
+  }
+  return frames;
+}
+
+bool within(double us, const std::vector<double>& values, bool above_only) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return (above_only || us >= *low * 0.8 - 60) && us <= *high * 1.25 + 60;
+}
+
+// The marks and spaces of the data: those inside frames of some length but the space that ends
+// the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
+// what a cut left of one); its space may be the shortest of all.
+void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
+                 std::vector<double>* marks, std::vector<double>* spaces) {
+  for (const Span& f : frames) {
+    if (f.size() < 4) continue;
+    for (int i = f.first + 1; i <= f.last; ++i) {
+      marks->push_back(pairs[static_cast<size_t>(i)].mark);
+      if (i < f.last) spaces->push_back(pairs[static_cast<size_t>(i)].space);
+    }
+  }
+  if (marks->empty() || spaces->empty()) return;
+  const std::vector<double> inner_marks = *marks, inner_spaces = *spaces;
+  for (const Span& f : frames) {
+    const Pair& head = pairs[static_cast<size_t>(f.first)];
+    if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
+        !within(head.space, inner_spaces, true)) {
+      continue;
+    }
+    marks->push_back(head.mark);
+    spaces->push_back(head.space);
+  }
+}
+
+bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) {
+  const double r = high.mean / low.mean;
+  return r >= from && r <= to;
+}
+
+// How well the grid base + n * step fits the spaces: the root mean square of their distances
+// from it, in steps; the worst distance, and the levels used, are returned too.
+double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
+                  int* levels, uint32_t* seen) {
+  double sum = 0;
+  *worst = 0;
+  *levels = 0;
+  *seen = 0;
+  for (double us : spaces) {
+    const double n = (us - base) / step;
+    const long k = std::lround(n);
+    if (k < 0 || k > 15) return 1;
+    const double off = std::fabs(n - static_cast<double>(k));
+    sum += off * off;
+    *worst = std::max(*worst, off);
+    *levels = std::max(*levels, static_cast<int>(k) + 1);
+    *seen |= 1u << k;
+  }
+  return std::sqrt(sum / static_cast<double>(spaces.size()));
+}
+
+int bitCount(uint32_t v) {
+  int n = 0;
+  for (; v != 0; v &= v - 1) ++n;
+  return n;
+}
+
+// Space lengths on an even grid from the shortest: four of them (two bits a symbol) or up to
+// sixteen (four bits), at least three (four) of them seen. The step is the one, in a sweep of
+// steps, whose grid the spaces fit closest (relative to the step, so that half the step, which
+// every grid fits as well, loses); a pulse-distance code fits a grid of two lengths.
+bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
+  if (spaces.size() < 3) return false;
+  const auto [low, high] = std::minmax_element(spaces.begin(), spaces.end());
+  double base = 0;
+  int at_base = 0;
+  for (double us : spaces) {
+    if (us < *low + 70) {
+      base += us;
+      ++at_base;
+    }
+  }
+  base /= at_base;
+  const double range = *high - base;
+  double best = 0.2, best_step = 0;  // durations are whole carrier periods: up to 33 µs off
+  for (double step = std::max(80.0, range / 15.4); step <= range / 1.8; step *= 1.004) {
+    double worst = 0;
+    int levels = 0;
+    uint32_t seen = 0;
+    const double misfit = gridMisfit(spaces, base, step, &worst, &levels, &seen);
+    if (misfit < best && worst < 0.45 && bitCount(seen) >= (levels <= 4 ? 3 : 4)) {
+      best = misfit;
+      best_step = step;
+    }
+  }
+  if (best_step == 0) return false;
+  double worst = 0;
+  int levels = 0;
+  uint32_t seen = 0;
+  gridMisfit(spaces, base, best_step, &worst, &levels, &seen);
+  shape->coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
+  shape->grid_base = base;
+  shape->grid_step = best_step;
+  return true;
+}
+
+// Pairs of a short and a long length in both marks and spaces: bi-phase where a short mark
+// sits with a short space (or a long with a long), pulse width where they always alternate.
+bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
+                 const DataShape& shape) {
+  for (const Span& f : frames) {
+    for (int i = f.first + 1; i < f.last; ++i) {
+      const Pair& p = pairs[static_cast<size_t>(i)];
+      const int m = fittingCluster(shape.marks, p.mark);
+      const int s = fittingCluster(shape.spaces, p.space);
+      if (m >= 0 && m == s) return true;
+    }
+  }
+  return false;
+}
+
+bool wide(const Cluster& c) {
+  return c.high > 1.22 * c.low + 40;
+}
+
+// Lengths seen once among at least 16 durations are strays of damage. Where there are more
+// lengths than `most`, and so no more than one duration in sixteen is a stray, they are dropped
+// so that the frames they stand in fail and the copies without them vote; false where more are.
+bool dropStrays(std::vector<Cluster>* clusters, size_t most) {
+  if (clusters->size() <= most) return true;
+  int total = 0, strays = 0;
+  for (const Cluster& c : *clusters) {
+    total += c.count;
+    strays += c.count == 1 ? 1 : 0;
+  }
+  if (total < 16 || strays > std::max(1, total / 16)) return false;
+  clusters->erase(std::remove_if(clusters->begin(), clusters->end(),
+                                 [](const Cluster& c) { return c.count == 1; }),
+                  clusters->end());
+  return clusters->size() <= most;
+}
+
+// Two tight space lengths and strays besides: pulse distance with damage, not a grid.
+bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
+  std::vector<Cluster> kept = spaces;
+  return dropStrays(&kept, 2) && kept.size() == 2 && !wide(kept[0]) && !wide(kept[1]);
+}
+
+bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
+  std::vector<double> marks, spaces;
+  clusterData(pairs, frames, &marks, &spaces);
+  if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
+  shape->marks = clusterDurations(marks);
+  shape->spaces = clusterDurations(spaces);
+  if (!dropStrays(&shape->marks, 2)) return false;
+  // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
+  const bool two_tight = twoTightBesideStrays(shape->spaces);
+  if (shape->marks.size() == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
+  if (!dropStrays(&shape->spaces, 2)) return false;
+  const size_t nm = shape->marks.size(), ns = shape->spaces.size();
+  if (nm == 1 && ns == 2) {
+    shape->coding = BitCoding::kPulseDistance;
+    return nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 8);
+  }
+  if (nm == 2 && ns == 1) {
+    shape->coding = BitCoding::kPulseWidth;
+    return nearRatio(shape->marks[0], shape->marks[1], 1.5, 5);
+  }
+  if (nm == 2 && ns == 2) {
+    if (biphaseSeen(pairs, frames, *shape)) {
+      shape->coding = BitCoding::kBiphase;
+      return nearRatio(shape->marks[0], shape->marks[1], 1.5, 2.9) &&
+             nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 2.9);
+    }
+    shape->coding = BitCoding::kPulseWidth;
+    return nearRatio(shape->marks[0], shape->marks[1], 1.5, 5);
+  }
+  return false;
+}
+
+bool positionCoding(const DataShape& shape) {
+  return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
+}
+
+// The symbol a space stands for in the position codings, or -1.
+int spaceSymbol(const DataShape& shape, double us) {
+  const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
+  const double n = (us - shape.grid_base) / shape.grid_step;
+  const long k = std::lround(n);
+  const double off = n - static_cast<double>(k);
+  if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
+  return static_cast<int>(k);
+}
+
+void pushSymbol(int symbol, int bits, std::vector<uint8_t>* out) {
+  for (int b = bits - 1; b >= 0; --b) out->push_back(static_cast<uint8_t>((symbol >> b) & 1));
+}
+
+// Bi-phase: each duration is one or two half-bits; a pair of halves is a mark then a space
+// (0) or a space then a mark (1). A frame that begins with a 1 begins with an unseen space.
+bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+                 std::vector<uint8_t>* bits) {
+  std::vector<uint8_t> halves;  // 1 mark, 0 space
+  for (int i = from; i <= last; ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    const int m = fittingCluster(shape.marks, p.mark);
+    if (m < 0) return false;
+    halves.insert(halves.end(), static_cast<size_t>(m + 1), 1);
+    if (i == last) break;
+    const int s = fittingCluster(shape.spaces, p.space);
+    if (s < 0) return false;
+    halves.insert(halves.end(), static_cast<size_t>(s + 1), 0);
+  }
+  for (int unseen = 0; unseen < 2; ++unseen) {
+    std::vector<uint8_t> h(static_cast<size_t>(unseen), 0);
+    h.insert(h.end(), halves.begin(), halves.end());
+    if (h.size() % 2 == 1) h.push_back(0);  // the last space half runs into the lead-out
+    bits->clear();
+    bool fits = true;
+    for (size_t i = 0; i < h.size() && fits; i += 2) {
+      fits = h[i] != h[i + 1];
+      bits->push_back(h[i] == 0 ? 1 : 0);
+    }
+    if (fits) return true;
+  }
+  return false;
+}
+
+bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+              FrameRead* f) {
+  if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
+  const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
+  const int width = shape.coding == BitCoding::kPosition4    ? 2
+                    : shape.coding == BitCoding::kPosition16 ? 4
+                                                             : 1;
+  for (int i = from; i <= last; ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    const int m = fittingCluster(shape.marks, p.mark);
+    if (m < 0) return false;
+    if (pulse_width) {
+      f->bits.push_back(static_cast<uint8_t>(m));
+      f->symbol_kinds.push_back(m);
+      if (i < last && fittingCluster(shape.spaces, p.space) < 0) return false;
+      continue;
+    }
+    if (i == last) break;  // the closing mark
+    const int s =
+        positionCoding(shape) ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
+    if (s < 0) return false;
+    pushSymbol(s, width, &f->bits);
+  }
+  return true;
+}
+
+bool fitsData(const DataShape& shape, double mark, double space) {
+  return fittingCluster(shape.marks, mark) >= 0 &&
+         (shape.coding == BitCoding::kPosition16 ? spaceSymbol(shape, space) >= 0
+                                                 : fittingCluster(shape.spaces, space) >= 0);
+}
+
+FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape,
+                    double gap) {
+  FrameRead f;
+  f.span = span;
+  int from = span.first;
+  const Pair& head = pairs[static_cast<size_t>(from)];
+  if (span.size() >= 2 && !fitsData(shape, head.mark, head.space)) {
+    const bool long_mark = head.mark > shape.marks.back().high;
+    const bool long_space = head.space > shape.spaces.back().high;
+    if (long_mark || long_space) {
+      f.lead_in = true;
+    } else {
+      f.cut = true;  // the capture began inside the frame
+    }
+    ++from;
+  }
+  if (from > span.last) return f;
+  const Pair& tail = pairs[static_cast<size_t>(span.last)];
+  // A last space too long for a lost lead-out (200 µs and below) but short of a gap.
+  f.tail_cut =
+      tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
+  f.ok = readData(pairs, from, span.last, shape, &f);
+  return f;
+}
+
+bool isPrefix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+bool isSuffix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole) {
+  return part.size() <= whole.size() && std::equal(part.rbegin(), part.rend(), whole.rbegin());
+}
+
+// The copies of one frame: the first whole one and the others, cut ones included.
+struct Group {
+  std::vector<size_t> members;  // indices into the frames read
+  size_t whole = 0;             // the member whose bits are the reading
+  bool cut = false;
+};
+
+bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group>* groups) {
+  const std::vector<uint8_t>& bits = frames[i].bits;
+  for (Group& g : *groups) {
+    const std::vector<uint8_t>& w = frames[g.whole].bits;
+    if (bits == w) {
+      g.members.push_back(i);
+    } else if (isPrefix(bits, w) || isSuffix(bits, w)) {
+      g.members.push_back(i);
+      g.cut = true;
+    } else if (isPrefix(w, bits) || isSuffix(w, bits)) {
+      g.members.push_back(i);  // the frame read first was cut: this one is whole
+      g.whole = i;
+      g.cut = true;
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+// Whole frames of equal bits are copies of one reading; a cut frame joins the reading whose
+// bits it begins or ends, and is dropped where it fits none: it shows no frame whole.
+std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
+  std::vector<Group> groups;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const FrameRead& f = frames[i];
+      if (!f.ok || f.bits.size() < kMinSymbols || (f.cut || f.tail_cut) != (pass == 1)) continue;
+      if (!joinGroup(frames, i, &groups) && pass == 0) groups.push_back(Group{{i}, i, false});
+    }
+  }
+  for (Group& g : groups) std::sort(g.members.begin(), g.members.end());
+  std::sort(groups.begin(), groups.end(),
+            [](const Group& a, const Group& b) { return a.members[0] < b.members[0]; });
+  return groups;
+}
+
+double meanOf(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+double roundedUnit(double us) {
+  return us >= 100 ? 10 * std::round(us / 10) : std::round(us);
+}
+
+// The bit coding's symbols as measured, and the unit they are written in.
+void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
+                    const Group& g, const DataShape& shape, MeasuredShape* m) {
+  const double mark = shape.marks[0].mean;
+  switch (shape.coding) {
+    case BitCoding::kPulseDistance:
+      m->unit = roundedUnit(mark);
+      for (const Cluster& c : shape.spaces) m->symbols.insert(m->symbols.end(), {mark, c.mean});
+      break;
+    case BitCoding::kPosition4:
+    case BitCoding::kPosition16:
+      m->unit = roundedUnit(mark);
+      for (int n = 0; n < (shape.coding == BitCoding::kPosition4 ? 4 : 16); ++n) {
+        m->symbols.insert(m->symbols.end(), {mark, shape.grid_base + n * shape.grid_step});
+      }
+      break;
+    case BitCoding::kBiphase:
+      m->unit = roundedUnit((shape.marks[0].mean + shape.spaces[0].mean) / 2);
+      break;
+    case BitCoding::kPulseWidth: {
+      std::vector<double> after[2];  // the spaces after short and after long marks
+      for (size_t i : g.members) {
+        const FrameRead& f = frames[i];
+        const int from = f.span.last + 1 - static_cast<int>(f.symbol_kinds.size());
+        for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
+          after[f.symbol_kinds[static_cast<size_t>(k)]].push_back(
+              pairs[static_cast<size_t>(from + k)].space);
+        }
+      }
+      const double common = shape.spaces[0].mean;
+      m->unit = roundedUnit(mark);
+      m->symbols = {mark, after[0].empty() ? common : meanOf(after[0]), shape.marks[1].mean,
+                    after[1].empty() ? common : meanOf(after[1])};
+      break;
+    }
+  }
+}
+
+// The part of the last data space that runs into the lead-out.
+double spaceInLeadOut(const MeasuredShape& m) {
+  if (m.coding == BitCoding::kPulseWidth) return m.symbols[m.bits.back() == 0 ? 1 : 3];
+  if (m.coding == BitCoding::kBiphase && m.bits.back() == 0) return m.unit;
+  return 0;
+}
+
+// A frame after the copies that holds no data: a ditto, as its first copy shows it.
+void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                        const Group& g, const std::vector<FrameRead>& frames, MeasuredShape* m) {
+  const size_t after = g.members.front() + 1;
+  for (size_t i = after; i < spans.size(); ++i) {
+    if (frames[i].ok && frames[i].bits.size() >= kMinSymbols) continue;
+    if (spans[i].size() > 2) return;
+    for (int k = spans[i].first; k <= spans[i].last; ++k) {
+      m->repeat_frame.push_back(pairs[static_cast<size_t>(k)].mark);
+      m->repeat_frame.push_back(pairs[static_cast<size_t>(k)].space);
+    }
+    return;
+  }
+}
+
+void append(char* text, const char* item) {
+  const size_t used = std::strlen(text);
+  std::snprintf(text + used, kTextBytes - used, "%s%s", used > 0 ? "; " : "", item);
+}
+
+void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                   const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
+                   double gap, int32_t hz, Reading* out) {
+  MeasuredShape m;
+  m.coding = shape.coding;
+  m.frequency_hz = hz;
+  m.bits = frames[g.whole].bits;
+  measureSymbols(pairs, frames, g, shape, &m);
+  std::vector<double> lead_marks, lead_spaces, gaps;
+  bool lead_out_lost = false;
+  int broken = 0;
+  for (size_t i : g.members) {
+    const FrameRead& f = frames[i];
+    const Pair& head = pairs[static_cast<size_t>(f.span.first)];
+    const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
+    if (f.lead_in) {
+      lead_marks.push_back(head.mark);
+      lead_spaces.push_back(head.space);
+    }
+    if (tail.space >= gap) {
+      if (!tail.part_end) gaps.push_back(tail.space);
+    } else {
+      lead_out_lost = true;
+    }
+    for (int k = f.span.first; k <= f.span.last; ++k)
+      broken += pairs[static_cast<size_t>(k)].broken;
+  }
+  if (gaps.empty()) {
+    const Pair& tail = pairs[static_cast<size_t>(frames[g.whole].span.last)];
+    if (tail.space >= gap) gaps.push_back(tail.space);
+  }
+  m.lead_mark = median(lead_marks);
+  m.lead_space = median(lead_spaces);
+  if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
+    m.closing_mark = shape.marks[0].mean;
+  }
+  m.lead_out = gaps.empty() ? 100000 : median(gaps) - spaceInLeadOut(m);
+  measureRepeatFrame(pairs, spans, g, frames, &m);
+  std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
+  std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
+  out->error[0] = '\0';
+  if (broken > 0) append(out->error, broken == 1 ? "mark broken in two" : "marks broken in two");
+  if (g.cut) append(out->error, "frame cut");
+  if (lead_out_lost && gaps.empty()) append(out->error, "lead-out lost");
+  const FrameRead& first = frames[g.members.front()];
+  const FrameRead& last = frames[g.members.back()];
+  out->start_pair = pairs[static_cast<size_t>(first.span.first)].pair;
+  const size_t end = static_cast<size_t>(last.span.last);
+  out->end_pair = pairs[end].pair + pairs[end].broken + 1;
+}
+
+}  // namespace
+
+bool readingValues(const BurstStream& stream, int index, DecodeValues* values, int* start_pair,
+                   int* end_pair) {
+  constexpr int kMaxReadings = 64;
+  if (index < 0 || index >= kMaxReadings) return false;
+  std::vector<Reading> readings(static_cast<size_t>(index) + 1);
+  if (analyzeCode(stream, readings.data(), index + 1) <= index) return false;
+  const Reading& r = readings[static_cast<size_t>(index)];
+  *values = DecodeValues{};
+  std::snprintf(values->protocol, kTextBytes, "%s", r.protocol);
+  std::snprintf(values->misc, kTextBytes, "%s", r.misc);
+  std::snprintf(values->error, kTextBytes, "%s", r.error);
+  *start_pair = r.start_pair;
+  *end_pair = r.end_pair;
+  return true;
+}
+
+int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
+  const std::vector<Pair> pairs = readPairs(stream);
+  const double gap = gapLimit(pairs);
+  const std::vector<Span> spans = splitFrames(pairs, gap);
+  DataShape shape;
+  if (!findCoding(pairs, spans, &shape)) return 0;
+  std::vector<FrameRead> frames;
+  int junk = 0, sound = 0;
+  for (const Span& span : spans) {
+    frames.push_back(readFrame(pairs, span, shape, gap));
+    const FrameRead& f = frames.back();
+    if (f.ok && f.bits.size() >= kMinSymbols) {
+      ++sound;
+    } else if (span.size() > 2) {
+      ++junk;  // a frame of some length that is not a copy of the code
+    }
+  }
+  if (sound == 0 || junk > sound) return 0;
+  const std::vector<Group> groups = voteCopies(frames);
+  int found = 0;
+  for (const Group& g : groups) {
+    if (found == max) break;
+    describeGroup(pairs, spans, frames, g, shape, gap, stream.frequency_hz, &readings[found++]);
+  }
+  return found;
+}
+
+}  // namespace burstlex

@@ -1,0 +1,43 @@
+// Single-pass clustering of sorted durations, and the fit of one duration to the clusters.
+#include "burstlex/analyzer_clusters.h"
+
+#include <algorithm>
+
+namespace burstlex {
+
+std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
+  std::sort(durations.begin(), durations.end());
+  std::vector<Cluster> out;
+  double sum = 0;
+  for (double us : durations) {
+    if (out.empty() || us > out.back().low * reach + 60) {
+      if (!out.empty()) out.back().mean = sum / out.back().count;
+      out.push_back(Cluster{us, us, us, 0});
+      sum = 0;
+    }
+    Cluster& c = out.back();
+    c.high = us;
+    ++c.count;
+    sum += us;
+  }
+  if (!out.empty()) out.back().mean = sum / out.back().count;
+  return out;
+}
+
+int fittingCluster(const std::vector<Cluster>& clusters, double us) {
+  int best = -1;
+  double best_distance = 0;
+  for (size_t i = 0; i < clusters.size(); ++i) {
+    const Cluster& c = clusters[i];
+    const double slack = 0.12 * c.mean + 60;
+    if (us < c.low - slack || us > c.high + slack) continue;
+    const double distance = us < c.mean ? c.mean - us : us - c.mean;
+    if (best < 0 || distance < best_distance) {
+      best = static_cast<int>(i);
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace burstlex

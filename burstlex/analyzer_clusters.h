@@ -1,0 +1,29 @@
+// Groups of similar durations: the mark and space lengths that a regular code uses.
+#ifndef BURSTLEX_ANALYZER_CLUSTERS_H_
+#define BURSTLEX_ANALYZER_CLUSTERS_H_
+
+#include <vector>
+
+namespace burstlex {
+
+// Durations that lie close together, in µs.
+struct Cluster {
+  double low = 0;
+  double high = 0;
+  double mean = 0;
+  int count = 0;
+};
+
+// Sorts the durations and cuts them into clusters, shortest first. A cluster takes in every
+// following duration up to 1.35 times its shortest plus 60 µs: a learner's jitter stays inside,
+// the ratios of real codings (1:2, 1:3, steps of one unit) fall outside. `reach` widens or
+// narrows that ratio (1.35 is the default; the fine grid of 16 space lengths uses less).
+std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = 1.35);
+
+// The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
+// of its mean and 60 µs on either side.
+int fittingCluster(const std::vector<Cluster>& clusters, double us);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_ANALYZER_CLUSTERS_H_

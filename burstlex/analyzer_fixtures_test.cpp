@@ -1,0 +1,145 @@
+// Readings of real-looking codes worked out by hand: the shapes of power sockets, fans, lamps,
+// toys and air conditioners as learning hardware stores them, and the signals that must get no
+// reading because they are too short or too irregular to hold a code.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "burstlex/decode_loop_for_test.h"
+#include "burstlex/encoder_cases_for_test.h"
+#include "testing/irp_row.h"
+
+namespace burstlex {
+namespace {
+
+using irp_row::Capture;
+
+// `count` bits of the hexadecimal `value`, the first digit's leading bits dropped as needed.
+std::vector<uint8_t> bitsOf(const std::string& value, size_t count) {
+  std::vector<uint8_t> bits;
+  for (char c : value) {
+    const int digit = c <= '9' ? c - '0' : c - 'A' + 10;
+    for (int b = 3; b >= 0; --b) bits.push_back(static_cast<uint8_t>((digit >> b) & 1));
+  }
+  bits.erase(bits.begin(), bits.end() - static_cast<long>(count));
+  return bits;
+}
+
+struct Fixture {
+  const char* what;
+  const char* irp;  // what was sent
+  const char* value;
+  size_t bits;
+  Capture capture;
+  const char* protocol;  // what must be read
+  const char* misc;
+  const char* error;
+};
+
+Capture capture(int frames, double jitter, double skew_us, int broken = 0) {
+  Capture c;
+  c.frames = frames;
+  c.jitter = jitter;
+  c.skew_us = skew_us;
+  c.broken_marks = broken;
+  c.seed = 7;
+  return c;
+}
+
+// The unit is the short mark as measured, the learner's skew in it (600 µs sent, 60 µs longer
+// read: 660); every other length is given in that unit, the lead-out in ms. A lone frame whose
+// lead-out was lost is given 100 ms.
+TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
+  Capture cut = capture(3, 0.05, 40);
+  cut.cut_start = true;
+  Capture lone = capture(1, 0.05, 60);
+  lone.lead_out_lost = true;
+  const Fixture fixtures[] = {
+      {"power socket: 27 bursts, 7 copies 36 ms apart, two marks broken",
+       "{38k,600,msb}<1,-5.7|2.3,-5.7>(D:27,-36m)+", "2A5F0C3", 27, capture(7, 0.06, 60, 2),
+       "?PW27", "{38k,660,msb}<1,-5.1|2.2,-5.1>(D:27,-35m)+{D=0x2A5F0C3}", "marks broken in two"},
+      {"fan: pulse distance behind a lead-in", "{38k,400,msb}<1,-1|1,-3>(8,-4,D:24,1,-25m)+",
+       "C03F81", 24, capture(3, 0.06, 80), "?PD24",
+       "{38k,480,msb}<1,-0.7|1,-2.3>(6.7,-3.1,D:24,1,-25m)+{D=0xC03F81}", ""},
+      {"air conditioner: one long frame, lead-out lost",
+       "{38k,430,msb}<1,-1|1,-3>(8,-4,D:104,1,-20m)+", "23CB260100A40B084000000077", 104, lone,
+       "?PD104",
+       "{38k,490,msb}<1,-0.8|1,-2.5>(7.1,-3.2,D:104,1,-100m)+{D=0x23CB260100A40B084000000077}",
+       "lead-out lost"},
+      {"toy: bi-phase", "{36k,500,msb}<1,-1|-1,1>(D:16,-30m)+", "B51C", 16, capture(4, 0.05, 50),
+       "?BP16", "{36k,500,msb}<1,-1|-1,1>(D:16,-29m)+{D=0xB51C}", ""},
+      {"lamp: two bits a symbol, first copy cut",
+       "{38k,300,msb}<1,-2|1,-3|1,-4|1,-5>(D:16,1,-20m)+", "1B9C", 16, cut, "?PP4-16",
+       "{38k,340,msb}<1,-1.7|1,-2.5|1,-3.4|1,-4.3>(D:16,1,-21m)+{D=0x1B9C}", "frame cut"},
+  };
+  for (const Fixture& f : fixtures) {
+    signal_encoder::LearnedCode code;
+    ASSERT_TRUE(irp_row::renderIrpRow(f.irp, bitsOf(f.value, f.bits), f.capture, &code)) << f.irp;
+    const std::vector<Decoded> got = decodeAll(code);
+    ASSERT_EQ(got.size(), 1u) << f.what;
+    EXPECT_EQ(got[0].protocol, f.protocol) << f.what;
+    EXPECT_EQ(got[0].misc, f.misc) << f.what;
+    EXPECT_EQ(got[0].error, f.error) << f.what;
+  }
+}
+
+// A frame of pulse-distance bits, 560 µs marks, 560 and 1690 µs spaces, a closing mark and a
+// 40 ms lead-out; `lead` puts a 4500 µs mark and space before it.
+std::vector<int32_t> pulseDistance(const std::string& bits, bool lead) {
+  std::vector<int32_t> d;
+  if (lead) d = {4500, 4500};
+  for (char b : bits) d.insert(d.end(), {560, b == '1' ? 1690 : 560});
+  d.insert(d.end(), {560, 40000});
+  return d;
+}
+
+std::vector<int32_t> copies(const std::vector<int32_t>& frame, int n) {
+  std::vector<int32_t> d;
+  for (int i = 0; i < n; ++i) d.insert(d.end(), frame.begin(), frame.end());
+  return d;
+}
+
+// Signals that hold no code: the tool lists them by the hex fallback row.
+TEST(AnalyzerFixtures, TooShortOrIrregularSignalsGetNoReading) {
+  std::vector<int32_t> stray_space = pulseDistance("1011001110001011", false);
+  stray_space[9] = 1100;  // between the two space lengths
+  std::vector<int32_t> five_marks;
+  for (int i = 0; i < 20; ++i) five_marks.insert(five_marks.end(), {300 + 300 * (i % 5), 500});
+  five_marks.back() = 30000;
+  std::vector<int32_t> ramp;  // every duration longer than the one before
+  for (int i = 0; i < 30; ++i) ramp.insert(ramp.end(), {400 + 45 * i, 500 + 60 * i});
+  ramp.back() = 30000;
+  std::vector<int32_t> one_length;  // nothing to tell bits apart by
+  for (int i = 0; i < 24; ++i) one_length.insert(one_length.end(), {600, 600});
+  one_length.back() = 30000;
+  const struct {
+    const char* what;
+    std::vector<int32_t> durations;
+  } cases[] = {
+      {"seven data symbols, copied", copies(pulseDistance("1011001", true), 4)},
+      {"one space of a lone frame fits no length", stray_space},
+      {"five mark lengths", five_marks},
+      {"a ramp of lengths", ramp},
+      {"one mark and one space length", one_length},
+      {"a lead-in alone, copied", copies({9000, 4500, 560, 40000}, 6)},
+  };
+  for (const auto& c : cases) {
+    const int pairs = static_cast<int>(c.durations.size() / 2);
+    const std::vector<Decoded> got = decodeAll(c.durations, 38000, pairs, 0);
+    EXPECT_TRUE(got.empty()) << c.what << ": " << describe(got[0]);
+  }
+}
+
+// A stray length in one copy of several is damage: the other copies still read.
+TEST(AnalyzerFixtures, CopiesOutvoteACopyWithAStrayLength) {
+  std::vector<int32_t> d = copies(pulseDistance("1011001110001011", true), 3);
+  d[11] = 1100;
+  const std::vector<Decoded> got = decodeAll(d, 38000, static_cast<int>(d.size() / 2), 0);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].protocol, "?PD16");
+  EXPECT_NE(got[0].misc.find("{D=0xB38B}"), std::string::npos) << got[0].misc;
+}
+
+}  // namespace
+}  // namespace burstlex

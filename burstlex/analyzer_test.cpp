@@ -1,0 +1,285 @@
+// The generic reading of codes that no protocol of the table reads: invented protocols of
+// every coding read back to exactly their bits, damage is repaired and said, copies vote, and
+// codes too short or too irregular get no reading.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "burstlex/decode_loop_for_test.h"
+#include "burstlex/encoder_cases_for_test.h"
+#include "testing/irp_row.h"
+
+namespace burstlex {
+namespace {
+
+using irp_row::Capture;
+using irp_row::Layout;
+
+std::string hexOf(const std::vector<uint8_t>& bits) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out = "0x";
+  const size_t lead = (4 - bits.size() % 4) % 4;
+  unsigned digit = 0;
+  for (size_t i = 0; i < bits.size(); ++i) {
+    digit = (digit << 1) | bits[i];
+    if ((i + lead) % 4 == 3) {
+      out += kDigits[digit];
+      digit = 0;
+    }
+  }
+  return out;
+}
+
+std::string num(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", v);
+  std::string s = text;
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+std::vector<Decoded> readRow(const std::string& irp, const std::vector<uint8_t>& bits,
+                             const Capture& capture) {
+  signal_encoder::LearnedCode code;
+  EXPECT_TRUE(irp_row::renderIrpRow(irp, bits, capture, &code)) << irp;
+  return decodeAll(code);
+}
+
+// An invented protocol: an IRP row of no table, the bits it sends, the name it must read as.
+struct Invented {
+  std::string irp;
+  std::vector<uint8_t> bits;
+  std::string name;
+  bool ditto = false;
+};
+
+enum class Kind { kPulseDistance, kPulseWidth, kBiphase, kPosition4, kPosition16 };
+
+// Bit counts that protocols of the table use are left to the table.
+int inventBitCount(CaseRandom* rng, int step) {
+  for (;;) {
+    const int n = step * static_cast<int>((8 + rng->upTo(192)) / static_cast<uint32_t>(step));
+    if (n >= 8 && (n < 12 || n > 21) && n != 32 && n != 48 && n != 56) return n;
+  }
+}
+
+std::vector<uint8_t> inventBits(CaseRandom* rng, int count, int width) {
+  for (;;) {
+    std::vector<uint8_t> bits;
+    for (int i = 0; i < count; ++i) bits.push_back(static_cast<uint8_t>(rng->upTo(1)));
+    // A code of a grid of space lengths shows its shortest and longest, and the step between
+    // the first two: no reading can tell the grid from fewer.
+    for (int b = 0; b < width && width > 1; ++b) {
+      bits[static_cast<size_t>(b)] = 0;
+      bits[static_cast<size_t>(width + b)] = 1;
+      bits[static_cast<size_t>(2 * width + b)] = b + 1 == width ? 1 : 0;
+      if (width == 4) bits[static_cast<size_t>(3 * width + b)] = b > 0 ? 1 : 0;
+    }
+    bool equal = true;
+    for (uint8_t b : bits) equal = equal && b == bits[0];
+    if (!equal) return bits;  // a bi-phase run of equal bits shows no alignment
+  }
+}
+
+std::string leadIn(CaseRandom* rng, double above) {
+  if (rng->upTo(1) == 0) return "";
+  return num(above + rng->uniform(1.5, 10)) + "," + num(-(above + rng->uniform(1.5, 6))) + ",";
+}
+
+Invented invent(Kind kind, CaseRandom* rng) {
+  Invented v;
+  char general[48];
+  const int carrier = 30 + static_cast<int>(rng->upTo(28));
+  const std::string gap = num(-rng->uniform(15, 60)) + "m";
+  switch (kind) {
+    case Kind::kPulseDistance: {
+      const double one = rng->uniform(2, 3.6);
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, rng->uniform(300, 700));
+      v.bits = inventBits(rng, inventBitCount(rng, 1), 1);
+      const std::string lead = leadIn(rng, 3);
+      v.ditto = !lead.empty() && rng->upTo(2) == 0;
+      v.irp = std::string(general) + "<1,-1|1,-" + num(one) + ">(" + lead +
+              "D:" + std::to_string(v.bits.size()) + ",1," + gap;
+      v.irp += v.ditto ? ",(" + lead.substr(0, lead.find(',')) + ",-2,1,-90m)*)" : ")+";
+      v.name = "?PD";
+      break;
+    }
+    case Kind::kPulseWidth: {
+      const double wide = rng->uniform(1.8, 3);
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, rng->uniform(300, 650));
+      const double space = rng->uniform(1, 6);
+      const std::string bitspec =
+          rng->upTo(1) == 0 ? "<1,-" + num(space) + "|" + num(wide) + ",-" + num(space) + ">"
+                            : "<1,-" + num(wide) + "|" + num(wide) + ",-1>";
+      v.bits = inventBits(rng, inventBitCount(rng, 1), 1);
+      v.irp = std::string(general) + bitspec + "(" + leadIn(rng, 3) +
+              "D:" + std::to_string(v.bits.size()) + "," + gap + ")+";
+      v.name = "?PW";
+      break;
+    }
+    case Kind::kBiphase:
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, rng->uniform(300, 900));
+      v.bits = inventBits(rng, inventBitCount(rng, 1), 1);
+      v.irp = std::string(general) + "<1,-1|-1,1>(" + leadIn(rng, 2) +
+              "D:" + std::to_string(v.bits.size()) + "," + gap + ")+";
+      v.name = "?BP";
+      break;
+    case Kind::kPosition4: {
+      const double unit = rng->uniform(250, 500);
+      const double base = rng->uniform(1, 2.5);
+      const double step = std::max(rng->uniform(0.8, 1.5), 220 / unit);
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, unit);
+      std::string bitspec = "<";
+      for (int n = 0; n < 4; ++n) bitspec += "1,-" + num(base + n * step) + (n < 3 ? "|" : ">");
+      v.bits = inventBits(rng, inventBitCount(rng, 2), 2);
+      v.irp = std::string(general) + bitspec + "(" + leadIn(rng, base + 4 * step) +
+              "D:" + std::to_string(v.bits.size()) + ",1," + gap + ")+";
+      v.name = "?PP4-";
+      break;
+    }
+    case Kind::kPosition16: {
+      const double mark = rng->uniform(150, 300);
+      const double base = rng->uniform(600, 900);
+      const double step = rng->uniform(120, 200);
+      std::snprintf(general, sizeof general, "{%dk,1,msb}", carrier);
+      std::string bitspec = "<";
+      for (int n = 0; n < 16; ++n) {
+        bitspec += num(mark) + ",-" + num(base + n * step) + (n < 15 ? "|" : ">");
+      }
+      v.bits = inventBits(rng, std::max(24, inventBitCount(rng, 4)), 4);
+      const std::string lead = rng->upTo(1) == 0 ? "" : num(mark * 8) + "," + num(-4000) + ",";
+      v.irp = std::string(general) + bitspec + "(" + lead + "D:" + std::to_string(v.bits.size()) +
+              "," + num(mark) + "," + gap + ")+";
+      v.name = "?PP16-";
+      break;
+    }
+  }
+  v.name += std::to_string(v.bits.size());
+  return v;
+}
+
+struct KindCase {
+  Kind kind;
+  double jitter;
+  double skew_us;
+};
+
+// Codes of invented protocols of every coding, with random units, bit counts from 8 to 200,
+// lead-ins or none, a ditto or repeats, and the learner's jitter and skew: one reading each,
+// with exactly the bits sent.
+TEST(Analyzer, InventedProtocolsReadToTheirBits) {
+  const KindCase kinds[] = {{Kind::kPulseDistance, 0.08, 100},
+                            {Kind::kPulseWidth, 0.08, 100},
+                            {Kind::kBiphase, 0.07, 80},
+                            {Kind::kPosition4, 0.04, 60},
+                            {Kind::kPosition16, 0.01, 15}};
+  CaseRandom rng{1111};
+  for (const KindCase& k : kinds) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      const Invented v = invent(k.kind, &rng);
+      Capture capture;
+      capture.frames = 1 + static_cast<int>(rng.upTo(6)) + (v.ditto ? 1 : 0);
+      capture.layout = static_cast<Layout>(rng.upTo(2));
+      capture.jitter = k.jitter;
+      capture.skew_us = rng.uniform(-k.skew_us / 2, k.skew_us);
+      capture.seed = seed;
+      const std::vector<Decoded> got = readRow(v.irp, v.bits, capture);
+      ASSERT_EQ(got.size(), 1u) << v.irp << " " << hexOf(v.bits) << " seed " << seed << " frames "
+                                << capture.frames << " layout " << static_cast<int>(capture.layout)
+                                << " skew " << capture.skew_us
+                                << (got.empty() ? "" : ": " + describe(got[0]));
+      EXPECT_EQ(got[0].protocol, v.name) << v.irp;
+      EXPECT_NE(got[0].misc.find("{D=" + hexOf(v.bits) + "}"), std::string::npos)
+          << v.irp << ": " << got[0].misc;
+      EXPECT_LE(got[0].misc.size(), 127u);
+      EXPECT_EQ(got[0].device, -1);
+      EXPECT_EQ(got[0].hex[0], -1);
+      if (v.ditto) {
+        EXPECT_NE(got[0].misc.find(")*)"), std::string::npos) << got[0].misc;
+      }
+    }
+  }
+}
+
+// The damage of real captures does not change the reading; the note says what was repaired.
+TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
+  struct Case {
+    const char* what;
+    int frames;
+    int broken;
+    bool cut_start, cut_end, lead_out_lost;
+    const char* note;  // in error, or "" for none asked
+  } cases[] = {
+      {"a mark broken in two", 5, 1, false, false, false, "mark broken in two"},
+      {"marks broken in two", 5, 3, false, false, false, "marks broken in two"},
+      {"first frame cut at its start", 4, 0, true, false, false, "frame cut"},
+      {"last frame cut at its end", 4, 0, false, true, false, ""},
+      {"both ends cut", 6, 0, true, true, false, "frame cut"},
+      {"lone frame without lead-out", 1, 0, false, false, true, "lead-out lost"},
+      {"copies, the last without lead-out", 3, 0, false, false, true, ""},
+  };
+  const Kind kinds[] = {Kind::kPulseDistance, Kind::kPulseWidth, Kind::kBiphase, Kind::kPosition4};
+  CaseRandom rng{2222};
+  for (const Case& c : cases) {
+    for (Kind kind : kinds) {
+      for (uint32_t seed = 1; seed <= 8; ++seed) {
+        const Invented v = invent(kind, &rng);
+        if (v.ditto) continue;
+        Capture capture;
+        capture.frames = c.frames;
+        capture.jitter = 0.05;
+        capture.broken_marks = c.broken;
+        capture.cut_start = c.cut_start;
+        capture.cut_end = c.cut_end;
+        capture.lead_out_lost = c.lead_out_lost;
+        capture.seed = seed;
+        const std::vector<Decoded> got = readRow(v.irp, v.bits, capture);
+        ASSERT_EQ(got.size(), 1u) << c.what << ": " << v.irp << " seed " << seed
+                                  << (got.size() > 1 ? ": " + describe(got[1]) : "");
+        EXPECT_EQ(got[0].protocol, v.name) << c.what << ": " << v.irp;
+        EXPECT_NE(got[0].misc.find("{D=" + hexOf(v.bits) + "}"), std::string::npos)
+            << c.what << ": " << v.irp << ": " << got[0].misc;
+        EXPECT_NE(got[0].error.find(c.note), std::string::npos)
+            << c.what << ": " << v.irp << ": " << got[0].error;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace burstlex
+
+namespace burstlex {
+namespace {
+
+// Codes of every protocol of the table, in every shape and with the distortions the table
+// takes: the table reads them, and the analyzer never reads one of them instead.
+TEST(Analyzer, CodesOfTheTableAreLeftToTheTable) {
+  CaseRandom rng{3333};
+  uint32_t seed = 1;
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    for (signal_encoder::Shape shape : allShapes()) {
+      for (int i = 0; i < 12; ++i) {
+        signal_encoder::EncodeOptions options;
+        options.shape = shape;
+        if (i > 0) options.distortion = randomDistortion(protocol, &rng);
+        options.seed = seed++;
+        signal_encoder::LearnedCode code;
+        if (!signal_encoder::encodeLearnedCode(protocol, randomFields(protocol, &rng), options,
+                                               &code)) {
+          continue;
+        }
+        for (const Decoded& d : decodeAll(code)) {
+          EXPECT_NE(d.protocol[0], '?') << protocol << " " << shapeName(shape) << " seed "
+                                        << options.seed << ": " << describe(d);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace burstlex

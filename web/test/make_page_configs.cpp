@@ -1,0 +1,86 @@
+// Writes the configurations the page's browser tests open:
+// make_page_configs FOLDER writes markup.cfg, damaged.cfg and no_codes.cfg
+// into FOLDER.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "testing/image_builder.h"
+#include "testing/signal_encoder.h"
+
+namespace {
+
+// A learned NEC1 code from its fields, once part and repeat part as stored.
+int necCode(ImageBuilder& b, const char* name, uint32_t device, uint32_t function) {
+  signal_encoder::IrFields fields;
+  fields.device = device;
+  fields.subdevice = 255 - device;
+  fields.function = function;
+  signal_encoder::LearnedCode code;
+  signal_encoder::encodeLearnedCode("NEC1", fields, signal_encoder::EncodeOptions{}, &code);
+  const auto split = code.words.begin() + 2 * code.once_pairs;
+  return b.irCode(name, 0x0000, code.carrier_word, {code.words.begin(), split},
+                  {split, code.words.end()});
+}
+
+int plainCode(ImageBuilder& b, const char* name) {
+  return b.irCode(name, 0x1234, 0, {}, {0xA, 0xB});
+}
+
+// Names that a page would run or lay out if it took them for markup.
+BuiltImage markupConfig() {
+  ImageBuilder b;
+  const int device = b.device(TopList::H, "<img src=x onerror=\"document.title='ran'\">");
+  const int panel = b.panel(device, "</td><script>document.title='ran'</script>");
+  b.button(panel, "<b onmouseover=\"document.title='ran'\">Power</b>",
+           b.actionList({irAction(necCode(b, "\"><svg onload=\"document.title='ran'\">", 4, 8))}));
+  b.button(panel, "&lt;i&gt; & <!-- -->",
+           b.actionList({irAction(plainCode(b, "<style>*{display:none}</style>"))}));
+  return b.build();
+}
+
+// Faults the walk reports as ERROR rows, between codes it reads well.
+BuiltImage damagedConfig() {
+  ImageBuilder b;
+  const int device = b.device(TopList::H, "TV");
+  const int panel = b.panel(device, "Main");
+  b.button(panel, "Power", b.actionList({irAction(necCode(b, "Power", 4, 8))}));
+  const int miscounted = b.frame(panel);
+  b.button(miscounted, "Hidden", b.actionList({irAction(plainCode(b, "hidden"))}));
+  b.child(panel, 2, -1, 0);
+  b.button(panel, "Bad", b.actionList({rawAction(1, 1, 0x1234), irAction(plainCode(b, "after"))}));
+  BuiltImage image = b.build();
+  image.setByte(b.offsetOf(miscounted) + 18, 3);  // the frame's first child count
+  return image;
+}
+
+// A well-formed configuration whose one button sends nothing: its report is
+// the header line alone.
+BuiltImage noCodesConfig() {
+  ImageBuilder b;
+  const int device = b.device(TopList::H, "TV");
+  b.button(b.panel(device, "Main"), "Nothing", b.actionList({}));
+  return b.build();
+}
+
+bool writeImage(const std::string& path, const BuiltImage& image) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written =
+      std::fwrite(image.bytes.data(), 1, image.bytes.size(), out) == image.bytes.size();
+  return std::fclose(out) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("use: make_page_configs folder\n", stderr);
+    return 1;
+  }
+  const std::string folder = argv[1];
+  const bool written = writeImage(folder + "/markup.cfg", markupConfig()) &&
+                       writeImage(folder + "/damaged.cfg", damagedConfig()) &&
+                       writeImage(folder + "/no_codes.cfg", noCodesConfig());
+  return written ? 0 : 1;
+}
