@@ -58,11 +58,12 @@ struct Invented {
 
 enum class Kind { kPulseDistance, kPulseWidth, kBiphase, kPosition4, kPosition16 };
 
-// Bit counts that protocols of the table use are left to the table.
+// Bit counts from 8 to 200, at least eight symbols of `step` bits; counts that protocols of
+// the table use are left to the table.
 int inventBitCount(CaseRandom* rng, int step) {
   for (;;) {
     const int n = step * static_cast<int>((8 + rng->upTo(192)) / static_cast<uint32_t>(step));
-    if (n >= 8 && (n < 12 || n > 21) && n != 32 && n != 48 && n != 56) return n;
+    if (n >= 8 * step && (n < 12 || n > 21) && n != 32 && n != 48 && n != 56) return n;
   }
 }
 
@@ -149,7 +150,7 @@ Invented invent(Kind kind, CaseRandom* rng) {
       for (int n = 0; n < 16; ++n) {
         bitspec += num(mark) + ",-" + num(base + n * step) + (n < 15 ? "|" : ">");
       }
-      v.bits = inventBits(rng, std::max(24, inventBitCount(rng, 4)), 4);
+      v.bits = inventBits(rng, inventBitCount(rng, 4), 4);
       const std::string lead = rng->upTo(1) == 0 ? "" : num(mark * 8) + "," + num(-4000) + ",";
       v.irp = std::string(general) + bitspec + "(" + lead + "D:" + std::to_string(v.bits.size()) +
               "," + num(mark) + "," + gap + ")+";

@@ -1,6 +1,6 @@
-// The exported entry point: each call reports the next of the code's signals (found once per
+// The exported entry point: each call reports the next of the code's signals, or, where no
+// protocol of the table reads one, the next of the analyzer's readings (both found once per
 // code, see signal_cache.h). The lower 16 bits of context[1] count the decodes already reported.
-#include "burstlex/analyzer.h"
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_text.h"
 #include "burstlex/signal_cache.h"
@@ -34,9 +34,13 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   int start_pair = 0;
   int end_pair = 0;
   if (count == 0) {
-    // No protocol of the table reads anything in the code: the analyzer's generic reading.
-    const int index = static_cast<int>(reported);
-    if (!burstlex::readingValues(stream, index, &values, &start_pair, &end_pair)) return 0;
+    // No protocol of the table reads anything in the code: the analyzer's generic readings.
+    const burstlex::Reading* readings = burstlex::readingsOf(stream, &count);
+    if (count <= static_cast<int>(reported)) return 0;
+    const burstlex::Reading& reading = readings[reported];
+    burstlex::readingValues(reading, &values);
+    start_pair = reading.start_pair;
+    end_pair = reading.end_pair;
   } else {
     if (count <= static_cast<int>(reported)) return 0;
     const burstlex::Signal& signal = signals[reported];

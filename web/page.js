@@ -51,8 +51,20 @@
     return text;
   }
 
-  function showCode(index) {
+  // The codes are read when a row is first selected, by a second run over the
+  // whole file; on a large file that takes seconds, so the page says so first.
+  async function showCode(index) {
     const { rows, configuration } = shown;
+    if (!configuration.codesRead()) {
+      const before = ui.message.textContent;
+      say(`Reading the codes of ${shown.name} for the code view (once)…`);
+      await nextFrame();
+      if (configuration !== shown.configuration) return;
+      if (!configuration.codesRead()) {  // not read meanwhile for a row selected before
+        configuration.jsonBytes();
+        say(before);
+      }
+    }
     codeView.showCode(ui.code, rows, index, configuration.codeOf(index), configuration.findFrames);
   }
 

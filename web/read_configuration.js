@@ -67,7 +67,8 @@ const readConfiguration = (() => {
   // Answers the configuration as the page uses it: `reportBytes` (byte for
   // byte the tool's report) and `reportText`; `codeOf(row)`, the code of report
   // row `row` from its JSON row ({code, frequency, once, repeat}, each where
-  // the row has it; null for a row of no IR code); `jsonBytes()` and
+  // the row has it; null for a row of no IR code) and `codesRead()`, whether
+  // the JSON rows it reads are made yet; `jsonBytes()` and
   // `lircBytes()`, the other two outputs, made when first asked for; and
   // `findFrames`.
   return async function readConfiguration(bytes) {
@@ -88,6 +89,7 @@ const readConfiguration = (() => {
         if (once === undefined && repeat === undefined) return { code };
         return { code, frequency: frequency ?? 0, once: once ?? [], repeat: repeat ?? [] };
       },
+      codesRead: () => jsonBytes !== null,
       jsonBytes: json,
       lircBytes: () => output(Format.lirc),
       findFrames: (once, repeat, frequencyHz) => findFrames(module, once, repeat, frequencyHz),
