@@ -51,6 +51,9 @@ void writeMisc(const Signal& s, char* misc) {
     std::snprintf(item, sizeof item, "%c=%u", *letter, fieldValue(s.fields, *letter));
     append(misc, " ", item);
   }
+  if (s.half == 1) append(misc, " ", "first half");
+  if (s.half == 2) append(misc, " ", "second half");
+  if (s.no_lead_in) append(misc, " ", "no lead-in");
 }
 
 void writeError(const Signal& s, char* error) {

@@ -131,13 +131,20 @@ const ProtocolSet& cellOf(const DurationIndex& index, double us) {
   return index.cells[static_cast<size_t>(at - index.edges.begin())];
 }
 
-// The templates that can lie at a signal's first pair: the wrapper, the frame, and the repeat
-// frame where a signal may begin with it.
+// The templates that can lie at a signal's first pair: the wrapper, the frame, the repeat
+// frame where a signal may begin with it (or where it is the frame without its lead-in), and
+// either half of a frame sent as two.
 std::vector<const FrameTemplate*> startTemplates(const Protocol& p) {
   std::vector<const FrameTemplate*> out;
   if (p.has_wrapper) out.push_back(&p.wrapper);
   out.push_back(&p.frame);
-  if (p.row->repeat_may_start && p.has_repeat) out.push_back(&p.repeat);
+  if ((p.row->repeat_may_start || p.repeat_lacks_lead_in) && p.has_repeat) {
+    out.push_back(&p.repeat);
+  }
+  if (p.has_halves) {
+    out.push_back(&p.half[0]);
+    out.push_back(&p.half[1]);
+  }
   return out;
 }
 
