@@ -27,6 +27,7 @@ constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.6;
 constexpr double kMaxBreakUs = 400;
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
+constexpr double kShortestUs = 50;   // shorter data durations are a capture's glitches
 
 // One mark and the space after it, after repair.
 struct Pair {
@@ -287,6 +288,7 @@ bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
+  if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
   if (shape->marks.size() == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
