@@ -27,6 +27,7 @@ constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.6;
 constexpr double kMaxBreakUs = 400;
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
+constexpr double kShortestUs = 50;   // shorter data durations are a capture's glitches
 
 // One mark and the space after it, after repair.
 struct Pair {
@@ -281,9 +282,13 @@ bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
+  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
+  // first test, before the clusters are sorted out.
+  if (leastRepeatedClusters(marks) > 2) return false;
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
+  if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
   if (shape->marks.size() == 1 && !two_tight && spaceGrid(spaces, shape)) return true;

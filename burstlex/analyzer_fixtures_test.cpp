@@ -118,11 +118,15 @@ TEST(AnalyzerFixtures, TooShortOrIrregularSignalsGetNoReading) {
     seven_pairs_of_bits.insert(seven_pairs_of_bits.end(), {300, space});
   }
   seven_pairs_of_bits.insert(seven_pairs_of_bits.end(), {300, 20000});
+  std::vector<int32_t> glitches;
+  for (int i = 0; i < 24; ++i) glitches.insert(glitches.end(), {30, i % 3 == 0 ? 150 : 30});
+  glitches.back() = 30000;
   const struct {
     const char* what;
     std::vector<int32_t> durations;
   } cases[] = {
       {"seven symbols of four space lengths, copied", copies(seven_pairs_of_bits, 3)},
+      {"marks and spaces of one and five carrier periods", glitches},
       {"seven data symbols, copied", copies(pulseDistance("1011001", true), 4)},
       {"one space of a lone frame fits no length", stray_space},
       {"five mark lengths", five_marks},

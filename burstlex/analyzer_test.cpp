@@ -250,6 +250,56 @@ TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
   }
 }
 
+// The IRP text with every number replaced by "n" and the value cut off: what stays the same
+// when only the measured durations or the data bits differ.
+std::string structureOf(const std::string& misc) {
+  std::string out;
+  for (char c : misc.substr(0, misc.find("{D="))) {
+    const bool digit = (c >= '0' && c <= '9') || c == '.';
+    if (!digit) {
+      out += c;
+    } else if (out.empty() || out.back() != 'n') {
+      out += 'n';
+    }
+  }
+  return out;
+}
+
+// Two buttons of one remote, each learned twice: four readings of one name and one structure,
+// the two of a button with one value, the buttons with different values.
+TEST(Analyzer, ButtonsDifferOnlyInTheirValue) {
+  const Kind kinds[] = {Kind::kPulseDistance, Kind::kPulseWidth, Kind::kBiphase, Kind::kPosition4,
+                        Kind::kPosition16};
+  CaseRandom rng{4444};
+  for (Kind kind : kinds) {
+    for (int round = 0; round < 10; ++round) {
+      const Invented v = invent(kind, &rng);
+      std::vector<uint8_t> other = v.bits;
+      for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
+      std::vector<Decoded> got;
+      for (uint32_t seed = 1; seed <= 4; ++seed) {
+        Capture capture;
+        capture.frames = 2 + (v.ditto ? 1 : 0);
+        capture.jitter = kind == Kind::kPosition16 ? 0.01 : 0.04;
+        capture.skew_us = 40;
+        capture.seed = seed;
+        const std::vector<Decoded> read = readRow(v.irp, seed <= 2 ? v.bits : other, capture);
+        ASSERT_EQ(read.size(), 1u) << v.irp << " seed " << seed;
+        got.push_back(read[0]);
+      }
+      for (const Decoded& d : got) {
+        EXPECT_EQ(d.protocol, got[0].protocol) << v.irp;
+        EXPECT_EQ(structureOf(d.misc), structureOf(got[0].misc)) << v.irp;
+      }
+      const std::string value[2] = {"{D=" + hexOf(v.bits) + "}", "{D=" + hexOf(other) + "}"};
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NE(got[i].misc.find(value[i / 2]), std::string::npos)
+            << v.irp << ": " << got[i].misc;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace burstlex
 

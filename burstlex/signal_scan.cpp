@@ -236,7 +236,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carri
     return false;
   }
   const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
-  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+  for (int w = 0; w < index.words; ++w) {
     for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
       const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
       if (!mayStartAt(stream, p, pair) || !tryProtocol(stream, p, pair, signal)) continue;
@@ -323,14 +323,16 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
   return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
-int findSignals(const BurstStream& stream, Signal* signals, int max) {
+int findSignals(const BurstStream& code, Signal* signals, int max) {
+  thread_local std::vector<double> us;
+  const BurstStream stream = withDurations(code, &us);
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
   const ProtocolSet by_carrier = carrierSet(stream);
+  Signal sig;  // filled whole by each signal found (tryProtocol)
   ScanSummary scan;
   while (pair < pairs) {
-    Signal sig;
     if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
       ++scan.unread_pairs;
