@@ -18,7 +18,7 @@ function skip(reason) {
   console.log(`skipped: ${reason}`);
   process.exit(env.REMTAB_REQUIRE_BROWSER ? 1 : 77);
 }
-if (!pageDir || !existsSync(path.join(pageDir, "remtab_module.js"))) skip("the page is not built");
+if (!pageDir || !existsSync(path.join(pageDir, "remtab_worker.js"))) skip("the page is not built");
 if (!existsSync(path.join(here, "node_modules", "puppeteer-core"))) {
   skip("puppeteer-core is not installed (npm ci in web/test)");
 }
@@ -162,8 +162,8 @@ test("the outline opens and closes a device and shows only the rows of one panel
 // The code panel's texts after clicking report row `index`.
 async function codeShownFor(page, index) {
   await clickRow(page, index);
-  await page.waitForFunction((row) => document.querySelector("tr[aria-selected]")?.dataset.row === String(row),
-                             {}, index);
+  await page.waitForFunction((row) => document.querySelector("tr[aria-selected]")?.dataset.row === String(row) &&
+                             document.getElementById("code").dataset.row === String(row), {}, index);
   return page.evaluate(() => {
     const text = (id) => {
       const element = document.getElementById(id);
@@ -301,7 +301,7 @@ test("the page works from a static host as from disk", async () => {
   } finally {
     server.close();
   }
-  const elsewhere = served.filter((url) => !url.startsWith(origin + "/") && !url.startsWith("data:"));
+  const elsewhere = served.filter((url) => !url.startsWith(origin + "/") && !/^(data|blob):/.test(url));
   assert.deepEqual(elsewhere, []);
 });
 
