@@ -16,8 +16,11 @@
     },
   };
   // What is shown: the file's name, the configuration from the module, its
-  // rows and table; `generation` tells a late slice of an older file or search.
-  const shown = { name: "", configuration: null, rows: null, table: null, scope: null, generation: 0 };
+  // rows and table; `generation` tells a late slice of an older search, `opened`
+  // the reading of a file picked before the last.
+  const shown = {
+    name: "", configuration: null, rows: null, table: null, scope: null, generation: 0, opened: 0,
+  };
 
   function say(text) {
     ui.message.textContent = text;
@@ -94,8 +97,7 @@
     else say(describe(shown.name, shown.size, rows));
   }
 
-  async function open(file) {
-    const generation = ++shown.generation;
+  async function readAndShow(file, opened) {
     ui.fileName.textContent = file.name;
     say(`Reading ${file.name} (${file.size} bytes)…`);
     showProgress(0);
@@ -103,11 +105,13 @@
     const bytes = new Uint8Array(await file.arrayBuffer());
     const size = bytes.length;  // the bytes go to the module's worker
     await nextFrame();
+    if (opened !== shown.opened) return;  // a later file is read instead
     const configuration = await readConfiguration(bytes);
-    if (generation !== shown.generation) return;
+    if (opened !== shown.opened) return;
     say(`Listing the rows of ${file.name}…`);
     const rows = await reportRows.parseReport(configuration.reportText, showProgress);
-    if (generation !== shown.generation) return;
+    if (opened !== shown.opened) return;
+    ++shown.generation;  // a search still running is of the file before
     Object.assign(shown, { name: file.name, size, configuration, rows, scope: null });
     ui.code.panel.hidden = true;
     shown.table = reportTable.createTable(ui.tableScroll, rows, showCode);
@@ -126,7 +130,9 @@
   }
 
   function openSafely(file) {
-    open(file).catch((error) => {
+    const opened = ++shown.opened;
+    readAndShow(file, opened).catch((error) => {
+      if (opened !== shown.opened) return;  // a later file stopped this one's reading
       showProgress(null);
       document.body.dataset.state = "failed";
       say(`${file.name} could not be read: ${error.message}`);

@@ -64,7 +64,7 @@ const readConfiguration = (() => {
     const worker = ready ?? startWorker();
     ready = null;
     current = worker;
-    worker.ask({ op: "open", bytes }, [bytes.buffer]);
+    worker.ask({ op: "open", bytes }, [bytes.buffer]).catch(() => {});  // fails as the report does
     const reportBytes = await worker.ask({ op: "output", format: Format.report });
     let jsonLines = null;
     const json = worker.ask({ op: "output", format: Format.json });

@@ -238,6 +238,21 @@ test("a damaged file shows its ERROR rows as the tool reports them", async () =>
   await page.close();
 });
 
+test("a second file opened on the page takes the place of the first", async () => {
+  const page = await openedOn(env.REMTAB_DEMO);
+  const file = path.join(work, "damaged.cfg");
+  assert.equal(await pickFile(page, file), "shown");
+  const [, ...expected] = rowsOf(toolReport(file));
+  assert.deepEqual((await shownRows(page)).map((row) => row.cells), expected);
+  const power = expected.findIndex((cells) => cells[0] === "NEC1");
+  assert.equal((await codeShownFor(page, power)).frames.length, 1);
+  const saved = await save(page, "save-report");
+  assert.equal(saved.name, "damaged.txt");
+  assert.ok(saved.bytes.equals(toolReport(file)));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("a file that is no configuration, an empty one or one without codes gets a plain sentence", async () => {
   const cases = [
     { file: inWork("random.bin", randomBytes(20000, 0x2545f491)), says: /random\.bin holds no IR code/ },
