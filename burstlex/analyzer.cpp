@@ -17,12 +17,17 @@ namespace burstlex {
 
 namespace {
 
-constexpr int kMinSymbols = 8;           // fewer data symbols hold no code
-constexpr double kMinGapUs = 5000;       // a gap is at least this long ...
-constexpr double kGapPerMedian = 5;      // ... and this many times the median space
-constexpr double kBreakPerShort = 0.45;  // a space this short (of the lower quarter point) ...
-                                         // ... breaks a mark
+constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
+constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
+constexpr double kGapPerMedian = 5;  // ... and this many times the median space
+// A space that breaks a mark is shorter than this share of the spaces' lower quarter point,
+// than this share of the median mark, and than kMaxBreakUs: data spaces are at least about as
+// long as the shortest mark.
+constexpr double kBreakPerShort = 0.45;
+constexpr double kBreakPerMark = 0.6;
 constexpr double kMaxBreakUs = 400;
+constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
+constexpr double kShortestUs = 50;   // shorter data durations are a capture's glitches
 
 // One mark and the space after it, after repair.
 struct Pair {
@@ -58,6 +63,8 @@ struct FrameRead {
   bool tail_cut = false;  // the code ends inside the frame: its last space is a data space
   std::vector<uint8_t> bits;
   std::vector<int> symbol_kinds;  // PW: mark index of each bit, for the space after it
+  int symbols = 0;                // data symbols read: bits, or pairs of bits, or fours
+  bool holdsCode() const { return ok && symbols >= kMinSymbols; }
 };
 
 double median(std::vector<double> values) {
@@ -78,9 +85,13 @@ double quarterPoint(std::vector<double> values) {
 std::vector<Pair> readPairs(const BurstStream& s) {
   std::vector<Pair> pairs;
   const int n = codePairs(s);
-  std::vector<double> spaces;
-  for (int i = 0; i < n; ++i) spaces.push_back(durationAt(s, 2 * i + 1));
-  const double limit = std::min(kBreakPerShort * quarterPoint(spaces), kMaxBreakUs);
+  std::vector<double> marks, spaces;
+  for (int i = 0; i < n; ++i) {
+    marks.push_back(durationAt(s, 2 * i));
+    spaces.push_back(durationAt(s, 2 * i + 1));
+  }
+  const double limit =
+      std::min({kBreakPerShort * quarterPoint(spaces), kBreakPerMark * median(marks), kMaxBreakUs});
   for (int i = 0; i < n; ++i) {
     Pair p{durationAt(s, 2 * i), durationAt(s, 2 * i + 1), i, isPartEnd(s, 2 * i + 1), 0};
     // A mark broken in two by the capture: mark, a very short space, mark.
@@ -195,12 +206,18 @@ bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
   }
   base /= at_base;
   const double range = *high - base;
+  // The sweep judges at most kGridSample spaces, the shortest and longest among them, so that
+  // its cost does not grow with the code; the step found is then judged on all of them.
+  std::vector<double> sample;
+  const size_t stride = (spaces.size() + kGridSample - 1) / kGridSample;
+  for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
+  if (stride > 1) sample.insert(sample.end(), {*low, *high});
   double best = 0.2, best_step = 0;  // durations are whole carrier periods: up to 33 µs off
   for (double step = std::max(80.0, range / 15.4); step <= range / 1.8; step *= 1.004) {
     double worst = 0;
     int levels = 0;
     uint32_t seen = 0;
-    const double misfit = gridMisfit(spaces, base, step, &worst, &levels, &seen);
+    const double misfit = gridMisfit(sample, base, step, &worst, &levels, &seen);
     if (misfit < best && worst < 0.45 && bitCount(seen) >= (levels <= 4 ? 3 : 4)) {
       best = misfit;
       best_step = step;
@@ -210,7 +227,9 @@ bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
   double worst = 0;
   int levels = 0;
   uint32_t seen = 0;
-  gridMisfit(spaces, base, best_step, &worst, &levels, &seen);
+  if (gridMisfit(spaces, base, best_step, &worst, &levels, &seen) >= 0.2 || worst >= 0.45) {
+    return false;
+  }
   shape->coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
   shape->grid_base = base;
   shape->grid_step = best_step;
@@ -263,9 +282,13 @@ bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
+  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
+  // first test, before the clusters are sorted out.
+  if (leastRepeatedClusters(marks) > 2) return false;
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
+  if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
   if (shape->marks.size() == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
@@ -393,6 +416,10 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   f.tail_cut =
       tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
   f.ok = readData(pairs, from, span.last, shape, &f);
+  const int width = shape.coding == BitCoding::kPosition4    ? 2
+                    : shape.coding == BitCoding::kPosition16 ? 4
+                                                             : 1;
+  f.symbols = static_cast<int>(f.bits.size()) / width;
   return f;
 }
 
@@ -439,7 +466,7 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const FrameRead& f = frames[i];
-      if (!f.ok || f.bits.size() < kMinSymbols || (f.cut || f.tail_cut) != (pass == 1)) continue;
+      if (!f.holdsCode() || (f.cut || f.tail_cut) != (pass == 1)) continue;
       if (!joinGroup(frames, i, &groups) && pass == 0) groups.push_back(Group{{i}, i, false});
     }
   }
@@ -509,7 +536,7 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
                         const Group& g, const std::vector<FrameRead>& frames, MeasuredShape* m) {
   const size_t after = g.members.front() + 1;
   for (size_t i = after; i < spans.size(); ++i) {
-    if (frames[i].ok && frames[i].bits.size() >= kMinSymbols) continue;
+    if (frames[i].holdsCode()) continue;
     if (spans[i].size() > 2) return;
     for (int k = spans[i].first; k <= spans[i].last; ++k) {
       m->repeat_frame.push_back(pairs[static_cast<size_t>(k)].mark);
@@ -577,20 +604,11 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
 
 }  // namespace
 
-bool readingValues(const BurstStream& stream, int index, DecodeValues* values, int* start_pair,
-                   int* end_pair) {
-  constexpr int kMaxReadings = 64;
-  if (index < 0 || index >= kMaxReadings) return false;
-  std::vector<Reading> readings(static_cast<size_t>(index) + 1);
-  if (analyzeCode(stream, readings.data(), index + 1) <= index) return false;
-  const Reading& r = readings[static_cast<size_t>(index)];
+void readingValues(const Reading& reading, DecodeValues* values) {
   *values = DecodeValues{};
-  std::snprintf(values->protocol, kTextBytes, "%s", r.protocol);
-  std::snprintf(values->misc, kTextBytes, "%s", r.misc);
-  std::snprintf(values->error, kTextBytes, "%s", r.error);
-  *start_pair = r.start_pair;
-  *end_pair = r.end_pair;
-  return true;
+  std::snprintf(values->protocol, kTextBytes, "%s", reading.protocol);
+  std::snprintf(values->misc, kTextBytes, "%s", reading.misc);
+  std::snprintf(values->error, kTextBytes, "%s", reading.error);
 }
 
 int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
@@ -604,7 +622,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
   for (const Span& span : spans) {
     frames.push_back(readFrame(pairs, span, shape, gap));
     const FrameRead& f = frames.back();
-    if (f.ok && f.bits.size() >= kMinSymbols) {
+    if (f.holdsCode()) {
       ++sound;
     } else if (span.size() > 2) {
       ++junk;  // a frame of some length that is not a copy of the code

@@ -19,13 +19,14 @@ struct Reading {
 };
 
 // Reads the code's distinct frames, in order of their first copy, into up to `max` readings;
-// returns how many. Codes too short or too irregular to hold a code give none.
+// returns how many. Codes too short or too irregular to hold a code give none. The analyzer's
+// one entry: the decoder calls it only for a code in which no protocol of the table reads a
+// signal. Its cost grows linearly with the code's length.
 int analyzeCode(const BurstStream& stream, Reading* readings, int max);
 
-// Reading number `index` (0 the first) as the entry point reports it: protocol, misc and error
-// set, device, sub-device, OBC and hex -1. False where the code has no such reading.
-bool readingValues(const BurstStream& stream, int index, DecodeValues* values, int* start_pair,
-                   int* end_pair);
+// The values the entry point reports for a reading: protocol, misc and error set; device,
+// sub-device, OBC and hex -1.
+void readingValues(const Reading& reading, DecodeValues* values);
 
 }  // namespace burstlex
 

@@ -70,8 +70,8 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"toy: bi-phase", "{36k,500,msb}<1,-1|-1,1>(D:16,-30m)+", "B51C", 16, capture(4, 0.05, 50),
        "?BP16", "{36k,500,msb}<1,-1|-1,1>(D:16,-29m)+{D=0xB51C}", ""},
       {"lamp: two bits a symbol, first copy cut",
-       "{38k,300,msb}<1,-2|1,-3|1,-4|1,-5>(D:16,1,-20m)+", "1B9C", 16, cut, "?PP4-16",
-       "{38k,340,msb}<1,-1.7|1,-2.5|1,-3.4|1,-4.3>(D:16,1,-21m)+{D=0x1B9C}", "frame cut"},
+       "{38k,300,msb}<1,-2|1,-3|1,-4|1,-5>(D:32,1,-20m)+", "1B9C5A3E", 32, cut, "?PP4-32",
+       "{38k,340,msb}<1,-1.6|1,-2.5|1,-3.4|1,-4.3>(D:32,1,-21m)+{D=0x1B9C5A3E}", "frame cut"},
   };
   for (const Fixture& f : fixtures) {
     signal_encoder::LearnedCode code;
@@ -113,10 +113,20 @@ TEST(AnalyzerFixtures, TooShortOrIrregularSignalsGetNoReading) {
   std::vector<int32_t> one_length;  // nothing to tell bits apart by
   for (int i = 0; i < 24; ++i) one_length.insert(one_length.end(), {600, 600});
   one_length.back() = 30000;
+  std::vector<int32_t> seven_pairs_of_bits;  // 14 bits, but seven symbols
+  for (int32_t space : {600, 900, 1200, 1500, 1500, 600, 900}) {
+    seven_pairs_of_bits.insert(seven_pairs_of_bits.end(), {300, space});
+  }
+  seven_pairs_of_bits.insert(seven_pairs_of_bits.end(), {300, 20000});
+  std::vector<int32_t> glitches;
+  for (int i = 0; i < 24; ++i) glitches.insert(glitches.end(), {30, i % 3 == 0 ? 150 : 30});
+  glitches.back() = 30000;
   const struct {
     const char* what;
     std::vector<int32_t> durations;
   } cases[] = {
+      {"seven symbols of four space lengths, copied", copies(seven_pairs_of_bits, 3)},
+      {"marks and spaces of one and five carrier periods", glitches},
       {"seven data symbols, copied", copies(pulseDistance("1011001", true), 4)},
       {"one space of a lone frame fits no length", stray_space},
       {"five mark lengths", five_marks},

@@ -58,11 +58,12 @@ struct Invented {
 
 enum class Kind { kPulseDistance, kPulseWidth, kBiphase, kPosition4, kPosition16 };
 
-// Bit counts that protocols of the table use are left to the table.
+// Bit counts from 8 to 200, at least eight symbols of `step` bits; counts that protocols of
+// the table use are left to the table.
 int inventBitCount(CaseRandom* rng, int step) {
   for (;;) {
     const int n = step * static_cast<int>((8 + rng->upTo(192)) / static_cast<uint32_t>(step));
-    if (n >= 8 && (n < 12 || n > 21) && n != 32 && n != 48 && n != 56) return n;
+    if (n >= 8 * step && (n < 12 || n > 21) && n != 32 && n != 48 && n != 56) return n;
   }
 }
 
@@ -149,7 +150,7 @@ Invented invent(Kind kind, CaseRandom* rng) {
       for (int n = 0; n < 16; ++n) {
         bitspec += num(mark) + ",-" + num(base + n * step) + (n < 15 ? "|" : ">");
       }
-      v.bits = inventBits(rng, std::max(24, inventBitCount(rng, 4)), 4);
+      v.bits = inventBits(rng, inventBitCount(rng, 4), 4);
       const std::string lead = rng->upTo(1) == 0 ? "" : num(mark * 8) + "," + num(-4000) + ",";
       v.irp = std::string(general) + bitspec + "(" + lead + "D:" + std::to_string(v.bits.size()) +
               "," + num(mark) + "," + gap + ")+";
@@ -244,6 +245,56 @@ TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
             << c.what << ": " << v.irp << ": " << got[0].misc;
         EXPECT_NE(got[0].error.find(c.note), std::string::npos)
             << c.what << ": " << v.irp << ": " << got[0].error;
+      }
+    }
+  }
+}
+
+// The IRP text with every number replaced by "n" and the value cut off: what stays the same
+// when only the measured durations or the data bits differ.
+std::string structureOf(const std::string& misc) {
+  std::string out;
+  for (char c : misc.substr(0, misc.find("{D="))) {
+    const bool digit = (c >= '0' && c <= '9') || c == '.';
+    if (!digit) {
+      out += c;
+    } else if (out.empty() || out.back() != 'n') {
+      out += 'n';
+    }
+  }
+  return out;
+}
+
+// Two buttons of one remote, each learned twice: four readings of one name and one structure,
+// the two of a button with one value, the buttons with different values.
+TEST(Analyzer, ButtonsDifferOnlyInTheirValue) {
+  const Kind kinds[] = {Kind::kPulseDistance, Kind::kPulseWidth, Kind::kBiphase, Kind::kPosition4,
+                        Kind::kPosition16};
+  CaseRandom rng{4444};
+  for (Kind kind : kinds) {
+    for (int round = 0; round < 10; ++round) {
+      const Invented v = invent(kind, &rng);
+      std::vector<uint8_t> other = v.bits;
+      for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
+      std::vector<Decoded> got;
+      for (uint32_t seed = 1; seed <= 4; ++seed) {
+        Capture capture;
+        capture.frames = 2 + (v.ditto ? 1 : 0);
+        capture.jitter = kind == Kind::kPosition16 ? 0.01 : 0.04;
+        capture.skew_us = 40;
+        capture.seed = seed;
+        const std::vector<Decoded> read = readRow(v.irp, seed <= 2 ? v.bits : other, capture);
+        ASSERT_EQ(read.size(), 1u) << v.irp << " seed " << seed;
+        got.push_back(read[0]);
+      }
+      for (const Decoded& d : got) {
+        EXPECT_EQ(d.protocol, got[0].protocol) << v.irp;
+        EXPECT_EQ(structureOf(d.misc), structureOf(got[0].misc)) << v.irp;
+      }
+      const std::string value[2] = {"{D=" + hexOf(v.bits) + "}", "{D=" + hexOf(other) + "}"};
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NE(got[i].misc.find(value[i / 2]), std::string::npos)
+            << v.irp << ": " << got[i].misc;
       }
     }
   }

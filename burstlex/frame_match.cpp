@@ -36,6 +36,7 @@ struct Cursor {
   float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
   float mark_excess_us = 0;
   int8_t pending_bits = 0;
+  int8_t lean = kLeanNone;  // the way the durations so far lean (timing.h)
   bool open = false;        // some segment lies on duration pos
   bool lead_out = false;    // the open run holds the lead-out
   bool started = false;     // a segment has been laid
@@ -59,12 +60,17 @@ struct Search {
 // Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
 // a space is judged with the mark before it, as the period they make (within fine_us, or for a
 // space outside the symbols a share of that period).
-bool runFits(const Cursor& c, double observed, bool mark) {
+// Elsewhere a duration must lean the way the frame's others lean (`lean`, updated).
+inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
   if (c.fine_us > 0 && !mark) {
     const double share = c.fine_share ? kFinePeriodShare * (c.laid_us + c.mark_us) : 0;
     return std::fabs(observed - c.laid_us + c.mark_excess_us) <= std::max<double>(c.fine_us, share);
   }
-  return durationFits(c.laid_us, observed, mark);
+  const Lean this_lean = leanOf(c.laid_us, observed, mark);
+  if (this_lean == kLeanNone) return true;
+  if (this_lean == kLeanNoFit || this_lean * *lean < 0) return false;
+  *lean = this_lean;
+  return true;
 }
 
 bool closeRun(const Search& s, Cursor* c) {
@@ -76,7 +82,7 @@ bool closeRun(const Search& s, Cursor* c) {
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
-    fits = runFits(*c, observed, mark);
+    fits = runFits(*c, observed, mark, &c->lean);
     if (s.fine && mark) {
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
@@ -163,23 +169,18 @@ bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fi
   return takeField(s, index, next, fields, bits, width);
 }
 
-// Whether every symbol of the coding begins with a mark (pulse-distance codings).
-bool symbolsBeginWithMark(const Coding& coding) {
-  for (int value = 0; value < coding.symbol_count; ++value) {
-    if (coding.length[value] == 0 || coding.us[value][0] <= 0) return false;
-  }
-  return true;
-}
-
 // Before the next symbol of a field: when every symbol begins with a mark and a space is open,
-// the next symbol's first segment closes that space whatever its value (closeRun). A space
-// that cannot fit makes each value fail at that one segment; this answers so at once, the
-// budget charged for those segments as if they had been laid.
-bool nextSymbolFails(Search* s, const Coding& coding, const Cursor& c) {
-  if (!c.open || isMarkIndex(c.pos) || c.lead_out || !symbolsBeginWithMark(coding)) return false;
-  if (runFits(c, durationAt(s->stream, c.pos), false)) return false;
+// the next symbol's first segment closes that space whatever its value, the same way for each
+// value. It is closed here once, for all values; a space that cannot fit makes each value fail
+// at that one segment, and answers so at once, the budget charged for those segments as if
+// they had been laid.
+bool closeSpaceBeforeSymbol(Search* s, const Coding& coding, Cursor* c) {
+  if (!c->open || isMarkIndex(c->pos) || c->lead_out || !coding.marks_first) {
+    return true;
+  }
+  if (closeRun(*s, c)) return true;
   s->budget -= coding.symbol_count;
-  return true;
+  return false;
 }
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
@@ -193,10 +194,11 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
     if (finishField(s, index, c, fields, sent, have, have)) return true;
     if (s->budget < 0 || have >= step.width) return false;
   }
-  if (nextSymbolFails(s, coding, c)) return false;
+  Cursor before = c;
+  if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
   const float fine = static_cast<float>(coding.fine_space_us);
   for (int value = 0; value < coding.symbol_count; ++value) {
-    Cursor next = c;
+    Cursor next = before;
     bool laid = true;
     for (int k = 0; laid && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);
@@ -221,7 +223,7 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
 
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
-  if (!fitIsPlausible(c.fit) || !inRanges(s->frame, fields) ||
+  if (!fitIsPlausible(c.fit, c.lean) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
   }
@@ -233,6 +235,7 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
     s->match->fields = fields;
     s->match->end = c.pos;
     s->match->lead_out_missing = c.missing;
+    s->match->residual = residual;
   }
   return residual <= kGoodResidual;  // good enough: stop looking for a better reading
 }

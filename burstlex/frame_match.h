@@ -15,6 +15,7 @@ struct FrameMatch {
   Fields fields;
   int end = 0;                    // stream index of the first duration after the frame
   bool lead_out_missing = false;  // the gap ended a part and was far too short
+  double residual = 0;            // how far the timing is from the fitted nominal (timing_fit.h)
 };
 
 // Reads a frame at stream index `start` (a mark). Fields of `seed` must come out the same

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "burstlex/checks.h"
+#include "burstlex/protocol_habits.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -177,6 +178,7 @@ bool compileProtocol(const ProtocolRow& row, Protocol* out) {
   const double gap = std::max(shortestLeadOut(out->frame) * kLeadOutShare,
                               out->frame.longest_symbol_space_us * kGapOverSpace);
   out->min_gap_us = std::min(gap, kMaxGapBeforeUs);
+  compileHabits(row, out);
   return true;
 }
 
@@ -189,6 +191,7 @@ const std::vector<Protocol>& protocols() {
       Protocol p;
       if (compileProtocol(rows[i], &p)) list.push_back(p);
     }
+    findRivals(&list);
     return list;
   }();
   return compiled;

@@ -51,6 +51,12 @@ struct Protocol {
   bool has_repeat;
   bool has_wrapper;
   double min_gap_us;  // the space before a signal's first frame, unless it starts a part
+  // Capture habits the frames allow (protocol_habits.cpp).
+  FrameTemplate half[2];      // a frame made of two halves that each carry all its fields
+  bool has_halves;            // (Denon's), either of which may be stored alone
+  bool repeat_lacks_lead_in;  // the repeat frame is the first without its lead-in (JVC's)
+  double longest_mark_us;     // no mark of the protocol is longer, merged half-bits included
+  std::vector<int> rivals;    // later rows whose frames the same bursts can fit (by index)
 };
 
 // The rows in order of preference: where one signal fits two rows, the earlier one wins.

@@ -1,4 +1,4 @@
-// One scan per code: the last code's durations and signals, kept per thread.
+// One scan per code: the last code's durations, signals and readings, kept per thread.
 #include "burstlex/signal_cache.h"
 
 #include <cstdint>
@@ -19,7 +19,14 @@ struct LastCode {
   int32_t durations[2 * kMaxCachedPairs] = {};
   int count = 0;
   Signal signals[kMaxSignals];
+  int reading_count = -1;  // -1: not analyzed yet
+  Reading readings[kMaxSignals];
 };
+
+LastCode& lastCode() {
+  thread_local LastCode last;
+  return last;
+}
 
 bool sameCode(const LastCode& last, const BurstStream& s) {
   return last.valid && last.once_pairs == s.once_pairs && last.repeat_pairs == s.repeat_pairs &&
@@ -30,9 +37,10 @@ bool sameCode(const LastCode& last, const BurstStream& s) {
 }  // namespace
 
 const Signal* signalsOf(const BurstStream& stream, int* count) {
-  thread_local LastCode last;
+  LastCode& last = lastCode();
   if (codePairs(stream) > kMaxCachedPairs) {
     last.valid = false;
+    last.reading_count = -1;
     last.count = findSignals(stream, last.signals, kMaxSignals);
     *count = last.count;
     return last.signals;
@@ -44,9 +52,23 @@ const Signal* signalsOf(const BurstStream& stream, int* count) {
     last.frequency_hz = stream.frequency_hz;
     std::memcpy(last.durations, stream.durations, sizeof(int32_t) * 2 * codePairs(stream));
     last.count = findSignals(stream, last.signals, kMaxSignals);
+    last.reading_count = -1;
   }
   *count = last.count;
   return last.signals;
+}
+
+const Reading* readingsOf(const BurstStream& stream, int* count) {
+  int signals = 0;
+  signalsOf(stream, &signals);
+  LastCode& last = lastCode();
+  *count = 0;
+  if (signals > 0) return last.readings;
+  if (last.reading_count < 0 || !last.valid) {
+    last.reading_count = analyzeCode(stream, last.readings, kMaxSignals);
+  }
+  *count = last.reading_count;
+  return last.readings;
 }
 
 }  // namespace burstlex

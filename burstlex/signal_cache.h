@@ -3,6 +3,7 @@
 #ifndef BURSTLEX_SIGNAL_CACHE_H_
 #define BURSTLEX_SIGNAL_CACHE_H_
 
+#include "burstlex/analyzer.h"
 #include "burstlex/burst_stream.h"
 #include "burstlex/signal_scan.h"
 
@@ -16,6 +17,10 @@ constexpr int kMaxSignals = 64;  // distinct signals reported for one code
 // over (more than 2046 pairs) are scanned every time. The signals stay valid until the next
 // call on the same thread.
 const Signal* signalsOf(const BurstStream& stream, int* count);
+
+// The analyzer's readings of `stream`, at most kMaxSignals, for a code in which signalsOf
+// found no signal: analyzed once per code and kept with its signals, as valid as they are.
+const Reading* readingsOf(const BurstStream& stream, int* count);
 
 }  // namespace burstlex
 

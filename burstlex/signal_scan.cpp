@@ -7,6 +7,7 @@
 
 #include "burstlex/frame_match.h"
 #include "burstlex/start_index.h"
+#include "burstlex/timing.h"
 
 namespace burstlex {
 
@@ -18,10 +19,12 @@ bool carrierFits(const ProtocolRow& row, int32_t hz) {
 }
 
 // A first frame begins a part or follows a gap; this keeps the tail of a frame caught
-// half-way from being read as a shorter protocol.
+// half-way from being read as a shorter protocol. A mark before the gap longer than any the
+// protocol sends is another protocol's lead-in: what follows it is never this protocol.
 bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
   if (pair == 0 || pair == s.once_pairs) return true;
-  return durationAt(s, 2 * pair - 1) >= p.min_gap_us;
+  return durationAt(s, 2 * pair - 1) >= p.min_gap_us &&
+         durationAt(s, 2 * pair - 2) <= longestFit(p.longest_mark_us, true);
 }
 
 // A field T that the frame sends without fixing it is a toggle.
@@ -60,25 +63,64 @@ const Fields kNoFields;
 constexpr double kSameDurationRatio = 1.4;
 constexpr double kSameDurationSlackUs = 100;
 
-bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* m) {
+// One half of a frame made of two; `half` is 1 or 2.
+bool matchHalf(const BurstStream& s, const Protocol& p, int at, const Fields& seed, FrameMatch* m,
+               int* half) {
+  for (int h = 0; p.has_halves && h < 2; ++h) {
+    *half = h + 1;
+    if (matchFrame(s, p.half[h], p.row->check, at, seed, m)) return true;
+  }
+  return false;
+}
+
+// How a signal's first frame was read.
+enum class Opening : uint8_t { kFrame, kRepeatFrame, kWithoutLeadIn, kFirstHalf, kSecondHalf };
+
+bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* m, Opening* how) {
   const FieldCheck check = p.row->check;
   const Fields& none = kNoFields;
   if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, start, none, m)) start = m->end;
+  *how = Opening::kFrame;
   if (matchFrame(s, p.frame, check, start, none, m)) return true;
-  return p.row->repeat_may_start && p.has_repeat && matchFrame(s, p.repeat, check, start, none, m);
+  // A repeat frame that is the first frame without its lead-in may open a signal; unless the
+  // row says its signals may begin so, the decode notes the missing lead-in.
+  *how = p.row->repeat_may_start ? Opening::kRepeatFrame : Opening::kWithoutLeadIn;
+  if (p.has_repeat && (p.row->repeat_may_start || p.repeat_lacks_lead_in) &&
+      matchFrame(s, p.repeat, check, start, none, m)) {
+    return true;
+  }
+  int half = 0;
+  if (!matchHalf(s, p, start, none, m, &half)) return false;
+  *how = half == 1 ? Opening::kFirstHalf : Opening::kSecondHalf;
+  return true;
+}
+
+// A whole frame after a signal that began without its lead-in or with a lone half: what came
+// before it was the tail of a frame caught half-way, and the signal begins here.
+void wholeFrameFollows(const BurstStream& s, int at, Signal* sig) {
+  if (sig->half == 0 && !sig->no_lead_in) return;
+  sig->half = 0;
+  sig->no_lead_in = false;
+  if (at / 2 < codePairs(s)) sig->start_pair = at / 2;
 }
 
 // Takes in the frames that repeat the signal: repeat frames, copies of the first frame (the
-// toggle may differ) and a closing wrapper frame.
+// toggle may differ), lone halves and a closing wrapper frame.
 void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* end) {
   const char toggle = toggleLetter(p);
   const Fields seed = signalFields(p, sig->fields);
   const Fields& none = kNoFields;
+  const FieldCheck check = p.row->check;
   for (;;) {
     FrameMatch m;
-    if (p.has_repeat && matchFrame(s, p.repeat, p.row->check, *end, seed, &m)) {
+    int half = 0;
+    if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m)) {
       ++sig->repeats;
-    } else if (matchFrame(s, p.frame, p.row->check, *end, seed, &m)) {
+    } else if (matchFrame(s, p.frame, check, *end, seed, &m)) {
+      ++sig->frames;
+      wholeFrameFollows(s, *end, sig);
+    } else if (matchHalf(s, p, *end, seed, &m, &half)) {
+      if (sig->half != half) sig->half = 0;  // both halves: whole frames
       ++sig->frames;
     } else if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, *end, none, &m)) {
       *end = m.end;
@@ -109,9 +151,16 @@ bool repeatRuleHolds(const BurstStream& s, const Signal& sig) {
   return false;
 }
 
+// Rows that differ only in repetition (NEC, NEC2) read the same frames.
+bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
+  return a.unit_us == b.unit_us && std::strcmp(a.frame, b.frame) == 0 &&
+         std::strcmp(a.coding, b.coding) == 0;
+}
+
 bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig) {
   FrameMatch m;
-  if (!firstFrame(s, p, 2 * pair, &m)) return false;
+  Opening how = Opening::kFrame;
+  if (!firstFrame(s, p, 2 * pair, &m, &how)) return false;
   *sig = Signal{};
   sig->protocol = &p;
   sig->fields = m.fields;
@@ -119,17 +168,14 @@ bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig)
   sig->frames = 1;
   sig->first_end = m.end;
   sig->lead_out_missing = m.lead_out_missing;
+  sig->residual = m.residual;
+  sig->no_lead_in = how == Opening::kWithoutLeadIn;
+  sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
   int end = m.end;
   swallowRepeats(s, p, sig, &end);
   const int pairs = codePairs(s);
   sig->end_pair = end / 2 < pairs ? end / 2 : pairs;
   return repeatRuleHolds(s, *sig);
-}
-
-// Rows that differ only in repetition (NEC, NEC2) read the same frames.
-bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
-  return a.unit_us == b.unit_us && std::strcmp(a.frame, b.frame) == 0 &&
-         std::strcmp(a.coding, b.coding) == 0;
 }
 
 bool sameSignal(const Signal& a, const Signal& b) {
@@ -160,6 +206,21 @@ ProtocolSet carrierSet(const BurstStream& stream) {
   return set;
 }
 
+// Where a later row's frame has the same layout as the one read (`p`'s), the better timing fit
+// wins; the table's order decides between equal fits.
+void preferBetterFit(const BurstStream& stream, const Protocol& p, int pair,
+                     const ProtocolSet& candidates, Signal* signal) {
+  const std::vector<Protocol>& list = protocols();
+  for (int rival_index : p.rivals) {
+    const Protocol& rival = list[static_cast<size_t>(rival_index)];
+    if (!candidates.has(rival_index) || !mayStartAt(stream, rival, pair)) continue;
+    Signal other;
+    if (tryProtocol(stream, rival, pair, &other) && other.residual < signal->residual) {
+      *signal = other;
+    }
+  }
+}
+
 // signalAt with the carrier's protocols found before.
 bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carrier,
                 Signal* signal) {
@@ -168,15 +229,19 @@ bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carri
   if (!index.usable) {
     for (const Protocol& p : list) {
       if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
-      if (tryProtocol(stream, p, pair, signal)) return true;
+      if (!tryProtocol(stream, p, pair, signal)) continue;
+      preferBetterFit(stream, p, pair, by_carrier, signal);
+      return true;
     }
     return false;
   }
   const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
-  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+  for (int w = 0; w < index.words; ++w) {
     for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
       const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
-      if (mayStartAt(stream, p, pair) && tryProtocol(stream, p, pair, signal)) return true;
+      if (!mayStartAt(stream, p, pair) || !tryProtocol(stream, p, pair, signal)) continue;
+      preferBetterFit(stream, p, pair, candidates, signal);
+      return true;
     }
   }
   return false;
@@ -205,27 +270,89 @@ bool caughtHalfway(const BurstStream& s, const Signal& a, const Signal& b) {
   return true;
 }
 
+bool readWithHabit(const Signal& sig) {
+  return sig.half != 0 || sig.no_lead_in;
+}
+
+// What the scan learnt of the code beside its signals.
+struct ScanSummary {
+  const ProtocolRow* whole = nullptr;  // the framing of the signals read from whole frames
+  bool several_wholes = false;         // whole frames of more than one framing
+  int unread_pairs = 0;                // pairs that belong to no signal
+  int leading_unread = 0;              // of them, before the first signal
+};
+
+// A capture may begin inside a frame: pairs before the first signal that repeat the end of its
+// first frame, its lead-out aside, are that frame caught half-way.
+bool caughtTail(const BurstStream& s, int lead_pairs, const Signal& first) {
+  const int tail = 2 * lead_pairs;
+  if (tail == 0 || tail >= first.first_end - 2 * first.start_pair) return false;
+  for (int i = 0; i + 1 < tail; ++i) {
+    if (!sameDuration(durationAt(s, i), durationAt(s, first.first_end - tail + i))) return false;
+  }
+  return true;
+}
+
+// Drops the signals read without a lead-in or from lone halves where they do not account for
+// the whole code: next to whole frames of another protocol they are tails of its frames,
+// caught half-way (a protocol without a lead-in has nothing that marks where its frames
+// begin); next to bursts that no signal reads, or next to another signal read so, they are
+// what is left of a damaged frame (the intact half of a frame whose other half is broken or
+// reads otherwise, a frame behind a foreign lead-in).
+int dropTails(const BurstStream& stream, Signal* signals, int found, ScanSummary scan) {
+  if (found > 0 && caughtTail(stream, scan.leading_unread, signals[0])) {
+    scan.unread_pairs -= scan.leading_unread;
+  }
+  int habits = 0;
+  for (int i = 0; i < found; ++i) habits += readWithHabit(signals[i]) ? 1 : 0;
+  int kept = 0;
+  for (int i = 0; i < found; ++i) {
+    const bool beside_other =
+        scan.whole != nullptr &&
+        (scan.several_wholes || !sameFraming(*scan.whole, *signals[i].protocol->row));
+    const bool tail =
+        readWithHabit(signals[i]) && (beside_other || scan.unread_pairs > 0 || habits > 1);
+    if (!tail) signals[kept++] = signals[i];
+  }
+  return kept;
+}
+
 }  // namespace
 
 bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
   return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
-int findSignals(const BurstStream& stream, Signal* signals, int max) {
+int findSignals(const BurstStream& code, Signal* signals, int max) {
+  thread_local std::vector<double> us;
+  const BurstStream stream = withDurations(code, &us);
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
   const ProtocolSet by_carrier = carrierSet(stream);
+  Signal sig;  // filled whole by each signal found (tryProtocol)
+  ScanSummary scan;
   while (pair < pairs) {
-    Signal sig;
     if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
+      ++scan.unread_pairs;
+      if (found == 0) ++scan.leading_unread;
       continue;
+    }
+    if (!readWithHabit(sig)) {
+      if (scan.whole != nullptr && !sameFraming(*scan.whole, *sig.protocol->row)) {
+        scan.several_wholes = true;
+      }
+      if (scan.whole == nullptr) scan.whole = sig.protocol->row;
     }
     int seen = -1;
     for (int i = 0; i < found && seen < 0; ++i) seen = sameSignal(signals[i], sig) ? i : -1;
     if (seen >= 0) {
       nameAsRepeating(stream, &signals[seen]);
+      if (!readWithHabit(sig)) {
+        signals[seen].half = 0;
+        signals[seen].no_lead_in = false;
+      }
     } else if (found == 1 && caughtHalfway(stream, signals[0], sig)) {
       signals[0] = sig;
     } else if (found < max) {
@@ -233,7 +360,7 @@ int findSignals(const BurstStream& stream, Signal* signals, int max) {
     }
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
-  return found;
+  return dropTails(stream, signals, found, scan);
 }
 
 }  // namespace burstlex

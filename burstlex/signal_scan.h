@@ -19,6 +19,11 @@ struct Signal {
   int repeats = 0;    // repeat frames (dittos)
   bool lead_out_missing = false;
   bool unequal_repeat = false;  // a repeat differed in its toggle
+  // How the capture holds the signal: only one half of each frame (1 or 2; 0: whole frames),
+  // or no frame with the lead-in.
+  int half = 0;
+  bool no_lead_in = false;
+  double residual = 0;  // of the first frame's timing fit
 };
 
 // Reads the signal that starts at pair `pair`, if any: the first protocol whose frame, repeat
@@ -26,8 +31,9 @@ struct Signal {
 bool signalAt(const BurstStream& stream, int pair, Signal* signal);
 
 // Scans the whole code and fills up to `max` distinct signals, in order; a signal equal to
-// one found before is not listed again (and makes that one a repeating signal). Returns the
-// number listed.
+// one found before is not listed again (and makes that one a repeating signal). A signal read
+// from lone halves or without its lead-in is listed only where it alone accounts for the
+// code. Returns the number listed.
 int findSignals(const BurstStream& stream, Signal* signals, int max);
 
 }  // namespace burstlex

@@ -3,12 +3,12 @@
 
 namespace burstlex {
 
-double shortestFit(double nominal_us, bool mark) {
-  return nominal_us * (1.0 - kJitter) - (mark ? kSlackUs : kSkewUs);
+double shortestFit(double nominal_us, bool) {
+  return nominal_us * (1.0 - kJitter) - kSkewUs;
 }
 
-double longestFit(double nominal_us, bool mark) {
-  return nominal_us * (1.0 + kJitter) + (mark ? kSkewUs : kSlackUs);
+double longestFit(double nominal_us, bool) {
+  return nominal_us * (1.0 + kJitter) + kSkewUs;
 }
 
 bool leadOutFits(double nominal_us, double observed_us, bool at_part_end, double longest_space_us) {

@@ -2,24 +2,37 @@
 #ifndef BURSTLEX_TIMING_H_
 #define BURSTLEX_TIMING_H_
 
+#include <cstdint>
+
 namespace burstlex {
 
-// Learning hardware jitters each duration by 15% and more, lengthens marks and shortens
-// spaces by up to ~150 µs, and quantises to carrier periods of ~26 µs.
+// Learning hardware jitters each duration by 15% and more and quantises to carrier periods of
+// ~26 µs. Most receivers lengthen marks and shorten spaces by up to ~150 µs; some do the
+// opposite and return marks up to ~200 µs short, spaces as much too long. One frame leans one
+// way only.
 constexpr double kJitter = 0.17;       // relative error accepted on any duration
-constexpr double kSkewUs = 200.0;      // marks may be this much longer, spaces this much shorter
-constexpr double kSlackUs = 60.0;      // and the other way by this much
+constexpr double kSkewUs = 200.0;      // marks this much longer and spaces shorter, or the reverse
+constexpr double kSlackUs = 60.0;      // either way in any frame, whichever way it leans
 constexpr double kLeadOutShare = 0.5;  // a lead-out inside a part is at least this share long
 constexpr double kMissingUs = 200;     // a lead-out at a part's end this short was not stored
 constexpr double kCutOverSpace = 1.2;  // a cut lead-out is still this much over any data space
 
-// Shortest and longest observed duration accepted for a nominal one.
+// Shortest and longest observed duration accepted for a nominal one, whichever way the frame
+// leans (marks and spaces alike).
 double shortestFit(double nominal_us, bool mark);
 double longestFit(double nominal_us, bool mark);
 
-inline bool durationFits(double nominal_us, double observed_us, bool mark) {
-  return observed_us >= shortestFit(nominal_us, mark) &&
-         observed_us <= longestFit(nominal_us, mark);
+// Which way an observed duration leans: kLeanNone within kSlackUs of the jittered nominal,
+// kLeanLonger for a mark longer or a space shorter than that (by up to kSkewUs), kLeanShorter
+// for the reverse, kLeanNoFit beyond.
+enum Lean : int8_t { kLeanShorter = -1, kLeanNone = 0, kLeanLonger = 1, kLeanNoFit = 2 };
+inline Lean leanOf(double nominal_us, double observed_us, bool mark) {
+  const double low = nominal_us * (1.0 - kJitter) - kSlackUs;
+  const double high = nominal_us * (1.0 + kJitter) + kSlackUs;
+  if (observed_us >= low && observed_us <= high) return kLeanNone;  // the common case first
+  constexpr double kBeyondSlackUs = kSkewUs - kSlackUs;
+  if (observed_us < low - kBeyondSlackUs || observed_us > high + kBeyondSlackUs) return kLeanNoFit;
+  return (observed_us < low) == mark ? kLeanShorter : kLeanLonger;
 }
 
 // Whether an observed gap can be a lead-out of the given nominal length. Inside a part the gap

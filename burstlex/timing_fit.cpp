@@ -37,12 +37,13 @@ double fitResidual(const TimingFit& fit) {
   return rss > 0 ? rss / fit.n : 0;
 }
 
-bool fitIsPlausible(const TimingFit& fit) {
+bool fitIsPlausible(const TimingFit& fit, int lean) {
   if (fit.n < kFitMinDurations) return true;
   double scale = 1, skew = 0;
   if (!solveFit(fit, &scale, &skew)) return true;
-  return scale >= kFitMinScale && scale <= kFitMaxScale && skew >= kFitMinSkewUs &&
-         skew <= kFitMaxSkewUs;
+  const double lowest = lean > 0 ? -kFitAgainstLongerUs : -kFitMaxSkewUs;
+  const double highest = lean < 0 ? kFitAgainstShorterUs : kFitMaxSkewUs;
+  return scale >= kFitMinScale && scale <= kFitMaxScale && skew >= lowest && skew <= highest;
 }
 
 }  // namespace burstlex

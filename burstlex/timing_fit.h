@@ -1,5 +1,6 @@
 // Whole-frame timing consistency: a learner stretches a frame by one scale and lengthens all
-// marks (shortens all spaces) by one skew, so a reading of the frame must fit that model.
+// marks (shortens all spaces) by one skew, or shortens them, so a reading of the frame must fit
+// that model.
 #ifndef BURSTLEX_TIMING_FIT_H_
 #define BURSTLEX_TIMING_FIT_H_
 
@@ -8,8 +9,11 @@ namespace burstlex {
 constexpr int kFitMinDurations = 8;  // fewer durations (a ditto) leave the fit loose: not judged
 constexpr double kFitMinScale = 0.88;
 constexpr double kFitMaxScale = 1.12;
-constexpr double kFitMinSkewUs = -100;
-constexpr double kFitMaxSkewUs = 230;
+constexpr double kFitMaxSkewUs = 230;  // either way
+// A frame whose durations lean longer may still fit a skew this far the other way; one whose
+// durations lean shorter (the rarer habit) must fit shortened marks.
+constexpr double kFitAgainstLongerUs = 100;
+constexpr double kFitAgainstShorterUs = 0;
 
 // Sums of a weighted least-squares fit of observed = scale * nominal ± skew (+ for marks):
 // each duration contributes r = observed / nominal against u = ±1 / nominal.
@@ -20,8 +24,9 @@ struct TimingFit {
 
 void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark);
 
-// Whether the durations fit one scale and one skew within the learners' range.
-bool fitIsPlausible(const TimingFit& fit);
+// Whether the durations fit one scale and one skew within the learners' range; `lean` is the
+// way the frame's durations lean (a Lean of timing.h: -1, 0 or 1).
+bool fitIsPlausible(const TimingFit& fit, int lean);
 
 // Mean squared relative residual after the fit: how well a reading explains the durations.
 double fitResidual(const TimingFit& fit);

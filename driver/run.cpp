@@ -90,6 +90,13 @@ int badCommandLine(const CommandLine& line) {
 
 int writeToStandardOutput(const Console& console, const ConfigImage& image,
                           const DecoderLibrary& decoder, OutputFormat format) {
+  // A Windows console shows UTF-8 (the JSON's names) only through writeMessage.
+  if (isConsole(stdout)) {
+    std::string text;
+    writeOutput(image, decoder, format, nullptr, &text);
+    writeMessage(stdout, text);
+    return 0;
+  }
   bool written = writeOutput(image, decoder, format, stdout, nullptr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) written = false;
   if (!written) return failWith(console, "Error writing output file: \"-\"\n");

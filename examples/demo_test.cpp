@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "platform/platform.h"
 #include "testing/report_rows.h"
 #include "testing/tool_runner.h"
@@ -41,21 +45,61 @@ std::vector<std::string> fieldsOf(const std::string& row) {
   return fields;
 }
 
-// Every button of the learned panel is named after the protocol its code
-// decodes as: a code the decoder library does not read would get a hex row.
+// The fields a learned button's name gives its `index`-th decode: that comma-separated group
+// after the colon, such as "D4 S7 F18" (other letters, as T1 or E4, are shown in Misc).
+struct NamedFields {
+  std::string device, subdevice, obc;
+};
+
+NamedFields namedFields(const std::string& key, int index) {
+  std::string groups = key.substr(key.rfind(':') + 1);
+  for (int i = 0; i < index && groups.find(',') != std::string::npos; ++i) {
+    groups = groups.substr(groups.find(',') + 1);
+  }
+  const std::string group = groups.substr(0, groups.find(','));
+  NamedFields named;
+  size_t at = 0;
+  while (at < group.size()) {
+    const size_t end = std::min(group.find(' ', at), group.size());
+    const std::string token = group.substr(at, end - at);
+    if (token.size() > 1 && isdigit(static_cast<unsigned char>(token[1]))) {
+      if (token[0] == 'D') named.device = token.substr(1);
+      if (token[0] == 'S') named.subdevice = token.substr(1);
+      if (token[0] == 'F') named.obc = token.substr(1);
+    }
+    at = end + 1;
+  }
+  return named;
+}
+
+// Every button of the learned panel is named after the protocol its code decodes as and the
+// fields it was made from: a code the decoder library does not read would get a hex row.
 TEST(Demo, LearnedCodesDecodeAsTheirButtonsSay) {
   void* library = openLibrary(builtFile(REMTAB_DECODER).c_str());
   ASSERT_NE(library, nullptr);
   const auto decoder = reinterpret_cast<BurstlexEntry>(findSymbol(library, "Burstlex"));
   ASSERT_NE(decoder, nullptr);
   int learnedRows = 0;
+  std::string button;
+  int decode = 0;  // of the same button
   for (const std::string& row : rowsOf(buildDemo(), decoder)) {
     const std::vector<std::string> f = fieldsOf(row);
     if (f[Panel] != "Learned") continue;
     ++learnedRows;
+    decode = f[Key] == button ? decode + 1 : 0;
+    button = f[Key];
     const std::string protocol = f[Key].substr(0, f[Key].find_first_of(" ,:"));
     EXPECT_EQ(f[Protocol], protocol) << f[Key];
-    EXPECT_NE(f[OBC], "") << f[Key];  // every protocol has a function; some lack a device
+    NamedFields want = namedFields(f[Key], decode);
+    // The NEC family leaves SubDev empty where S = 255 - D, as its predefined rows do.
+    const bool nec = protocol.rfind("NEC", 0) == 0 || protocol == "Pioneer";
+    if (nec && !want.subdevice.empty() &&
+        std::stoi(want.device) + std::stoi(want.subdevice) == 255) {
+      want.subdevice.clear();
+    }
+    EXPECT_EQ(f[Device], want.device) << f[Key];
+    EXPECT_EQ(f[SubDev], want.subdevice) << f[Key];
+    EXPECT_EQ(f[OBC], want.obc) << f[Key];
   }
   EXPECT_GT(learnedRows, 0);
   closeLibrary(library);

@@ -1,6 +1,8 @@
 // Writes the fuzz seed corpora: configuration images of every layout, every
 // IR code type and every guard case for fuzz_walk, and learned codes of every
-// protocol the signal encoder knows for fuzz_decoder.
+// protocol the signal encoder knows and of no known protocol (one of each
+// coding the decoder reads generically, with the damage it repairs) for
+// fuzz_decoder.
 //   make_corpus DIR   writes DIR/walk/* and DIR/decoder/*
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "fuzz/decoder_call.h"
 #include "testing/image_builder.h"
+#include "testing/irp_row.h"
 #include "testing/signal_encoder.h"
 
 namespace {
@@ -253,6 +256,59 @@ void writeWalkCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
   corpus.write("header-only", std::vector<uint8_t>(48, 0));
 }
 
+// Codes of no known protocol: an IRP row, its bit count and the capture.
+struct Generic {
+  const char* name;
+  const char* irp;
+  int bits;
+  irp_row::Capture capture;
+};
+
+irp_row::Capture captured(int frames, int broken, bool cut_start, bool lead_out_lost) {
+  irp_row::Capture c;
+  c.frames = frames;
+  c.jitter = 0.04;
+  c.skew_us = 50;
+  c.broken_marks = broken;
+  c.cut_start = cut_start;
+  c.lead_out_lost = lead_out_lost;
+  c.layout = frames > 1 ? irp_row::Layout::kFirstOnce : irp_row::Layout::kOnce;
+  return c;
+}
+
+const Generic kGeneric[] = {
+    {"generic-PW27", "{38k,600,msb}<1,-5.7|2.3,-5.7>(D:27,-36m)+", 27,
+     captured(7, 2, false, false)},
+    {"generic-PD24-ditto", "{38k,560,msb}<1,-1|1,-3>(8,-4,D:24,1,-40m,(8,-2,1,-90m)*)", 24,
+     captured(3, 0, false, false)},
+    {"generic-PD200", "{38k,430,msb}<1,-1|1,-3>(8,-4,D:200,1,-20m)+", 200,
+     captured(1, 0, false, true)},
+    {"generic-BP16", "{36k,500,msb}<1,-1|-1,1>(D:16,-30m)+", 16, captured(4, 1, true, false)},
+    {"generic-PP4-32", "{38k,300,msb}<1,-2|1,-3|1,-4|1,-5>(D:32,1,-20m)+", 32,
+     captured(3, 0, true, false)},
+    {"generic-PP16-64",
+     "{38k,1,msb}<200,-700|200,-850|200,-1000|200,-1150|200,-1300|200,-1450|200,-1600|200,-1750|"
+     "200,-1900|200,-2050|200,-2200|200,-2350|200,-2500|200,-2650|200,-2800|200,-2950>"
+     "(1600,-4000,D:64,200,-30m)+",
+     64, captured(2, 0, false, false)},
+};
+
+void writeGenericCodes(Corpus& corpus) {
+  uint32_t x = 7;
+  for (Generic g : kGeneric) {
+    std::vector<uint8_t> bits;
+    for (int i = 0; i < g.bits; ++i) {
+      x = x * 1664525u + 1013904223u;
+      bits.push_back(static_cast<uint8_t>(x >> 31));
+    }
+    if (std::string(g.name).find("PP16") != std::string::npos) g.capture.jitter = 0.01;
+    se::LearnedCode c;
+    if (!irp_row::renderIrpRow(g.irp, bits, g.capture, &c)) continue;
+    corpus.write(g.name,
+                 decoderInputOf(c.carrier_word, false, c.once_pairs, c.repeat_pairs, c.words));
+  }
+}
+
 void writeDecoderCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
   int index = 0;
   for (const Learned& code : learned) {
@@ -265,6 +321,7 @@ void writeDecoderCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
   corpus.write("zero-durations", decoderInputOf(0x6D, false, 4, 4, Words(16, 0)));
   corpus.write("longest-durations", decoderInputOf(0xFFFF, false, 2, 2, Words(8, 0xFFFF)));
   corpus.write("most-pairs", decoderInputOf(0x6D, false, 1023, 1023, Words(4092, 21)));
+  writeGenericCodes(corpus);
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ bool removeFile(const char* path);
 // user typed it, whatever the console's code page.
 void writeMessage(std::FILE* stream, const std::string& text);
 
+// Whether `stream` is a Windows console, where writeMessage turns UTF-8 into
+// the console's own characters; false on POSIX, whose terminals read UTF-8.
+bool isConsole(std::FILE* stream);
+
 // The decoder library's file name.
 const char* decoderLibraryName();
 

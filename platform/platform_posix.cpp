@@ -22,6 +22,10 @@ void writeMessage(std::FILE* stream, const std::string& text) {
   std::fflush(stream);
 }
 
+bool isConsole(std::FILE*) {
+  return false;
+}
+
 const char* decoderLibraryName() {
   return "libburstlex.so";
 }

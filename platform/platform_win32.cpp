@@ -97,11 +97,16 @@ bool removeFile(const char* path) {
   return _wremove(wide(path).c_str()) == 0;
 }
 
-void writeMessage(std::FILE* stream, const std::string& text) {
-  std::fflush(stream);
+bool isConsole(std::FILE* stream) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
   DWORD mode;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+void writeMessage(std::FILE* stream, const std::string& text) {
+  std::fflush(stream);
+  if (isConsole(stream)) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
     const std::wstring units = wide(text.c_str());
     DWORD written;
     WriteConsoleW(handle, units.data(), static_cast<DWORD>(units.size()), &written, nullptr);

@@ -14,6 +14,9 @@ constexpr const char* kColumnNames[kColumnCount] = {
     "Sequence", "Key",    "Panel",  "DevName", "Top", "Freq", "Once",   "Rept",
 };
 
+// Room for a usual row with a code of some hundred words, reserved at once.
+constexpr size_t kLineRoom = 1024;
+
 enum class Kind { kText, kInteger, kNumber };
 
 // The columns whose texts are numbers: decimal counts and numbers, and the
@@ -67,12 +70,16 @@ void appendCode(std::string& out, const CodeRecord& code) {
 }  // namespace
 
 void writeJsonRow(ReportSink& sink, const ReportRow& row, const CodeRecord* code) {
-  std::string line = "{";
+  std::string line;
+  line.reserve(kLineRoom);
+  line += '{';
   for (int column = 0; column < kColumnCount; ++column) {
     const Slot& slot = row.slots[column];
     if (!slot.set || slot.text.empty()) continue;
     if (line.size() > 1) line += ',';
-    appendFormatted(line, "\"%s\":", kColumnNames[column]);
+    line += '"';
+    line += kColumnNames[column];
+    line += "\":";
     appendValue(line, column, slot.text);
   }
   if (code != nullptr) appendCode(line, *code);

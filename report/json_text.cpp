@@ -72,12 +72,24 @@ size_t integerPart(std::string_view text) {
   return sign + digits;
 }
 
+// Printable ASCII that a JSON string holds as it is; no key symbol is among it.
+bool plainByte(uint8_t b) {
+  return b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
+}
+
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
-  for (const char c : text) {
-    const uint8_t b = static_cast<uint8_t>(c);
+  for (size_t at = 0; at < text.size(); ++at) {
+    size_t end = at;
+    while (end < text.size() && plainByte(static_cast<uint8_t>(text[end]))) ++end;
+    if (end > at) {  // a run of plain text, copied whole
+      out.append(text.data() + at, end - at);
+      at = end;
+      if (at == text.size()) break;
+    }
+    const uint8_t b = static_cast<uint8_t>(text[at]);
     if (b == 0) break;
     if (const char* symbol = keySymbolName(b)) {
       out += '`';

@@ -30,7 +30,7 @@ std::vector<int32_t> onePress(const CodeTiming& timing, int32_t* finalSpace) {
     *finalSpace = press.back();
     press.pop_back();
   }
-  // LIRC reads 0 as no duration at all; a stored 0 becomes the shortest one.
+  // LIRC ends a raw code at a 0; a stored 0 becomes the shortest duration.
   for (int32_t& us : press) us = std::max<int32_t>(us, 1);
   return press;
 }

@@ -76,6 +76,18 @@ TEST(LircRemotes, DevicesCarriersAndButtonNames) {
   EXPECT_EQ(remotes[0].gap, 20195);
 }
 
+// LIRC ends a raw code at a 0 (its simulator sends nothing of "100 0 100 200
+// 300"); a stored 0 is written as the shortest duration instead.
+TEST(LircRemotes, StoredZeroDurationIsKept) {
+  ImageBuilder b;
+  const int code = learned(b, "Odd", 0x006D, {0x0010, 0x0000, 0x0010, 0x0020}, {});
+  b.keySlot(b.device(TopList::H, "TV"), 0, b.actionList({irAction(code)}));
+  const std::vector<LircRemote> remotes = remotesOf(b.build());
+  ASSERT_EQ(remotes.size(), 1u);
+  ASSERT_EQ(remotes[0].codes.size(), 1u);
+  EXPECT_EQ(remotes[0].codes[0].durations, (std::vector<int32_t>{420, 1, 420}));
+}
+
 // A word LIRC reads as a name: a letter or digit, then letters, digits and "_.+-".
 bool isLircWord(const std::string& word) {
   if (word.empty() || !std::isalnum(static_cast<unsigned char>(word[0]))) return false;

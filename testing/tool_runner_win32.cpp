@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/utf16.h"
 #include "testing/tool_runner.h"
@@ -148,15 +149,23 @@ ToolRun runTool(const std::string& binary, const std::vector<std::string>& args,
   startup.hStdOutput = createInheritable(outPath);
   startup.hStdError = createInheritable(errPath);
   PROCESS_INFORMATION process{};
-  BOOL started;
-  {
+  BOOL started = FALSE;
+  DWORD startError = 0;
+  // Under Wine a process start now and then fails while many tests start
+  // processes at once; a few tries a moment apart tell that from a real fault.
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(250);
     const EnvironmentOverride childEnvironment(environment);
     started = CreateProcessW(wide(program).c_str(), &wideCommandLine[0], nullptr, nullptr, TRUE, 0,
                              nullptr, wide(workDir).c_str(), &startup, &process);
+    if (!started) startError = GetLastError();
   }
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
-  if (!started) throw std::runtime_error("cannot start " + program);
+  if (!started) {
+    throw std::runtime_error("cannot start " + program + " (error " + std::to_string(startError) +
+                             ")");
+  }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);

@@ -1,0 +1,199 @@
+// The capture habits a protocol's frames allow, derived from the frames themselves, so that a
+// new row gets them without a word of its own.
+#include "burstlex/protocol_habits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "burstlex/timing.h"
+
+namespace burstlex {
+
+namespace {
+
+bool compileText(const ProtocolRow& row, const std::string& text, FrameTemplate* frame) {
+  Coding coding;
+  return parseCoding(row.coding, row.unit_us, &coding) &&
+         parseFrame(text.c_str(), coding, row.unit_us, row.msb, frame);
+}
+
+// Offsets of the commas between the items of a frame body (not those inside <...>(...)).
+std::vector<size_t> itemCommas(const std::string& body) {
+  std::vector<size_t> commas;
+  int depth = 0;
+  for (size_t i = 0; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    if (c == ',' && depth == 0) commas.push_back(i);
+  }
+  return commas;
+}
+
+// A frame such as D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165 is two frames in one: the body splits
+// at a comma into two parts that each send every field and end in a lead-out at least half the
+// frame's. Definitions and ranges after the body ({...}, [...]) hold for either half.
+void compileHalves(const ProtocolRow& row, Protocol* p) {
+  p->has_halves = false;
+  const uint32_t letters = p->frame.letters;
+  if (letters == 0) return;
+  const std::string text = row.frame;
+  const size_t body_end = std::min(text.find('{'), text.find('['));
+  const std::string body = text.substr(0, body_end);
+  const std::string after = body_end == std::string::npos ? "" : text.substr(body_end);
+  const double lead_out = shortestLeadOut(p->frame);
+  for (size_t comma : itemCommas(body)) {
+    FrameTemplate first, second;
+    if (!compileText(row, body.substr(0, comma) + after, &first) ||
+        !compileText(row, body.substr(comma + 1) + after, &second)) {
+      continue;
+    }
+    if (first.letters != letters || second.letters != letters) continue;
+    if (shortestLeadOut(first) < lead_out * kLeadOutShare) continue;
+    p->half[0] = first;
+    p->half[1] = second;
+    p->has_halves = true;
+    return;
+  }
+}
+
+bool sameStep(const Step& a, const Step& b) {
+  return a.kind == b.kind && a.us == b.us && a.pad == b.pad && a.letter == b.letter &&
+         a.constant == b.constant && a.width == b.width && a.shift == b.shift &&
+         a.min_width == b.min_width && a.width_letter == b.width_letter &&
+         a.complement == b.complement && a.msb == b.msb && a.coding == b.coding;
+}
+
+// Whether `repeat` is `frame` after its leading durations (the lead-in).
+bool isFrameWithoutLeadIn(const FrameTemplate& frame, const FrameTemplate& repeat) {
+  size_t lead = 0;
+  while (lead < frame.steps.size() && frame.steps[lead].kind == StepKind::kDuration) ++lead;
+  if (lead == 0 || frame.steps.size() - lead != repeat.steps.size()) return false;
+  for (size_t i = 0; i < repeat.steps.size(); ++i) {
+    if (!sameStep(frame.steps[lead + i], repeat.steps[i])) return false;
+  }
+  return true;
+}
+
+// The longest mark a frame can show: its longest mark duration or symbol mark, merged with
+// the leading mark of a symbol that follows.
+double longestMark(const FrameTemplate& f) {
+  double longest = 0, leading = 0;
+  for (const Coding& c : f.coding) {
+    for (int i = 0; i < c.symbol_count; ++i) {
+      if (c.length[i] > 0 && c.us[i][0] > 0) leading = std::max(leading, c.us[i][0]);
+      for (int k = 0; k < c.length[i]; ++k) longest = std::max(longest, c.us[i][k]);
+    }
+  }
+  for (const Step& s : f.steps) {
+    if (s.kind == StepKind::kDuration) longest = std::max(longest, s.us);
+  }
+  return longest + leading;
+}
+
+// --- Rivals. ---
+
+// One place of a frame's layout: a duration or lead-out (with its nominal µs), or one symbol of
+// a pulse coding (each symbol a mark and a space).
+struct Slot {
+  int kind;  // 1 mark, -1 space, 0 lead-out, 2 symbol
+  double us;
+  const Coding* coding;
+};
+
+bool isPulseCoding(const Coding& c) {
+  if (c.bits_per_symbol != 1) return false;
+  for (int i = 0; i < c.symbol_count; ++i) {
+    if (c.length[i] != 2 || c.us[i][0] <= 0 || c.us[i][1] >= 0) return false;
+  }
+  return true;
+}
+
+// The layout of a frame, or an empty one where a coding is not a pulse coding (bi-phase
+// frames merge their half-bits, and their rows keep the table's order).
+std::vector<Slot> layoutOf(const FrameTemplate& f) {
+  std::vector<Slot> slots;
+  for (const Step& s : f.steps) {
+    if (s.kind == StepKind::kField) {
+      const Coding& c = f.coding[s.coding];
+      if (!isPulseCoding(c)) return {};
+      for (int i = 0; i < s.width; ++i) slots.push_back({2, 0, &c});
+    } else if (s.kind == StepKind::kLeadOut) {
+      slots.push_back({0, s.us, nullptr});
+    } else {
+      slots.push_back({s.us > 0 ? 1 : -1, std::fabs(s.us), nullptr});
+    }
+  }
+  return slots;
+}
+
+bool near(double a, double b) {
+  return std::fabs(a - b) <= 0.01 * std::max(std::fabs(a), std::fabs(b));
+}
+
+bool sameCodingTiming(const Coding& a, const Coding& b) {
+  if (a.symbol_count != b.symbol_count) return false;
+  for (int i = 0; i < a.symbol_count; ++i) {
+    for (int k = 0; k < 2; ++k) {
+      if (!near(a.us[i][k], b.us[i][k])) return false;
+    }
+  }
+  return true;
+}
+
+// Same layout, other timing: the same bursts may fit both frames.
+bool rivalLayouts(const std::vector<Slot>& a, const std::vector<Slot>& b) {
+  if (a.empty() || a.size() != b.size()) return false;
+  bool same_timing = true;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].kind != b[i].kind) return false;
+    if (a[i].kind == 2) {
+      if (a[i].coding->symbol_count != b[i].coding->symbol_count) return false;
+      same_timing = same_timing && sameCodingTiming(*a[i].coding, *b[i].coding);
+    } else {
+      same_timing = same_timing && near(a[i].us, b[i].us);
+    }
+  }
+  return !same_timing;
+}
+
+// The frames a signal of the protocol may begin with.
+std::vector<std::vector<Slot>> startingLayouts(const Protocol& p) {
+  std::vector<std::vector<Slot>> layouts = {layoutOf(p.frame)};
+  if (p.has_repeat && (p.row->repeat_may_start || p.repeat_lacks_lead_in)) {
+    layouts.push_back(layoutOf(p.repeat));
+  }
+  if (p.has_halves) {
+    layouts.push_back(layoutOf(p.half[0]));
+    layouts.push_back(layoutOf(p.half[1]));
+  }
+  return layouts;
+}
+
+}  // namespace
+
+void compileHabits(const ProtocolRow& row, Protocol* p) {
+  compileHalves(row, p);
+  p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
+  p->longest_mark_us = longestMark(p->frame);
+  if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
+  if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));
+}
+
+void findRivals(std::vector<Protocol>* protocols) {
+  std::vector<std::vector<std::vector<Slot>>> layouts;
+  for (const Protocol& p : *protocols) layouts.push_back(startingLayouts(p));
+  for (size_t i = 0; i < protocols->size(); ++i) {
+    for (size_t j = i + 1; j < protocols->size(); ++j) {
+      bool rival = false;
+      for (const auto& a : layouts[i]) {
+        for (const auto& b : layouts[j]) rival = rival || rivalLayouts(a, b);
+      }
+      if (rival) (*protocols)[i].rivals.push_back(static_cast<int>(j));
+    }
+  }
+}
+
+}  // namespace burstlex
