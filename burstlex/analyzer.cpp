@@ -27,6 +27,7 @@ constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.6;
 constexpr double kMaxBreakUs = 400;
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
+constexpr size_t kMaxReadings = 64;  // as many as the decoder reports of one code
 constexpr double kShortestUs = 50;   // shorter data durations are a capture's glitches
 
 // One mark and the space after it, after repair.
@@ -457,14 +458,17 @@ bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group
 }
 
 // Whole frames of equal bits are copies of one reading; a cut frame joins the reading whose
-// bits it begins or ends, and is dropped where it fits none: it shows no frame whole.
+// bits it begins or ends, and is dropped where it fits none: it shows no frame whole. Frames
+// of a reading beyond the first kMaxReadings start none, so the vote stays linear in the code.
 std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
   std::vector<Group> groups;
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const FrameRead& f = frames[i];
       if (!f.holdsCode() || (f.cut || f.tail_cut) != (pass == 1)) continue;
-      if (!joinGroup(frames, i, &groups) && pass == 0) groups.push_back(Group{{i}, i, false});
+      if (!joinGroup(frames, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
+        groups.push_back(Group{{i}, i, false});
+      }
     }
   }
   for (Group& g : groups) std::sort(g.members.begin(), g.members.end());

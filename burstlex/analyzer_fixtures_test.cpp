@@ -153,3 +153,25 @@ TEST(AnalyzerFixtures, CopiesOutvoteACopyWithAStrayLength) {
 
 }  // namespace
 }  // namespace burstlex
+
+namespace burstlex {
+namespace {
+
+// An air conditioner's code of two different frames, each sent twice: two readings in the
+// order sent, each spanning its copies.
+TEST(AnalyzerFixtures, DifferentFramesGiveReadingsInOrder) {
+  std::vector<int32_t> d = copies(pulseDistance("1011001110001011", true), 2);
+  const std::vector<int32_t> second = copies(pulseDistance("0100110001110100", true), 2);
+  d.insert(d.end(), second.begin(), second.end());
+  const std::vector<Decoded> got = decodeAll(d, 38000, static_cast<int>(d.size() / 2), 0);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].protocol, "?PD16");
+  EXPECT_EQ(got[1].protocol, "?PD16");
+  EXPECT_NE(got[0].misc.find("{D=0xB38B}"), std::string::npos) << got[0].misc;
+  EXPECT_NE(got[1].misc.find("{D=0x4C74}"), std::string::npos) << got[1].misc;
+  EXPECT_EQ(got[0].decodeText(), "0_36");  // 2 copies of a lead-in, 16 bits and a closing mark
+  EXPECT_EQ(got[1].decodeText(), "36_36");
+}
+
+}  // namespace
+}  // namespace burstlex
