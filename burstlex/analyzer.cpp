@@ -304,6 +304,9 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
+  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
+  // first test, before the clusters are sorted out.
+  if (leastRepeatedClusters(marks) > 2) return false;
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;

@@ -24,6 +24,40 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
   return out;
 }
 
+namespace {
+
+constexpr double kBinOffsetUs = 60 / 0.35;  // a cluster's reach: us + offset grows by 1.35
+constexpr double kBinRatio = 1.36;
+constexpr int kBins = 80;  // up to 2^31 µs and beyond
+
+// The lower edges of the bins over us + kBinOffsetUs, the first from 0.
+struct BinEdges {
+  double edge[kBins] = {};
+  BinEdges() {
+    double e = kBinOffsetUs;
+    for (int i = 1; i < kBins; ++i, e *= kBinRatio) edge[i] = e;
+  }
+};
+
+}  // namespace
+
+int leastRepeatedClusters(const std::vector<double>& durations) {
+  static const BinEdges bins;
+  int count[kBins] = {};
+  for (double us : durations) {
+    const double* at = std::upper_bound(bins.edge, bins.edge + kBins, us + kBinOffsetUs);
+    ++count[at == bins.edge ? 0 : at - bins.edge - 1];
+  }
+  int found = 0;
+  int last = -2;
+  for (int i = 1; i + 1 < kBins; ++i) {  // the first and last bins are open-ended
+    if (count[i] < 4 || i < last + 2) continue;
+    ++found;
+    last = i;
+  }
+  return found;
+}
+
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {
   int best = -1;
   double best_distance = 0;

@@ -20,6 +20,14 @@ struct Cluster {
 // narrows that ratio (1.35 is the default; the fine grid of 16 space lengths uses less).
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = 1.35);
 
+// A lower bound, found without sorting, on the clusters of two durations or more that
+// clusterDurations(durations) makes: a cheap first test that rejects noise, whose durations
+// fill many lengths. The durations are put in bins of ratio 1.36 over us + 60 / 0.35 µs (so
+// that the ratio between the bins of any two durations that share a cluster is under 1.36);
+// a bin holds parts of at most three clusters, so four durations in it put two in one cluster,
+// and bins two or more apart share no cluster.
+int leastRepeatedClusters(const std::vector<double>& durations);
+
 // The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
 // of its mean and 60 µs on either side.
 int fittingCluster(const std::vector<Cluster>& clusters, double us);

@@ -1,13 +1,24 @@
 // Index arithmetic over the once part and the looping repeat part.
 #include "burstlex/burst_stream.h"
 
+#include <cstddef>
+
 namespace burstlex {
 
-double durationAt(const BurstStream& s, int i) {
+double storedDurationAt(const BurstStream& s, int i) {
   const int stored = 2 * codePairs(s);
   const int index = i < stored ? i : 2 * s.once_pairs + (i - stored);
   const int32_t value = s.durations[index];
   return value < 0 ? 0.0 : static_cast<double>(value);
+}
+
+BurstStream withDurations(const BurstStream& s, std::vector<double>* us) {
+  const int length = streamLength(s);
+  us->resize(static_cast<size_t>(length));
+  for (int i = 0; i < length; ++i) (*us)[static_cast<size_t>(i)] = storedDurationAt(s, i);
+  BurstStream out = s;
+  out.us = us->data();
+  return out;
 }
 
 bool isPartEnd(const BurstStream& s, int i) {

@@ -4,6 +4,7 @@
 #define BURSTLEX_BURST_STREAM_H_
 
 #include <cstdint>
+#include <vector>
 
 namespace burstlex {
 
@@ -12,7 +13,8 @@ struct BurstStream {
   const int32_t* durations = nullptr;
   int once_pairs = 0;
   int repeat_pairs = 0;
-  int32_t frequency_hz = 0;  // 0: the code was learned without carrier
+  int32_t frequency_hz = 0;    // 0: the code was learned without carrier
+  const double* us = nullptr;  // when set: every duration of the stream, as durationAt gives it
 };
 
 // Pairs stored in the code, and durations in the stream (the repeat part counted twice).
@@ -24,11 +26,18 @@ inline int streamLength(const BurstStream& s) {
 }
 
 inline bool isMarkIndex(int i) {
-  return i % 2 == 0;
+  return (i & 1) == 0;
 }
 
 // Duration i of the stream, 0 <= i < streamLength; negative values count as 0.
-double durationAt(const BurstStream& s, int i);
+double storedDurationAt(const BurstStream& s, int i);
+inline double durationAt(const BurstStream& s, int i) {
+  return s.us != nullptr ? s.us[i] : storedDurationAt(s, i);
+}
+
+// The stream's durations laid out once (streamLength of them, into `us`), for the scan's many
+// reads: `s` with them set.
+BurstStream withDurations(const BurstStream& s, std::vector<double>* us);
 
 // Whether duration i is the last one of the once part or of a copy of the repeat part, where
 // learners cut or stretch the gap.

@@ -1,6 +1,6 @@
-// The measured figure: on encoder-made codes of every protocol, with random fields, shapes
-// and distortions, at least 99% decode to exactly the right protocol and fields, and no
-// random noise decodes at all.
+// The measured figure: on encoder-made codes of every protocol, with random fields, shapes,
+// distortions and capture habits, at least 99% decode to exactly the right protocol and fields, and
+// no random noise decodes at all.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,12 +30,14 @@ bool decodesExactly(const std::string& protocol, CaseRandom* rng, uint32_t seed)
     EncodeOptions options;
     options.shape = shapes[rng->upTo(static_cast<uint32_t>(shapes.size() - 1))];
     options.distortion = randomDistortion(protocol, rng);
+    options.habit = randomHabit(rng);
     options.seed = seed;
     const signal_encoder::IrFields fields = randomFields(protocol, rng);
     LearnedCode code;
     if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
     Decoded want = expectedDecode(protocol, fields);
     want.protocol = expectedProtocol(protocol, options.shape, options.distortion.no_carrier);
+    noteHabit(options.habit, &want);
     const std::vector<Decoded> got = decodeAll(code);
     return got.size() == 1 && sameDecode(got[0], want);
   }

@@ -1,4 +1,5 @@
-// Values and texts of a decode; all text goes through snprintf into 128-byte buffers.
+// Values and texts of a decode; all text goes into 128-byte buffers, through snprintf where
+// it is formatted.
 #include "burstlex/decode_text.h"
 
 #include <cstdio>
@@ -16,6 +17,16 @@ int32_t reported(const Signal& s, char letter) {
   if (!sends(*s.protocol, letter)) return -1;
   return static_cast<int32_t>(fieldValue(s.fields, letter));
 }
+
+}  // namespace
+
+void copyText(char* to, const char* from) {
+  int n = 0;
+  for (; n < kTextBytes - 1 && from[n] != '\0'; ++n) to[n] = from[n];
+  to[n] = '\0';
+}
+
+namespace {
 
 void append(char* text, const char* separator, const char* item) {
   const size_t used = std::strlen(text);
@@ -67,7 +78,7 @@ void writeError(const Signal& s, char* error) {
 void describeSignal(const Signal& signal, DecodeValues* out) {
   *out = DecodeValues{};
   const ProtocolRow& row = *signal.protocol->row;
-  std::snprintf(out->protocol, kTextBytes, "%s", row.name);
+  copyText(out->protocol, row.name);
   out->device = reported(signal, 'D');
   out->subdevice = reported(signal, 'S');
   out->obc = reported(signal, 'F');

@@ -20,6 +20,9 @@ struct DecodeValues {
   char error[kTextBytes] = {};
 };
 
+// Copies `from` into a text buffer: at most kTextBytes - 1 characters and a terminator.
+void copyText(char* to, const char* from);
+
 // D, S and F of the signal (-1 where the protocol has none), hex[0] where the protocol's EFC
 // numbering is known, misc such as "T=1", and a note of the repairs the decode needed.
 void describeSignal(const Signal& signal, DecodeValues* out);

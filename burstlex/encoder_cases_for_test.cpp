@@ -1,6 +1,7 @@
 // Test helper: case generation and expected decodes for encoder-made codes.
 #include "burstlex/encoder_cases_for_test.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace burstlex {
@@ -128,6 +129,30 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
   return d;
 }
 
+void noteHabit(signal_encoder::Habit habit, Decoded* want) {
+  const char* note = habit == signal_encoder::Habit::kFirstHalf    ? "first half"
+                     : habit == signal_encoder::Habit::kSecondHalf ? "second half"
+                     : habit == signal_encoder::Habit::kNoLeadIn   ? "no lead-in"
+                                                                   : nullptr;
+  if (note == nullptr) return;
+  want->misc += want->misc.empty() ? note : std::string(" ") + note;
+}
+
+const std::vector<signal_encoder::Habit>& allHabits() {
+  using signal_encoder::Habit;
+  static const std::vector<Habit> habits = {Habit::kNone, Habit::kFirstHalf, Habit::kSecondHalf,
+                                            Habit::kNoLeadIn};
+  return habits;
+}
+
+signal_encoder::Habit randomHabit(CaseRandom* rng) {
+  return rng->upTo(1) == 0 ? signal_encoder::Habit::kNone : allHabits()[rng->upTo(3)];
+}
+
+double shortenLimitUs(const std::string& protocol) {
+  return std::min(200.0, 0.45 * signal_encoder::shortestMarkUs(protocol));
+}
+
 bool sameDecode(const Decoded& got, const Decoded& want) {
   for (int i = 0; i < 4; ++i) {
     if (got.hex[i] != want.hex[i]) return false;
@@ -153,7 +178,7 @@ double jitterLimit(const std::string& protocol) {
 signal_encoder::Distortion randomDistortion(const std::string& protocol, CaseRandom* rng) {
   signal_encoder::Distortion d;
   d.jitter = rng->uniform(0, jitterLimit(protocol));
-  d.skew_us = rng->uniform(0, 150);
+  d.skew_us = rng->upTo(3) == 0 ? -rng->uniform(0, shortenLimitUs(protocol)) : rng->uniform(0, 150);
   d.lead_out = static_cast<signal_encoder::LeadOut>(rng->upTo(3));
   const double carrier = carrierSplitsFraming(protocol) ? 0.012 : 0.03;
   d.carrier_offset = rng->uniform(-carrier, carrier);

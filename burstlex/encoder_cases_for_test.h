@@ -37,6 +37,18 @@ std::string expectedProtocol(const std::string& protocol, signal_encoder::Shape 
 // The decode that encoding `fields` must give, the protocol name aside.
 Decoded expectedDecode(const std::string& protocol, const signal_encoder::IrFields& fields);
 
+// The decode of a code held with a capture habit: its misc notes the half or the missing
+// lead-in.
+void noteHabit(signal_encoder::Habit habit, Decoded* want);
+
+// The habits a capture may show (kNone included), and a random one of them.
+const std::vector<signal_encoder::Habit>& allHabits();
+signal_encoder::Habit randomHabit(CaseRandom* rng);
+
+// The most by which a learner that shortens marks shortens the protocol's: up to 200 µs, and
+// less than half the shortest mark.
+double shortenLimitUs(const std::string& protocol);
+
 // Protocol, device, subdevice, obc, hex and misc equal.
 bool sameDecode(const Decoded& got, const Decoded& want);
 std::string describe(const Decoded& d);
@@ -45,9 +57,9 @@ std::string describe(const Decoded& d);
 // symbols differ by little, are read only from accurate captures.
 double jitterLimit(const std::string& protocol);
 
-// Random distortions within what the decoder must take: jitter up to its limit, skew up to 150 µs,
-// any lead-out fault, carrier off by up to 3% (1.2% where the carrier splits the framing),
-// and one code in ten without carrier.
+// Random distortions within what the decoder must take: jitter up to its limit, skew up to 150 µs
+// (in one code of four marks shortened instead, up to shortenLimitUs), any lead-out fault, carrier
+// off by up to 3% (1.2% where the carrier splits the framing), and one code in ten without carrier.
 signal_encoder::Distortion randomDistortion(const std::string& protocol, CaseRandom* rng);
 
 }  // namespace burstlex

@@ -1,8 +1,6 @@
 // The exported entry point: each call reports the next of the code's signals, or, where no
 // protocol of the table reads one, the next of the analyzer's readings (both found once per
 // code, see signal_cache.h). The lower 16 bits of context[1] count the decodes already reported.
-#include <cstdio>
-
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_text.h"
 #include "burstlex/signal_cache.h"
@@ -11,10 +9,6 @@ namespace {
 
 constexpr int kMaxPairs = 1 << 20;  // beyond any learned code; keeps index arithmetic safe
 constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
-
-void copyText(char* to, const char* from) {
-  std::snprintf(to, burstlex::kTextBytes, "%s", from);
-}
 
 bool validCall(const int32_t* context, const int32_t* durations, int32_t once, int32_t repeat) {
   if (context == nullptr || durations == nullptr) return false;
@@ -54,9 +48,9 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
     start_pair = signal.start_pair;
     end_pair = signal.end_pair;
   }
-  copyText(protocol, values.protocol);
-  if (misc != nullptr) copyText(misc, values.misc);
-  if (error != nullptr) copyText(error, values.error);
+  burstlex::copyText(protocol, values.protocol);
+  if (misc != nullptr) burstlex::copyText(misc, values.misc);
+  if (error != nullptr) burstlex::copyText(error, values.error);
   if (device != nullptr) *device = values.device;
   if (subdevice != nullptr) *subdevice = values.subdevice;
   if (obc != nullptr) *obc = values.obc;

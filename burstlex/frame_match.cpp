@@ -169,24 +169,18 @@ bool finishField(Search* s, std::size_t index, const Cursor& c, const Fields& fi
   return takeField(s, index, next, fields, bits, width);
 }
 
-// Whether every symbol of the coding begins with a mark (pulse-distance codings).
-bool symbolsBeginWithMark(const Coding& coding) {
-  for (int value = 0; value < coding.symbol_count; ++value) {
-    if (coding.length[value] == 0 || coding.us[value][0] <= 0) return false;
-  }
-  return true;
-}
-
 // Before the next symbol of a field: when every symbol begins with a mark and a space is open,
-// the next symbol's first segment closes that space whatever its value (closeRun). A space
-// that cannot fit makes each value fail at that one segment; this answers so at once, the
-// budget charged for those segments as if they had been laid.
-bool nextSymbolFails(Search* s, const Coding& coding, const Cursor& c) {
-  if (!c.open || isMarkIndex(c.pos) || c.lead_out || !symbolsBeginWithMark(coding)) return false;
-  int8_t lean = c.lean;
-  if (runFits(c, durationAt(s->stream, c.pos), false, &lean)) return false;
+// the next symbol's first segment closes that space whatever its value, the same way for each
+// value. It is closed here once, for all values; a space that cannot fit makes each value fail
+// at that one segment, and answers so at once, the budget charged for those segments as if
+// they had been laid.
+bool closeSpaceBeforeSymbol(Search* s, const Coding& coding, Cursor* c) {
+  if (!c->open || isMarkIndex(c->pos) || c->lead_out || !coding.marks_first) {
+    return true;
+  }
+  if (closeRun(*s, c)) return true;
   s->budget -= coding.symbol_count;
-  return true;
+  return false;
 }
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
@@ -200,10 +194,11 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
     if (finishField(s, index, c, fields, sent, have, have)) return true;
     if (s->budget < 0 || have >= step.width) return false;
   }
-  if (nextSymbolFails(s, coding, c)) return false;
+  Cursor before = c;
+  if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
   const float fine = static_cast<float>(coding.fine_space_us);
   for (int value = 0; value < coding.symbol_count; ++value) {
-    Cursor next = c;
+    Cursor next = before;
     bool laid = true;
     for (int k = 0; laid && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);

@@ -134,6 +134,8 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
   c->symbol_count = count;
   c->bits_per_symbol = bits;
   c->fine_space_us = fineSpaceUs(*c);
+  c->marks_first = true;
+  for (int i = 0; i < count; ++i) c->marks_first = c->marks_first && c->us[i][0] > 0;
   return true;
 }
 

@@ -24,6 +24,7 @@ struct Coding {
   int length[kMaxSymbols] = {};
   double us[kMaxSymbols][kMaxSymbolDurations] = {};
   double fine_space_us = 0;
+  bool marks_first = false;  // every symbol begins with a mark (pulse-distance codings)
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };

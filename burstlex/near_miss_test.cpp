@@ -46,16 +46,20 @@ TEST_P(NearMiss, DamagedFramesDoNotDecodeAsTheProtocol) {
       options.seed = seed;
       if (seed % 2 == 0) options.distortion = randomDistortion(protocol, &rng);
       options.distortion.no_carrier = false;
+      // A capture habit where the protocol has one (a lone half, no lead-in), else none.
+      options.habit = allHabits()[seed % allHabits().size()];
+      const signal_encoder::IrFields fields = randomFields(protocol, &rng);
       LearnedCode code;
-      if (!signal_encoder::encodeLearnedCode(protocol, randomFields(protocol, &rng), options,
-                                             &code)) {
-        continue;
+      if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
+        options.habit = signal_encoder::Habit::kNone;
+        if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
       }
       ++applied;
       const std::vector<Decoded> got = decodeAll(code);
       EXPECT_FALSE(decodesAs(got, protocol))
           << protocol << " damage " << static_cast<int>(damage) << " seed " << seed << " shape "
-          << shapeName(options.shape) << ": " << describe(got[0]);
+          << shapeName(options.shape) << " habit " << static_cast<int>(options.habit) << ": "
+          << describe(got[0]);
     }
   }
   EXPECT_GT(applied, 0);

@@ -26,6 +26,7 @@ bool expectOneDecode(const std::string& protocol, const IrFields& fields,
   if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) return false;
   Decoded want = expectedDecode(protocol, fields);
   want.protocol = expectedProtocol(protocol, options.shape, options.distortion.no_carrier);
+  noteHabit(options.habit, &want);
   const std::vector<Decoded> got = decodeAll(code);
   std::string seen = " jitter " + std::to_string(options.distortion.jitter) + " skew " +
                      std::to_string(options.distortion.skew_us) + " lead-out " +
@@ -57,10 +58,29 @@ TEST_P(EveryProtocol, CleanCodesInEveryShapeGiveOneDecode) {
   EXPECT_GE(shapes_applied, 6 * 4);  // the shapes every protocol can take
 }
 
+// Lone halves and frames without their lead-in, where the protocol has them, in every shape,
+// clean and with marks shortened or lengthened.
+TEST_P(EveryProtocol, CaptureHabitsInEveryShape) {
+  CaseRandom rng{0x4321 + std::hash<std::string>()(GetParam())};
+  for (signal_encoder::Habit habit : allHabits()) {
+    if (habit == signal_encoder::Habit::kNone) continue;
+    for (Shape shape : allShapes()) {
+      for (double skew : {0.0, -shortenLimitUs(GetParam()), 150.0}) {
+        EncodeOptions options;
+        options.shape = shape;
+        options.habit = habit;
+        options.distortion.skew_us = skew;
+        options.distortion.jitter = 0.5 * jitterLimit(GetParam());
+        expectOneDecode(GetParam(), randomFields(GetParam(), &rng), options);
+      }
+    }
+  }
+}
+
 TEST_P(EveryProtocol, EachDistortionAtItsLimit) {
   CaseRandom rng{0x5678 + std::hash<std::string>()(GetParam())};
   const double carrier = carrierSplitsFraming(GetParam()) ? 0.012 : 0.03;
-  std::vector<Distortion> cases(9);
+  std::vector<Distortion> cases(11);
   cases[0].jitter = jitterLimit(GetParam());
   cases[1].skew_us = 150;
   cases[2].lead_out = LeadOut::kCut;
@@ -72,6 +92,9 @@ TEST_P(EveryProtocol, EachDistortionAtItsLimit) {
   cases[8].jitter = jitterLimit(GetParam());
   cases[8].skew_us = 150;
   cases[8].lead_out = LeadOut::kMissing;
+  cases[9].skew_us = -shortenLimitUs(GetParam());
+  cases[10].jitter = 0.75 * jitterLimit(GetParam());
+  cases[10].skew_us = -0.75 * shortenLimitUs(GetParam());
   for (const Distortion& d : cases) {
     for (Shape shape : {Shape::kOnceAndRepeat, Shape::kManyCopies, Shape::kHalfCaught}) {
       for (uint32_t seed = 1; seed <= 3; ++seed) {

@@ -236,7 +236,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carri
     return false;
   }
   const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
-  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+  for (int w = 0; w < index.words; ++w) {
     for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
       const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
       if (!mayStartAt(stream, p, pair) || !tryProtocol(stream, p, pair, signal)) continue;
@@ -279,7 +279,19 @@ struct ScanSummary {
   const ProtocolRow* whole = nullptr;  // the framing of the signals read from whole frames
   bool several_wholes = false;         // whole frames of more than one framing
   int unread_pairs = 0;                // pairs that belong to no signal
+  int leading_unread = 0;              // of them, before the first signal
 };
+
+// A capture may begin inside a frame: pairs before the first signal that repeat the end of its
+// first frame, its lead-out aside, are that frame caught half-way.
+bool caughtTail(const BurstStream& s, int lead_pairs, const Signal& first) {
+  const int tail = 2 * lead_pairs;
+  if (tail == 0 || tail >= first.first_end - 2 * first.start_pair) return false;
+  for (int i = 0; i + 1 < tail; ++i) {
+    if (!sameDuration(durationAt(s, i), durationAt(s, first.first_end - tail + i))) return false;
+  }
+  return true;
+}
 
 // Drops the signals read without a lead-in or from lone halves where they do not account for
 // the whole code: next to whole frames of another protocol they are tails of its frames,
@@ -287,7 +299,10 @@ struct ScanSummary {
 // begin); next to bursts that no signal reads, or next to another signal read so, they are
 // what is left of a damaged frame (the intact half of a frame whose other half is broken or
 // reads otherwise, a frame behind a foreign lead-in).
-int dropTails(Signal* signals, int found, const ScanSummary& scan) {
+int dropTails(const BurstStream& stream, Signal* signals, int found, ScanSummary scan) {
+  if (found > 0 && caughtTail(stream, scan.leading_unread, signals[0])) {
+    scan.unread_pairs -= scan.leading_unread;
+  }
   int habits = 0;
   for (int i = 0; i < found; ++i) habits += readWithHabit(signals[i]) ? 1 : 0;
   int kept = 0;
@@ -308,17 +323,20 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
   return signalFrom(stream, pair, carrierSet(stream), signal);
 }
 
-int findSignals(const BurstStream& stream, Signal* signals, int max) {
+int findSignals(const BurstStream& code, Signal* signals, int max) {
+  std::vector<double> us;  // one allocation a code; no thread-local storage to tear down
+  const BurstStream stream = withDurations(code, &us);
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
   const ProtocolSet by_carrier = carrierSet(stream);
+  Signal sig;  // filled whole by each signal found (tryProtocol)
   ScanSummary scan;
   while (pair < pairs) {
-    Signal sig;
     if (!signalFrom(stream, pair, by_carrier, &sig)) {
       ++pair;
       ++scan.unread_pairs;
+      if (found == 0) ++scan.leading_unread;
       continue;
     }
     if (!readWithHabit(sig)) {
@@ -342,7 +360,7 @@ int findSignals(const BurstStream& stream, Signal* signals, int max) {
     }
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
-  return dropTails(signals, found, scan);
+  return dropTails(stream, signals, found, scan);
 }
 
 }  // namespace burstlex

@@ -116,6 +116,12 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
   std::sort(index.edges.begin(), index.edges.end());
   index.edges.erase(std::unique(index.edges.begin(), index.edges.end()), index.edges.end());
   index.cells.resize(index.edges.size() + 1);
+  index.bucket_cell.resize(static_cast<size_t>(DurationIndex::kBuckets));
+  for (int64_t b = 0; b < DurationIndex::kBuckets; ++b) {
+    const int64_t lowest = b << DurationIndex::kBucketShift;
+    const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), lowest);
+    index.bucket_cell[static_cast<size_t>(b)] = static_cast<uint16_t>(at - index.edges.begin());
+  }
   for (size_t cell = 0; cell < index.cells.size(); ++cell) {
     const int64_t v = cell == 0 ? kLowest : index.edges[cell - 1];  // the cell's lowest value
     for (const Window& w : windows) {
@@ -127,8 +133,14 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
 
 const ProtocolSet& cellOf(const DurationIndex& index, double us) {
   const auto v = static_cast<int64_t>(us);
-  const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
-  return index.cells[static_cast<size_t>(at - index.edges.begin())];
+  const int64_t bucket = v >> DurationIndex::kBucketShift;
+  if (v < 0 || bucket >= DurationIndex::kBuckets) {
+    const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
+    return index.cells[static_cast<size_t>(at - index.edges.begin())];
+  }
+  size_t cell = index.bucket_cell[static_cast<size_t>(bucket)];
+  while (cell < index.edges.size() && index.edges[cell] <= v) ++cell;
+  return index.cells[cell];
 }
 
 // The templates that can lie at a signal's first pair: the wrapper, the frame, the repeat
@@ -152,6 +164,7 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   StartIndex index;
   if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
   index.usable = true;
+  index.words = static_cast<int>((list.size() + 63) / 64);
   std::vector<Window> marks, spaces, gaps;
   for (size_t i = 0; i < list.size(); ++i) {
     const int p = static_cast<int>(i);
@@ -208,10 +221,16 @@ const StartIndex& startIndex() {
 ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                             const ProtocolSet& allowed) {
   if (!index.usable) return allowed;
-  ProtocolSet out = intersection(allowed, cellOf(index.first_mark, durationAt(stream, 2 * pair)));
-  out = intersection(out, cellOf(index.first_space, durationAt(stream, 2 * pair + 1)));
-  if (pair == 0 || pair == stream.once_pairs) return out;
-  return intersection(out, cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)));
+  const ProtocolSet& mark = cellOf(index.first_mark, durationAt(stream, 2 * pair));
+  const ProtocolSet& space = cellOf(index.first_space, durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  ProtocolSet out;
+  for (int w = 0; w < index.words; ++w) {
+    out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
+  }
+  return out;
 }
 
 }  // namespace burstlex

@@ -25,10 +25,15 @@ struct ProtocolSet {
 ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b);
 
 // The protocols whose windows hold an observed duration: windows over whole µs (observed
-// durations are whole µs), looked up by binary search over their edges.
+// durations are whole µs). A value v falls in cell upper_bound(edges, v): below kBuckets
+// buckets of 2^kBucketShift µs, found from its bucket's first cell and the few edges after it,
+// above by binary search.
 struct DurationIndex {
-  std::vector<int64_t> edges;      // ascending; a value v falls in cell upper_bound(v)
-  std::vector<ProtocolSet> cells;  // edges.size() + 1 cells
+  static constexpr int kBucketShift = 5;
+  static constexpr int64_t kBuckets = 4096;  // up to 131 ms
+  std::vector<int64_t> edges;                // ascending
+  std::vector<ProtocolSet> cells;            // edges.size() + 1 cells
+  std::vector<uint16_t> bucket_cell;         // the cell of each bucket's lowest value
 };
 
 struct StartIndex {
@@ -37,6 +42,7 @@ struct StartIndex {
   DurationIndex first_space;
   DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
   ProtocolSet all;
+  int words = 0;  // words of a set that hold protocols of the table
 };
 
 // The windows of the first two durations of a frame laid at a mark: the mark within the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -723,6 +724,47 @@ struct Frames {
   bool repeat_stands_alone;
 };
 
+// A frame sent as two halves: two runs of as many durations, each ending in a gap at least
+// half the frame's lead-out.
+bool splitHalves(const Durations& frame, Durations* first, Durations* second) {
+  const size_t half = frame.size() / 2;
+  if (frame.size() < 4 || frame.size() % 2 != 0 || frame.back() >= 0) return false;
+  if (frame[half - 1] >= 0 || -frame[half - 1] < -0.5 * frame.back()) return false;
+  first->assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(half));
+  second->assign(frame.begin() + static_cast<std::ptrdiff_t>(half), frame.end());
+  return true;
+}
+
+// Whether `frame` is `tail` after a lead-in of one mark and one space.
+bool isLeadInBefore(const Durations& frame, const Durations& tail) {
+  return frame.size() == tail.size() + 2 && std::equal(tail.begin(), tail.end(), frame.begin() + 2);
+}
+
+// The frames as a learner with the habit holds them; false where the protocol has no such form.
+bool applyHabit(Habit habit, Frames* f) {
+  switch (habit) {
+    case Habit::kNone:
+      return true;
+    case Habit::kFirstHalf:
+    case Habit::kSecondHalf: {
+      Durations first[2], repeat[2];
+      if (!f->final.empty() || !splitHalves(f->first, &first[0], &first[1]) ||
+          !splitHalves(f->repeat, &repeat[0], &repeat[1])) {
+        return false;
+      }
+      const int half = habit == Habit::kFirstHalf ? 0 : 1;
+      f->first = first[half];
+      f->repeat = repeat[half];
+      return true;
+    }
+    case Habit::kNoLeadIn:
+      if (!isLeadInBefore(f->first, f->repeat)) return false;
+      f->first = f->repeat;
+      return true;
+  }
+  return false;
+}
+
 bool layOut(const Frames& f, Shape shape, Random* rng, Sequence* once, Sequence* repeat) {
   const int first_pairs = static_cast<int>(f.first.size() / 2);
   switch (shape) {
@@ -805,14 +847,15 @@ void distortLeadOut(Sequence* s, LeadOut mode, double longest_space_us, Random* 
   if (mode == LeadOut::kMissing) gap = -rng->uniform(0, 120);
 }
 
+// Jitter and skew first: a gap the learner did not store has no length to skew.
 void distort(Sequence* s, const Distortion& d, double longest_space_us, Random* rng) {
-  distortLeadOut(s, d.lead_out, longest_space_us, rng);
   for (double& us : s->us) {
     const bool mark = us > 0;
     double length = std::fabs(us) * (1.0 + rng->uniform(-d.jitter, d.jitter));
     length += mark ? d.skew_us : -d.skew_us;
     us = mark ? std::max(length, 20.0) : -std::max(length, 10.0);
   }
+  distortLeadOut(s, d.lead_out, longest_space_us, rng);
 }
 
 uint16_t toWord(double value) {
@@ -894,6 +937,18 @@ double nominalCarrierHz(const std::string& protocol) {
   return p == nullptr ? 0 : p->carrier_hz;
 }
 
+double shortestMarkUs(const std::string& protocol) {
+  const ProtocolCode* p = find(protocol);
+  if (p == nullptr) return 0;
+  double shortest = 0;
+  for (const Durations& symbol : p->coding.symbols) {
+    for (double u : symbol) {
+      if (u > 0 && (shortest == 0 || u * p->unit_us < shortest)) shortest = u * p->unit_us;
+    }
+  }
+  return shortest;
+}
+
 bool encodeLearnedCode(const std::string& protocol, const IrFields& fields,
                        const EncodeOptions& options, LearnedCode* code) {
   const ProtocolCode* p = find(protocol);
@@ -912,6 +967,23 @@ bool encodeLearnedCode(const std::string& protocol, const IrFields& fields,
     frames.final = buildFrame(*p, p->final, f, options.damage, target, nullptr, nullptr);
   }
   frames.repeat_stands_alone = p->repeat_stands_alone;
+  if (options.habit == Habit::kNoLeadIn &&
+      (!p->has_lead_in || options.damage == Damage::kWrongLeadIn)) {
+    return false;
+  }
+  if (!applyHabit(options.habit, &frames)) return false;
+  // A lone half carries no copy of its fields to disagree with: only its constants are checked.
+  const bool lone_half = options.habit == Habit::kFirstHalf || options.habit == Habit::kSecondHalf;
+  if (lone_half && options.damage == Damage::kFlipRedundantBit) return false;
+  if (options.damage != Damage::kNone && options.habit != Habit::kNone) {
+    // The damage may lie in the part of the frame that the habit leaves out.
+    Frames clean = frames;
+    clean.first = buildFrame(*p, p->first, f, Damage::kNone, -1, nullptr, nullptr);
+    clean.repeat = buildFrame(*p, p->repeat != nullptr ? p->repeat : p->first, f, Damage::kNone, -1,
+                              nullptr, nullptr);
+    applyHabit(options.habit, &clean);
+    if (clean.first == frames.first) return false;
+  }
 
   Sequence once, repeat;
   if (!layOut(frames, options.shape, &rng, &once, &repeat)) return false;

@@ -55,6 +55,7 @@ enum class LeadOut { kKeep, kCut, kStretch, kMissing };
 struct Distortion {
   double jitter = 0;                  // each duration off by up to this share (0.15: ±15%)
   double skew_us = 0;                 // marks lengthened, spaces shortened by this many µs
+                                      // (negative: marks shortened, spaces lengthened)
   LeadOut lead_out = LeadOut::kKeep;  // the last gap of each part
   double carrier_offset = 0;          // share by which the carrier is off (0.02: 2% high)
   bool no_carrier = false;            // learned without carrier: frequency 0 is reported
@@ -69,9 +70,18 @@ enum class Damage {
   kWrongLeadIn,       // the lead-in mark and space at 55% of their length
 };
 
+// How some learners hold the frames of some protocols.
+enum class Habit {
+  kNone,
+  kFirstHalf,   // of a frame sent as two halves, each ending in a gap (Denon's): the first only
+  kSecondHalf,  // the second only
+  kNoLeadIn,    // frames without the lead-in, where the repeat frame is the frame without it
+};
+
 struct EncodeOptions {
   Shape shape = Shape::kOnceAndRepeat;
   Distortion distortion;
+  Habit habit = Habit::kNone;
   Damage damage = Damage::kNone;
   uint32_t seed = 1;  // picks jitter, skew share, cut points and the damaged bit
 };
@@ -97,9 +107,14 @@ bool fieldLimits(const std::string& protocol, FieldLimits* limits);
 // Nominal carrier of a protocol in Hz; 0 for an unknown name.
 double nominalCarrierHz(const std::string& protocol);
 
+// The shortest mark the protocol sends, in µs; 0 for an unknown name.
+double shortestMarkUs(const std::string& protocol);
+
 // Encodes one button press. False for an unknown protocol, a shape the protocol cannot take
-// (kRotated and kRepeatFramesOnly need a repeat frame that carries the fields), or a damage
-// it cannot take (no lead-in, no redundant bit). Field values are masked to their widths.
+// (kRotated and kRepeatFramesOnly need a repeat frame that carries the fields), a damage it
+// cannot take (no lead-in, no redundant bit) or a habit it does not have (no halves, no repeat
+// frame that is the frame without its lead-in; a wrong lead-in is not left out). Field values
+// are masked to their widths.
 bool encodeLearnedCode(const std::string& protocol, const IrFields& fields,
                        const EncodeOptions& options, LearnedCode* code);
 

@@ -1,0 +1,82 @@
+// The analyzer's clusters, and the cheap first test that bounds them from below.
+#include "burstlex/analyzer_clusters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace burstlex {
+namespace {
+
+int repeatedClusters(const std::vector<double>& durations) {
+  int n = 0;
+  for (const Cluster& c : clusterDurations(durations)) n += c.count >= 2 ? 1 : 0;
+  return n;
+}
+
+struct Random {
+  uint32_t state;
+  double upTo(double max) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % 1000000 / 1000000.0 * max;
+  }
+};
+
+// Jittered copies of a few lengths, lengths at the edge of a cluster's reach, and noise.
+TEST(AnalyzerClusters, CheapTestNeverExceedsTheRepeatedClusters) {
+  struct Case {
+    const char* what;
+    std::vector<double> lengths;  // each taken many times, with `jitter`
+    double jitter;
+    bool noise;
+  } cases[] = {
+      {"pulse distance", {560, 1690}, 0.15, false},
+      {"pulse width", {600, 1200}, 0.1, false},
+      {"three lengths", {300, 900, 2700}, 0.1, false},
+      {"sixteen grid lengths", {760, 896, 1032, 1168, 1304, 1440, 1576, 1712}, 0.02, false},
+      {"reach apart", {1000, 1410, 1410 * 1.35 + 61, 4000}, 0.0, false},
+      {"noise", {}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+      Random random{seed};
+      std::vector<double> durations;
+      for (int i = 0; i < 400; ++i) {
+        if (c.noise) {
+          durations.push_back(100 + random.upTo(20000));
+          continue;
+        }
+        const double length = c.lengths[static_cast<size_t>(i) % c.lengths.size()];
+        durations.push_back(length * (1 - c.jitter + random.upTo(2 * c.jitter)));
+      }
+      ASSERT_LE(leastRepeatedClusters(durations), repeatedClusters(durations)) << seed;
+    }
+  }
+}
+
+// One cluster stretched to its full reach, at many scales: counted once at most.
+TEST(AnalyzerClusters, CheapTestCountsAClusterAtItsFullReachOnce) {
+  for (double low = 100; low < 40000; low *= 1.07) {
+    const std::vector<double> durations(8, low);
+    std::vector<double> both = durations;
+    both.insert(both.end(), 8, low * 1.35 + 59.99);
+    ASSERT_EQ(repeatedClusters(both), 1) << low;
+    EXPECT_LE(leastRepeatedClusters(both), 1) << low;
+  }
+}
+
+TEST(AnalyzerClusters, CheapTestTellsNoiseFromTwoLengths) {
+  Random random{7};
+  std::vector<double> noise, two;
+  for (int i = 0; i < 400; ++i) {
+    noise.push_back(100 + random.upTo(20000));
+    two.push_back((i % 2 == 0 ? 560 : 1690) * (0.85 + random.upTo(0.3)));
+  }
+  EXPECT_GT(leastRepeatedClusters(noise), 2);
+  EXPECT_LE(leastRepeatedClusters(two), 2);
+}
+
+}  // namespace
+}  // namespace burstlex
