@@ -2,13 +2,15 @@
 // picking a file to its rows shown, for the demo and a large configuration.
 //   node bench/page_bench.mjs PAGE_DIR FILE...
 // PAGE_DIR is the built page (build-web/page); each FILE is opened five times
-// in a fresh tab, and the median and the slowest time are printed.
+// in a fresh tab, a second after the page is loaded (REMTAB_BENCH_SETTLE_MS=0:
+// at once), and the median and the slowest time are printed.
 import { statSync } from "node:fs";
 import path from "node:path";
 import { findChromium, launchChromium } from "../web/test/browser.mjs";
 import { openPage, pageUrl, pickFile } from "../web/test/page_driver.mjs";
 
 const kRuns = 5;
+const kSettleMs = Number(process.env.REMTAB_BENCH_SETTLE_MS ?? 1000);
 const [pageDir, ...files] = process.argv.slice(2);
 if (pageDir === undefined || files.length === 0) {
   console.error("use: node bench/page_bench.mjs PAGE_DIR FILE...");
@@ -24,6 +26,9 @@ if (chromium === null) {
 // page itself: from the file input's change event to the table built.
 async function timeOpening(browser, file) {
   const page = await openPage(browser, pageUrl(pageDir), []);
+  // A person takes longer than this to pick a file; meanwhile the page has
+  // started the module's worker.
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
   await page.evaluate(() => {
     document.getElementById("file").addEventListener("change", () => {
       window.benchStart = performance.now();

@@ -21,12 +21,13 @@ constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
 constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
 constexpr double kGapPerMedian = 5;  // ... and this many times the median space
 // A space that breaks a mark is shorter than this share of the spaces' lower quarter point,
-// than this share of the median mark, and than kMaxBreakUs: data spaces are at least about as
-// long as the shortest mark.
+// than this share of the marks' lower quarter point, and than kMaxBreakUs: data spaces are at least
+// about as long as the shortest mark.
 constexpr double kBreakPerShort = 0.45;
-constexpr double kBreakPerMark = 0.6;
+constexpr double kBreakPerMark = 0.5;
 constexpr double kMaxBreakUs = 400;
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
+constexpr size_t kMaxReadings = 64;  // as many as the decoder reports of one code
 constexpr double kShortestUs = 50;   // shorter data durations are a capture's glitches
 
 // One mark and the space after it, after repair.
@@ -64,6 +65,9 @@ struct FrameRead {
   std::vector<uint8_t> bits;
   std::vector<int> symbol_kinds;  // PW: mark index of each bit, for the space after it
   int symbols = 0;                // data symbols read: bits, or pairs of bits, or fours
+  int data_last = 0;              // the pair of the last data mark (or closing mark)
+  bool trailer = false;           // the frame ends in a space and a mark after the data
+  bool long_closing = false;      // the closing mark is longer than the data marks
   bool holdsCode() const { return ok && symbols >= kMinSymbols; }
 };
 
@@ -90,8 +94,8 @@ std::vector<Pair> readPairs(const BurstStream& s) {
     marks.push_back(durationAt(s, 2 * i));
     spaces.push_back(durationAt(s, 2 * i + 1));
   }
-  const double limit =
-      std::min({kBreakPerShort * quarterPoint(spaces), kBreakPerMark * median(marks), kMaxBreakUs});
+  const double limit = std::min(
+      {kBreakPerShort * quarterPoint(spaces), kBreakPerMark * quarterPoint(marks), kMaxBreakUs});
   for (int i = 0; i < n; ++i) {
     Pair p{durationAt(s, 2 * i), durationAt(s, 2 * i + 1), i, isPartEnd(s, 2 * i + 1), 0};
     // A mark broken in two by the capture: mark, a very short space, mark.
@@ -132,16 +136,33 @@ bool within(double us, const std::vector<double>& values, bool above_only) {
   return (above_only || us >= *low * 0.8 - 60) && us <= *high * 1.25 + 60;
 }
 
+// Whether the frame's last mark, or the space before it, is more than half again as long as
+// any other of the frame's data: a long closing mark, or a trailer's space.
+bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
+  double longest = 0;
+  for (int i = f.first + 1; i < f.last - (mark ? 0 : 1); ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    longest = std::max(longest, mark ? p.mark : p.space);
+  }
+  const Pair& end = pairs[static_cast<size_t>(mark ? f.last : f.last - 1)];
+  return f.size() >= 5 && (mark ? end.mark : end.space) > 1.5 * longest;
+}
+
 // The marks and spaces of the data: those inside frames of some length but the space that ends
 // the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
-// what a cut left of one); its space may be the shortest of all.
-void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
+// what a cut left of one); its space may be the shortest of all. With `ends_apart`, a frame's
+// long closing mark, and a trailer's space and mark (endsApart), are left out too.
+void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  std::vector<double>* marks, std::vector<double>* spaces) {
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
+    const bool skip_space = ends_apart && endsApart(pairs, f, false);
+    const bool skip_mark = skip_space || (ends_apart && endsApart(pairs, f, true));
     for (int i = f.first + 1; i <= f.last; ++i) {
-      marks->push_back(pairs[static_cast<size_t>(i)].mark);
-      if (i < f.last) spaces->push_back(pairs[static_cast<size_t>(i)].space);
+      if (i < f.last || !skip_mark) marks->push_back(pairs[static_cast<size_t>(i)].mark);
+      if (i < f.last && (i + 1 < f.last || !skip_space)) {
+        spaces->push_back(pairs[static_cast<size_t>(i)].space);
+      }
     }
   }
   if (marks->empty() || spaces->empty()) return;
@@ -278,9 +299,10 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
   return dropStrays(&kept, 2) && kept.size() == 2 && !wide(kept[0]) && !wide(kept[1]);
 }
 
-bool findCoding(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
+bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
+              DataShape* shape) {
   std::vector<double> marks, spaces;
-  clusterData(pairs, frames, &marks, &spaces);
+  clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
   // first test, before the clusters are sorted out.
@@ -363,7 +385,7 @@ bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataS
 }
 
 bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-              FrameRead* f) {
+              bool any_closing, FrameRead* f) {
   if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
   const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
   const int width = shape.coding == BitCoding::kPosition4    ? 2
@@ -371,6 +393,7 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
                                                              : 1;
   for (int i = from; i <= last; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
+    if (any_closing && i == last) break;
     const int m = fittingCluster(shape.marks, p.mark);
     if (m < 0) return false;
     if (pulse_width) {
@@ -394,6 +417,31 @@ bool fitsData(const DataShape& shape, double mark, double space) {
                                                  : fittingCluster(shape.spaces, space) >= 0);
 }
 
+// The data from `from` to the frame's end, which is one of: the last data mark (or closing
+// mark) before the lead-out; a closing mark longer than the data marks; or a trailer, a space
+// that no data space fits and one more mark, before the lead-out.
+void readTail(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+              double gap, FrameRead* f) {
+  f->data_last = last;
+  f->ok = readData(pairs, from, last, shape, false, f);
+  if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return;
+  const Pair& end = pairs[static_cast<size_t>(last)];
+  const Pair& before = pairs[static_cast<size_t>(last - 1)];
+  const bool closes = shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase;
+  f->bits.clear();
+  f->symbol_kinds.clear();
+  if (closes && end.mark > shape.marks.back().high) {
+    f->long_closing = f->ok = readData(pairs, from, last, shape, true, f);
+    if (f->ok) return;
+    f->bits.clear();
+    f->symbol_kinds.clear();
+  }
+  const bool odd_space = before.space > shape.spaces.back().high && before.space < gap;
+  if (!odd_space) return;
+  f->data_last = last - 1;
+  f->trailer = f->ok = readData(pairs, from, last - 1, shape, false, f);
+}
+
 FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape,
                     double gap) {
   FrameRead f;
@@ -415,7 +463,7 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   // A last space too long for a lost lead-out (200 µs and below) but short of a gap.
   f.tail_cut =
       tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
-  f.ok = readData(pairs, from, span.last, shape, &f);
+  readTail(pairs, from, span.last, shape, gap, &f);
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
@@ -460,14 +508,21 @@ bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group
 }
 
 // Whole frames of equal bits are copies of one reading; a cut frame joins the reading whose
-// bits it begins or ends, and is dropped where it fits none: it shows no frame whole.
+// bits it begins or ends, and is dropped where it fits none: it shows no frame whole. Frames
+// of a reading beyond the first kMaxReadings start none, so the vote stays linear in the code.
 std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
   std::vector<Group> groups;
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const FrameRead& f = frames[i];
-      if (!f.holdsCode() || (f.cut || f.tail_cut) != (pass == 1)) continue;
-      if (!joinGroup(frames, i, &groups) && pass == 0) groups.push_back(Group{{i}, i, false});
+      const bool whole = f.holdsCode() && !f.cut && !f.tail_cut;
+      // What a cut left of a frame at the code's start or end joins a reading, however short.
+      const bool at_end = i == 0 || i + 1 == frames.size();
+      const bool part = !whole && f.ok && (f.holdsCode() || (at_end && f.symbols >= 2));
+      if (pass == 0 ? !whole : !part) continue;
+      if (!joinGroup(frames, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
+        groups.push_back(Group{{i}, i, false});
+      }
     }
   }
   for (Group& g : groups) std::sort(g.members.begin(), g.members.end());
@@ -509,7 +564,7 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       std::vector<double> after[2];  // the spaces after short and after long marks
       for (size_t i : g.members) {
         const FrameRead& f = frames[i];
-        const int from = f.span.last + 1 - static_cast<int>(f.symbol_kinds.size());
+        const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
         for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
           after[f.symbol_kinds[static_cast<size_t>(k)]].push_back(
               pairs[static_cast<size_t>(from + k)].space);
@@ -559,7 +614,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   m.frequency_hz = hz;
   m.bits = frames[g.whole].bits;
   measureSymbols(pairs, frames, g, shape, &m);
-  std::vector<double> lead_marks, lead_spaces, gaps;
+  std::vector<double> lead_marks, lead_spaces, gaps, closings, trailer_spaces, trailer_marks;
   bool lead_out_lost = false;
   int broken = 0;
   for (size_t i : g.members) {
@@ -569,6 +624,11 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
     if (f.lead_in) {
       lead_marks.push_back(head.mark);
       lead_spaces.push_back(head.space);
+    }
+    if (f.long_closing) closings.push_back(tail.mark);
+    if (f.trailer) {
+      trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
+      trailer_marks.push_back(tail.mark);
     }
     if (tail.space >= gap) {
       if (!tail.part_end) gaps.push_back(tail.space);
@@ -585,15 +645,24 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   m.lead_mark = median(lead_marks);
   m.lead_space = median(lead_spaces);
   if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
-    m.closing_mark = shape.marks[0].mean;
+    m.closing_mark = closings.empty() ? shape.marks[0].mean : median(closings);
   }
-  m.lead_out = gaps.empty() ? 100000 : median(gaps) - spaceInLeadOut(m);
+  if (!trailer_marks.empty()) {
+    // The last data symbol's own space is part of the trailer's space as measured.
+    m.trailer_space = median(trailer_spaces) - spaceInLeadOut(m);
+    m.trailer_mark = median(trailer_marks);
+  }
+  const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
+  m.lead_out = gaps.empty() ? 100000 : median(gaps) - in_lead_out;
   measureRepeatFrame(pairs, spans, g, frames, &m);
   std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
   std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
   out->error[0] = '\0';
   if (broken > 0) append(out->error, broken == 1 ? "mark broken in two" : "marks broken in two");
-  if (g.cut) append(out->error, "frame cut");
+  // A first copy that begins the code without the lead-in that the others show was cut too.
+  const FrameRead& opening = frames[g.members.front()];
+  const bool lead_in_cut = !lead_marks.empty() && !opening.lead_in && opening.span.first == 0;
+  if (g.cut || lead_in_cut) append(out->error, "frame cut");
   if (lead_out_lost && gaps.empty()) append(out->error, "lead-out lost");
   const FrameRead& first = frames[g.members.front()];
   const FrameRead& last = frames[g.members.back()];
@@ -611,24 +680,37 @@ void readingValues(const Reading& reading, DecodeValues* values) {
   std::snprintf(values->error, kTextBytes, "%s", reading.error);
 }
 
-int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
-  const std::vector<Pair> pairs = readPairs(stream);
-  const double gap = gapLimit(pairs);
-  const std::vector<Span> spans = splitFrames(pairs, gap);
-  DataShape shape;
-  if (!findCoding(pairs, spans, &shape)) return 0;
-  std::vector<FrameRead> frames;
+// Every frame read with the coding; false where none holds a code, or more frames of some
+// length fail than hold one.
+bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
+  frames->clear();
   int junk = 0, sound = 0;
   for (const Span& span : spans) {
-    frames.push_back(readFrame(pairs, span, shape, gap));
-    const FrameRead& f = frames.back();
-    if (f.holdsCode()) {
+    frames->push_back(readFrame(pairs, span, shape, gap));
+    if (frames->back().holdsCode()) {
       ++sound;
     } else if (span.size() > 2) {
       ++junk;  // a frame of some length that is not a copy of the code
     }
   }
-  if (sound == 0 || junk > sound) return 0;
+  return sound > 0 && junk <= sound;
+}
+
+int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
+  const std::vector<Pair> pairs = readPairs(stream);
+  const double gap = gapLimit(pairs);
+  const std::vector<Span> spans = splitFrames(pairs, gap);
+  // The coding is told first without the frames' long closing marks and trailers, then, where
+  // that reads nothing (a last data length that only looks apart), with them.
+  DataShape shape;
+  std::vector<FrameRead> frames;
+  bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
+  if (!read) {
+    shape = DataShape{};
+    read = codingOf(pairs, spans, false, &shape) && readFrames(pairs, spans, shape, gap, &frames);
+  }
+  if (!read) return 0;
   const std::vector<Group> groups = voteCopies(frames);
   int found = 0;
   for (const Group& g : groups) {

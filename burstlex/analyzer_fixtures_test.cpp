@@ -72,6 +72,15 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"lamp: two bits a symbol, first copy cut",
        "{38k,300,msb}<1,-2|1,-3|1,-4|1,-5>(D:32,1,-20m)+", "1B9C5A3E", 32, cut, "?PP4-32",
        "{38k,340,msb}<1,-1.6|1,-2.5|1,-3.4|1,-4.3>(D:32,1,-21m)+{D=0x1B9C5A3E}", "frame cut"},
+      {"fan: a trailer of a long space and a mark after the closing mark",
+       "{38k,500,msb}<1,-1|1,-3>(8,-4,D:20,1,-8,1,-30m)+", "38B5D", 20, capture(3, 0.04, 50),
+       "?PD20", "{38k,550,msb}<1,-0.8|1,-2.6>(7.3,-3.6,D:20,1,-7,1,-30m)+{D=0x38B5D}", ""},
+      {"lamp: a closing mark longer than the data marks",
+       "{38k,450,msb}<1,-1|1,-2.5>(D:20,4,-20m)+", "38B5D", 20, capture(3, 0.04, 50), "?PD20",
+       "{38k,500,msb}<1,-0.8|1,-2.1>(D:20,3.7,-21m)+{D=0x38B5D}", ""},
+      {"socket: pulse width with a trailer", "{38k,400,msb}<1,-3|3,-1>(D:20,-10,2,-25m)+", "38B5D",
+       20, capture(3, 0.04, 50), "?PW20",
+       "{38k,450,msb}<1,-2.6|2.8,-0.8>(D:20,-8.8,1.9,-26m)+{D=0x38B5D}", ""},
   };
   for (const Fixture& f : fixtures) {
     signal_encoder::LearnedCode code;
@@ -149,6 +158,28 @@ TEST(AnalyzerFixtures, CopiesOutvoteACopyWithAStrayLength) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].protocol, "?PD16");
   EXPECT_NE(got[0].misc.find("{D=0xB38B}"), std::string::npos) << got[0].misc;
+}
+
+}  // namespace
+}  // namespace burstlex
+
+namespace burstlex {
+namespace {
+
+// An air conditioner's code of two different frames, each sent twice: two readings in the
+// order sent, each spanning its copies.
+TEST(AnalyzerFixtures, DifferentFramesGiveReadingsInOrder) {
+  std::vector<int32_t> d = copies(pulseDistance("1011001110001011", true), 2);
+  const std::vector<int32_t> second = copies(pulseDistance("0100110001110100", true), 2);
+  d.insert(d.end(), second.begin(), second.end());
+  const std::vector<Decoded> got = decodeAll(d, 38000, static_cast<int>(d.size() / 2), 0);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].protocol, "?PD16");
+  EXPECT_EQ(got[1].protocol, "?PD16");
+  EXPECT_NE(got[0].misc.find("{D=0xB38B}"), std::string::npos) << got[0].misc;
+  EXPECT_NE(got[1].misc.find("{D=0x4C74}"), std::string::npos) << got[1].misc;
+  EXPECT_EQ(got[0].decodeText(), "0_36");  // 2 copies of a lead-in, 16 bits and a closing mark
+  EXPECT_EQ(got[1].decodeText(), "36_36");
 }
 
 }  // namespace

@@ -105,6 +105,9 @@ std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
   std::snprintf(field, sizeof field, "D:%zu,", m.bits.size());
   out += field;
   if (m.closing_mark > 0) out += units(m.closing_mark, m.unit, false) + ",";
+  if (m.trailer_mark > 0) {
+    out += units(m.trailer_space, m.unit, true) + "," + units(m.trailer_mark, m.unit, false) + ",";
+  }
   out += milliseconds(m.lead_out);
   out += with_repeat_frame && !m.repeat_frame.empty() ? repeatFrame(m) : ")+";
   return out + "{D=" + value(m.bits) + "}";

@@ -25,7 +25,9 @@ struct MeasuredShape {
   std::vector<double> symbols;  // per symbol a mark and a space (bi-phase: the zero symbol)
   double lead_mark = 0;
   double lead_space = 0;
-  double closing_mark = 0;  // 0 where the last data mark ends the frame
+  double closing_mark = 0;   // 0 where the last data mark ends the frame
+  double trailer_space = 0;  // a space and a mark after the data; 0 for none
+  double trailer_mark = 0;
   double lead_out = 0;
   std::vector<double> repeat_frame;  // a different repeat frame (a ditto): mark, space, ...
   std::vector<uint8_t> bits;         // in transmission order
@@ -36,7 +38,8 @@ struct MeasuredShape {
 std::string readingName(const MeasuredShape& shape);
 
 // The IRP form, at most 127 characters: carrier, unit and msb order, the bit coding in units,
-// the frame with the data as field D, the repeat, and D's value:
+// the frame with the data as field D (then the closing mark and a trailer), the repeat, and
+// D's value:
 // "{38k,560,msb}<1,-1|1,-3>(16,-8,D:32,1,-40m)+{D=0x20DF10EF}".
 std::string readingIrp(const MeasuredShape& shape);
 

@@ -90,6 +90,14 @@ std::string leadIn(CaseRandom* rng, double above) {
   return num(above + rng->uniform(1.5, 10)) + "," + num(-(above + rng->uniform(1.5, 6))) + ",";
 }
 
+// A trailer after the data, or none: a space well above the longest data space (`longest`
+// units), short of what splits frames (4.5 ms), and a mark.
+std::string trailer(CaseRandom* rng, double unit, double longest) {
+  const double space = longest * rng->uniform(1.7, 2.5) + 1;
+  if (rng->upTo(2) != 0 || space * unit > 4500) return "";
+  return num(-space) + "," + num(rng->uniform(1, 3)) + ",";
+}
+
 Invented invent(Kind kind, CaseRandom* rng) {
   Invented v;
   char general[48];
@@ -98,36 +106,42 @@ Invented invent(Kind kind, CaseRandom* rng) {
   switch (kind) {
     case Kind::kPulseDistance: {
       const double one = rng->uniform(2, 3.6);
-      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, rng->uniform(300, 700));
+      const double unit = rng->uniform(300, 700);
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, unit);
       v.bits = inventBits(rng, inventBitCount(rng, 1), 1);
       const std::string lead = leadIn(rng, 3);
       v.ditto = !lead.empty() && rng->upTo(2) == 0;
       v.irp = std::string(general) + "<1,-1|1,-" + num(one) + ">(" + lead +
-              "D:" + std::to_string(v.bits.size()) + ",1," + gap;
+              "D:" + std::to_string(v.bits.size()) + ",1," + trailer(rng, unit, one) + gap;
       v.irp += v.ditto ? ",(" + lead.substr(0, lead.find(',')) + ",-2,1,-90m)*)" : ")+";
       v.name = "?PD";
       break;
     }
     case Kind::kPulseWidth: {
       const double wide = rng->uniform(1.8, 3);
-      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, rng->uniform(300, 650));
+      const double unit = rng->uniform(300, 650);
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, unit);
       const double space = rng->uniform(1, 6);
+      const bool same_space = rng->upTo(1) == 0;
       const std::string bitspec =
-          rng->upTo(1) == 0 ? "<1,-" + num(space) + "|" + num(wide) + ",-" + num(space) + ">"
-                            : "<1,-" + num(wide) + "|" + num(wide) + ",-1>";
+          same_space ? "<1,-" + num(space) + "|" + num(wide) + ",-" + num(space) + ">"
+                     : "<1,-" + num(wide) + "|" + num(wide) + ",-1>";
       v.bits = inventBits(rng, inventBitCount(rng, 1), 1);
       v.irp = std::string(general) + bitspec + "(" + leadIn(rng, 3) +
-              "D:" + std::to_string(v.bits.size()) + "," + gap + ")+";
+              "D:" + std::to_string(v.bits.size()) + "," +
+              trailer(rng, unit, same_space ? space : wide) + gap + ")+";
       v.name = "?PW";
       break;
     }
-    case Kind::kBiphase:
-      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, rng->uniform(300, 900));
+    case Kind::kBiphase: {
+      const double unit = rng->uniform(300, 900);
+      std::snprintf(general, sizeof general, "{%dk,%.0f,msb}", carrier, unit);
       v.bits = inventBits(rng, inventBitCount(rng, 1), 1);
       v.irp = std::string(general) + "<1,-1|-1,1>(" + leadIn(rng, 2) +
-              "D:" + std::to_string(v.bits.size()) + "," + gap + ")+";
+              "D:" + std::to_string(v.bits.size()) + "," + trailer(rng, unit, 2) + gap + ")+";
       v.name = "?BP";
       break;
+    }
     case Kind::kPosition4: {
       const double unit = rng->uniform(250, 500);
       const double base = rng->uniform(1, 2.5);
@@ -198,7 +212,7 @@ TEST(Analyzer, InventedProtocolsReadToTheirBits) {
       EXPECT_LE(got[0].misc.size(), 127u);
       EXPECT_EQ(got[0].device, -1);
       EXPECT_EQ(got[0].hex[0], -1);
-      if (v.ditto) {
+      if (v.ditto && v.bits.size() <= 128) {  // longer values leave no room for it
         EXPECT_NE(got[0].misc.find(")*)"), std::string::npos) << got[0].misc;
       }
     }
@@ -244,7 +258,8 @@ TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
         EXPECT_NE(got[0].misc.find("{D=" + hexOf(v.bits) + "}"), std::string::npos)
             << c.what << ": " << v.irp << ": " << got[0].misc;
         EXPECT_NE(got[0].error.find(c.note), std::string::npos)
-            << c.what << ": " << v.irp << ": " << got[0].error;
+            << c.what << ": " << v.irp << " " << hexOf(v.bits) << " seed " << seed << ": "
+            << got[0].error;
       }
     }
   }

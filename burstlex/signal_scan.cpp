@@ -368,7 +368,7 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
 }
 
 int findSignals(const BurstStream& code, Signal* signals, int max) {
-  thread_local std::vector<double> us;
+  std::vector<double> us;  // one allocation a code; no thread-local storage to tear down
   const BurstStream stream = withDurations(code, &us);
   int found = 0;
   int pair = 0;

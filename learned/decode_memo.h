@@ -14,9 +14,10 @@
 #include "learned/decode_result.h"
 
 // Each decode kept in 48 bytes, its texts shared. The memo keeps records until it holds about
-// `capacity` bytes (the walk gives it the image's length and kDecodeMemoSlackBytes), so that a
-// file of many tiny records cannot make it outgrow the file; records met after that are
-// decoded every time.
+// `capacity` bytes (the walk gives it a quarter of the image's length and
+// kDecodeMemoSlackBytes), so that a file of many tiny records cannot make the run's memory
+// outgrow the file's size by much; records met after that are decoded every time. In files of
+// the real kind it stays near a fifth of the file's size.
 constexpr size_t kDecodeMemoSlackBytes = size_t{1} << 16;
 
 struct DecodeMemo {

@@ -338,7 +338,7 @@ TEST(LearnedCode, SharedRecordIsDecodedOnce) {
   EXPECT_EQ(calls.size(), 6u);
 }
 
-// The kept decodes stay within about the image's size: in a file of many shared
+// The kept decodes stay within a share of the image's size: in a file of many shared
 // records of many decodes the later records are decoded again at each action,
 // with the same rows.
 TEST(LearnedCode, RecordsPastTheKeptDecodesAreDecodedAgain) {

@@ -46,23 +46,23 @@ const codeView = (() => {
   }
 
   // Fills `view` (the elements of the code panel) for report row `index`.
-  // `code` is {code, frequency, once, repeat} or null; `findFrames` asks the
-  // decoder library for the frames in the bursts.
-  function showCode(view, rows, index, code, findFrames) {
+  // `code` is {code, frequency, once, repeat} or null; `frames` are those the
+  // decoder library finds in its bursts, null when it has none.
+  function showCode(view, rows, index, code, frames) {
     const fields = reportRows.fieldsOf(rows.lines[index]);
     const kind = rows.kinds[index];
     view.panel.hidden = false;
     view.panel.dataset.kind = reportRows.kindNames[kind];
+    view.panel.dataset.row = String(index);
     setText(view.protocol, fields[column.Protocol]);
     setText(view.place, placeOf(fields));
     setText(view.facts, summaryOf(fields, code));
     setText(view.hex, code === null ? "" : code.code ?? "");
-    if (code === null || code.once === undefined || code.once.length + code.repeat.length === 0) {
+    if (frames === null) {
       setText(view.note, withoutBursts(kind, code));
       view.timeline.replaceChildren();
       return;
     }
-    const frames = findFrames(code.once, code.repeat, code.frequency);
     setText(view.note, frames.length === 0 ? "The decoder library finds no frame in these bursts." : "");
     burstTimeline.drawTimeline(view.timeline, code.once, code.repeat, frames,
                                selectedFrame(fields, frames));

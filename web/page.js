@@ -16,8 +16,11 @@
     },
   };
   // What is shown: the file's name, the configuration from the module, its
-  // rows and table; `generation` tells a late slice of an older file or search.
-  const shown = { name: "", configuration: null, rows: null, table: null, scope: null, generation: 0 };
+  // rows and table; `generation` tells a late slice of an older search, `opened`
+  // the reading of a file picked before the last.
+  const shown = {
+    name: "", configuration: null, rows: null, table: null, scope: null, generation: 0, opened: 0,
+  };
 
   function say(text) {
     ui.message.textContent = text;
@@ -51,21 +54,32 @@
     return text;
   }
 
-  // The codes are read when a row is first selected, by a second run over the
-  // whole file; on a large file that takes seconds, so the page says so first.
-  async function showCode(index) {
-    const { rows, configuration } = shown;
+  // The code of the row selected last. The codes are read by a second run over
+  // the file, begun as soon as the report is there; on a large file that takes
+  // seconds, and a row selected before it ends says so.
+  let selection = 0;
+  async function readCode(configuration, index) {
     if (!configuration.codesRead()) {
       const before = ui.message.textContent;
-      say(`Reading the codes of ${shown.name} for the code view (once)…`);
-      await nextFrame();
-      if (configuration !== shown.configuration) return;
-      if (!configuration.codesRead()) {  // not read meanwhile for a row selected before
-        configuration.jsonBytes();
-        say(before);
-      }
+      say(`Reading the codes of ${shown.name} for the code view…`);
+      await configuration.codeOf(index);
+      if (ui.message.textContent.startsWith("Reading the codes")) say(before);
     }
-    codeView.showCode(ui.code, rows, index, configuration.codeOf(index), configuration.findFrames);
+    const code = await configuration.codeOf(index);
+    const hasBursts = code?.once !== undefined && code.once.length + code.repeat.length > 0;
+    const frames = hasBursts ? await configuration.findFrames(code.once, code.repeat, code.frequency) : null;
+    return { code, frames };
+  }
+
+  function showCode(index) {
+    const { rows, configuration } = shown;
+    const selected = ++selection;
+    const current = () => selected === selection && configuration === shown.configuration;
+    readCode(configuration, index).then(({ code, frames }) => {
+      if (current()) codeView.showCode(ui.code, rows, index, code, frames);
+    }, (error) => {
+      if (current()) say(`The code of this row could not be read: ${error.message}`);
+    });
   }
 
   async function applyFilter() {
@@ -83,20 +97,22 @@
     else say(describe(shown.name, shown.size, rows));
   }
 
-  async function open(file) {
-    const generation = ++shown.generation;
+  async function readAndShow(file, opened) {
     ui.fileName.textContent = file.name;
     say(`Reading ${file.name} (${file.size} bytes)…`);
     showProgress(0);
     document.body.dataset.state = "reading";
     const bytes = new Uint8Array(await file.arrayBuffer());
+    const size = bytes.length;  // the bytes go to the module's worker
     await nextFrame();
+    if (opened !== shown.opened) return;  // a later file is read instead
     const configuration = await readConfiguration(bytes);
-    if (generation !== shown.generation) return;
+    if (opened !== shown.opened) return;
     say(`Listing the rows of ${file.name}…`);
     const rows = await reportRows.parseReport(configuration.reportText, showProgress);
-    if (generation !== shown.generation) return;
-    Object.assign(shown, { name: file.name, size: bytes.length, configuration, rows, scope: null });
+    if (opened !== shown.opened) return;
+    ++shown.generation;  // a search still running is of the file before
+    Object.assign(shown, { name: file.name, size, configuration, rows, scope: null });
     ui.code.panel.hidden = true;
     shown.table = reportTable.createTable(ui.tableScroll, rows, showCode);
     Object.assign(ui.tableScroll.dataset, { shownRows: String(rows.lines.length), filtered: "", scope: "" });
@@ -109,12 +125,14 @@
     for (const button of [ui.saveReport, ui.saveJson, ui.saveLirc]) button.disabled = false;
     ui.legend.hidden = false;
     showProgress(null);
-    say(describe(file.name, bytes.length, rows));
+    say(describe(file.name, size, rows));
     document.body.dataset.state = "shown";
   }
 
   function openSafely(file) {
-    open(file).catch((error) => {
+    const opened = ++shown.opened;
+    readAndShow(file, opened).catch((error) => {
+      if (opened !== shown.opened) return;  // a later file stopped this one's reading
       showProgress(null);
       document.body.dataset.state = "failed";
       say(`${file.name} could not be read: ${error.message}`);
@@ -133,8 +151,11 @@
     clearTimeout(searchTimer);
     searchTimer = setTimeout(applyFilter, 120);
   };
-  const save = (suffix, type, bytes) =>
-    saveFiles.saveBytes(saveFiles.derivedName(shown.name, suffix), bytes(), type);
+  const save = (suffix, type, bytes) => {
+    const name = saveFiles.derivedName(shown.name, suffix);
+    Promise.resolve(bytes()).then((made) => saveFiles.saveBytes(name, made, type),
+                                  (error) => say(`${name} could not be made: ${error.message}`));
+  };
   ui.saveReport.onclick = () => save(".txt", "text/plain", () => shown.configuration.reportBytes);
   ui.saveJson.onclick = () => save(".json", "application/json", () => shown.configuration.jsonBytes());
   ui.saveLirc.onclick = () => save(".lircd.conf", "text/plain", () => shown.configuration.lircBytes());

@@ -18,7 +18,7 @@ function skip(reason) {
   console.log(`skipped: ${reason}`);
   process.exit(env.REMTAB_REQUIRE_BROWSER ? 1 : 77);
 }
-if (!pageDir || !existsSync(path.join(pageDir, "remtab_module.js"))) skip("the page is not built");
+if (!pageDir || !existsSync(path.join(pageDir, "remtab_worker.js"))) skip("the page is not built");
 if (!existsSync(path.join(here, "node_modules", "puppeteer-core"))) {
   skip("puppeteer-core is not installed (npm ci in web/test)");
 }
@@ -162,8 +162,8 @@ test("the outline opens and closes a device and shows only the rows of one panel
 // The code panel's texts after clicking report row `index`.
 async function codeShownFor(page, index) {
   await clickRow(page, index);
-  await page.waitForFunction((row) => document.querySelector("tr[aria-selected]")?.dataset.row === String(row),
-                             {}, index);
+  await page.waitForFunction((row) => document.querySelector("tr[aria-selected]")?.dataset.row === String(row) &&
+                             document.getElementById("code").dataset.row === String(row), {}, index);
   return page.evaluate(() => {
     const text = (id) => {
       const element = document.getElementById(id);
@@ -238,6 +238,21 @@ test("a damaged file shows its ERROR rows as the tool reports them", async () =>
   await page.close();
 });
 
+test("a second file opened on the page takes the place of the first", async () => {
+  const page = await openedOn(env.REMTAB_DEMO);
+  const file = path.join(work, "damaged.cfg");
+  assert.equal(await pickFile(page, file), "shown");
+  const [, ...expected] = rowsOf(toolReport(file));
+  assert.deepEqual((await shownRows(page)).map((row) => row.cells), expected);
+  const power = expected.findIndex((cells) => cells[0] === "NEC1");
+  assert.equal((await codeShownFor(page, power)).frames.length, 1);
+  const saved = await save(page, "save-report");
+  assert.equal(saved.name, "damaged.txt");
+  assert.ok(saved.bytes.equals(toolReport(file)));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("a file that is no configuration, an empty one or one without codes gets a plain sentence", async () => {
   const cases = [
     { file: inWork("random.bin", randomBytes(20000, 0x2545f491)), says: /random\.bin holds no IR code/ },
@@ -301,7 +316,7 @@ test("the page works from a static host as from disk", async () => {
   } finally {
     server.close();
   }
-  const elsewhere = served.filter((url) => !url.startsWith(origin + "/") && !url.startsWith("data:"));
+  const elsewhere = served.filter((url) => !url.startsWith(origin + "/") && !/^(data|blob):/.test(url));
   assert.deepEqual(elsewhere, []);
 });
 
