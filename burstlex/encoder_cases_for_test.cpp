@@ -146,7 +146,7 @@ const std::vector<signal_encoder::Habit>& allHabits() {
 }
 
 signal_encoder::Habit randomHabit(CaseRandom* rng) {
-  return rng->upTo(1) == 0 ? signal_encoder::Habit::kNone : allHabits()[rng->upTo(3)];
+  return rng->upTo(1) == 0 ? signal_encoder::Habit::kNone : allHabits()[1 + rng->upTo(2)];
 }
 
 double shortenLimitUs(const std::string& protocol) {

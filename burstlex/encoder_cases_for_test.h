@@ -41,7 +41,7 @@ Decoded expectedDecode(const std::string& protocol, const signal_encoder::IrFiel
 // lead-in.
 void noteHabit(signal_encoder::Habit habit, Decoded* want);
 
-// The habits a capture may show (kNone included), and a random one of them.
+// The habits a capture may show (kNone included), and a random one: none half the time.
 const std::vector<signal_encoder::Habit>& allHabits();
 signal_encoder::Habit randomHabit(CaseRandom* rng);
 
