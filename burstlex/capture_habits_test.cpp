@@ -1,7 +1,8 @@
 // Codes with the habits of real captures, written as learning hardware stores them (jitter,
 // skew either way, cut lead-outs): lone halves of frames sent as two halves, frames without
-// their lead-in, marks shortened, frames that two rows of the same layout could read. Each
-// gives its one decode; codes that only look like a protocol give none of the table.
+// their lead-in, marks shortened, Sony marks between its zero and one, frames that two rows of
+// the same layout could read. Each gives its one decode; codes that only look like a protocol
+// give none of the table.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +94,22 @@ const Capture kCaptures[] = {
       2121, 263,  1992, 252,  1156, 252,  1122, 249,  2039, 286,  1081, 280,  7561},
      {},
      {"RCA-38", 5, -1, 77, ""}},
+    {"Sony12 with every mark near 850, three frames: told by the bit periods",
+     40000,
+     {2390, 353, 886, 910,   850,  356, 823, 978, 861, 360,   815,  963, 815, 407,  866, 301,
+      890,  960, 863, 345,   820,  345, 852, 316, 823, 25200, 2309, 347, 844, 992,  851, 359,
+      849,  968, 846, 338,   892,  961, 878, 336, 834, 346,   832,  921, 872, 320,  879, 312,
+      888,  337, 807, 25200, 2478, 348, 890, 898, 813, 396,   873,  902, 814, 373,  889, 938,
+      817,  364, 816, 352,   875,  890, 855, 341, 823, 393,   818,  392, 817, 25200},
+     {},
+     {"Sony12", 1, -1, 21, ""}},
+    {"Sony12 with every mark near 850, repeat part only",
+     40000,
+     {},
+     {2344, 336, 890, 331, 833, 394, 825, 963,   880,  330, 816, 419, 825, 948, 873, 908,  832, 921,
+      815,  390, 828, 379, 839, 955, 889, 24600, 2414, 371, 823, 352, 884, 338, 828, 938,  870, 361,
+      824,  408, 882, 929, 843, 914, 810, 1039,  827,  387, 829, 394, 858, 919, 822, 24600},
+     {"Sony12", 9, -1, 100, ""}},
     {"Velleman with marks shortened to 500",
      38000,
      {482, 8055, 514, 5071, 509, 5211, 493, 7688, 481, 7488, 488, 5200,

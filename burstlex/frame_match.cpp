@@ -13,6 +13,17 @@
 
 namespace burstlex {
 
+// A pulse-width coding: two symbols, each a mark and a space, that differ in the mark only.
+bool isPulseWidth(const Coding& coding) {
+  if (coding.symbol_count != 2) return false;
+  for (int value = 0; value < 2; ++value) {
+    if (coding.length[value] != 2 || coding.us[value][0] <= 0 || coding.us[value][1] >= 0) {
+      return false;
+    }
+  }
+  return coding.us[0][1] == coding.us[1][1] && coding.us[0][0] != coding.us[1][0];
+}
+
 namespace {
 
 constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against pathological input
@@ -42,6 +53,7 @@ struct Cursor {
   bool started = false;     // a segment has been laid
   bool missing = false;     // the lead-out at a part's end is missing
   bool fine_share = false;  // the open run is a space outside the symbols (kFinePeriodShare)
+  bool loose = false;       // the open run is part of a symbol read by its period
   TimingFit fit;
 };
 
@@ -53,6 +65,10 @@ struct Search {
   int budget;
   FrameMatch* match;
   bool fine;  // the frame's coding is a fine one: spaces are judged with their marks
+  // Reading a pulse-width coding by the bit period: a symbol's mark may lie anywhere from the
+  // shortest to the longest symbol mark (loose_lo..loose_hi), its space is judged with it.
+  bool by_period;
+  double loose_lo = 0, loose_hi = 0;
   bool found = false;
   double best_residual = 0;
 };
@@ -81,6 +97,13 @@ bool closeRun(const Search& s, Cursor* c) {
     const bool at_end = isPartEnd(s.stream, c->pos);
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
+  } else if (c->loose) {  // a symbol read by its period: not one of the frame's durations
+    fits = mark ? observed >= s.loose_lo && observed <= s.loose_hi
+                : runFits(*c, observed, mark, &c->lean);
+    if (mark) {
+      c->mark_us = static_cast<float>(c->laid_us);
+      c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    }
   } else {
     fits = runFits(*c, observed, mark, &c->lean);
     if (s.fine && mark) {
@@ -96,15 +119,17 @@ bool closeRun(const Search& s, Cursor* c) {
 
 // Whether the open run still fits in its observed duration. A run that ends a part may yet
 // take in a lead-out, which such a gap accepts at any length.
-bool mayGrow(const Search& s, const Cursor& c) {
+inline bool mayGrow(const Search& s, const Cursor& c) {
   if (isPartEnd(s.stream, c.pos)) return true;
-  return durationAt(s.stream, c.pos) >= shortestFit(c.laid_us, isMarkIndex(c.pos));
+  const bool mark = isMarkIndex(c.pos);
+  const double low = !c.loose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
+  return durationAt(s.stream, c.pos) >= low;
 }
 
 // Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period
 // window of a space in a frame of a fine coding.
-bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0,
-         bool fine_share = false) {
+bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool fine_share = false,
+         bool loose = false) {
   if (--s->budget < 0) return false;
   const bool mark = us > 0;
   const double length = mark ? us : -us;
@@ -124,7 +149,13 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0,
   c->lead_out = lead_out;
   c->fine_us = fine_us;
   c->fine_share = fine_share;
+  c->loose = loose;
   return lead_out || mayGrow(*s, *c);
+}
+
+// The window of a period-read symbol's mark plus space around their nominal sum.
+float periodWindowUs(const Coding& coding, int value) {
+  return static_cast<float>(kJitter * (coding.us[value][0] - coding.us[value][1]) + kSlackUs);
 }
 
 uint32_t reverseBits(uint32_t bits, int width) {
@@ -197,10 +228,15 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
   const float fine = static_cast<float>(coding.fine_space_us);
+  const bool by_period = s->by_period && isPulseWidth(coding);
   for (int value = 0; value < coding.symbol_count; ++value) {
     Cursor next = before;
     bool laid = true;
-    for (int k = 0; laid && k < coding.length[value]; ++k) {
+    if (by_period) {
+      laid = lay(s, &next, coding.us[value][0], false, 0, false, true) &&
+             lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
+    }
+    for (int k = 0; laid && !by_period && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);
     }
     const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
@@ -267,7 +303,7 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 }  // namespace
 
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-                const Fields& seed, FrameMatch* match) {
+                const Fields& seed, FrameMatch* match, bool by_period) {
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const double first = durationAt(stream, start);
@@ -282,7 +318,13 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
     if (!mergeField(&fields, letter, frame.assigned_value[slot], 32, 0)) return false;
   }
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
-  Search s{stream, frame, check, length, kSearchBudget, match, fine};
+  Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
+  if (by_period) {
+    const Coding& coding = frame.coding[0];
+    if (!isPulseWidth(coding)) return false;
+    s.loose_lo = shortestFit(std::min(coding.us[0][0], coding.us[1][0]), true);
+    s.loose_hi = longestFit(std::max(coding.us[0][0], coding.us[1][0]), true);
+  }
   Cursor c;
   c.pos = start;
   matchStep(&s, 0, c, fields);

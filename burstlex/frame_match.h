@@ -18,11 +18,16 @@ struct FrameMatch {
   double residual = 0;            // how far the timing is from the fitted nominal (timing_fit.h)
 };
 
+// A pulse-width coding: two symbols, each a mark and a space, that differ in the mark only.
+bool isPulseWidth(const Coding& coding);
+
 // Reads a frame at stream index `start` (a mark). Fields of `seed` must come out the same
 // (a repeat frame must agree with its first frame). The template's symbols are tried in
-// turn, backtracking where merged half-bits leave more than one reading.
+// turn, backtracking where merged half-bits leave more than one reading. `by_period` reads the
+// symbols of a pulse-width coding by their period (mark plus space) alone, for captures whose
+// marks sit between the symbols' (false where the frame's coding is no pulse-width one).
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-                const Fields& seed, FrameMatch* match);
+                const Fields& seed, FrameMatch* match, bool by_period = false);
 
 }  // namespace burstlex
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -177,9 +178,11 @@ std::vector<std::vector<Slot>> startingLayouts(const Protocol& p) {
 void compileHabits(const ProtocolRow& row, Protocol* p) {
   compileHalves(row, p);
   p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
+  p->reads_by_period = isPulseWidth(p->frame.coding[0]);
   p->longest_mark_us = longestMark(p->frame);
   if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
   if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));
+  p->longest_mark_us = longestFit(p->longest_mark_us, true);
 }
 
 void findRivals(std::vector<Protocol>* protocols) {

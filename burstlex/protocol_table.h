@@ -55,7 +55,9 @@ struct Protocol {
   FrameTemplate half[2];      // a frame made of two halves that each carry all its fields
   bool has_halves;            // (Denon's), either of which may be stored alone
   bool repeat_lacks_lead_in;  // the repeat frame is the first without its lead-in (JVC's)
-  double longest_mark_us;     // no mark of the protocol is longer, merged half-bits included
+  double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
+                              // merged half-bits and a following symbol's mark too)
+  bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
   std::vector<int> rivals;    // later rows whose frames the same bursts can fit (by index)
 };
 

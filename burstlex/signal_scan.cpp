@@ -24,7 +24,7 @@ bool carrierFits(const ProtocolRow& row, int32_t hz) {
 bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
   if (pair == 0 || pair == s.once_pairs) return true;
   return durationAt(s, 2 * pair - 1) >= p.min_gap_us &&
-         durationAt(s, 2 * pair - 2) <= longestFit(p.longest_mark_us, true);
+         durationAt(s, 2 * pair - 2) <= p.longest_mark_us;
 }
 
 // A field T that the frame sends without fixing it is a toggle.
@@ -63,6 +63,12 @@ const Fields kNoFields;
 constexpr double kSameDurationRatio = 1.4;
 constexpr double kSameDurationSlackUs = 100;
 
+// The protocol's frame; in a signal read by bit periods (frame_match.h) read so too.
+bool matchWholeFrame(const BurstStream& s, const Protocol& p, int at, const Fields& seed,
+                     FrameMatch* m, bool by_period) {
+  return matchFrame(s, p.frame, p.row->check, at, seed, m, by_period);
+}
+
 // One half of a frame made of two; `half` is 1 or 2.
 bool matchHalf(const BurstStream& s, const Protocol& p, int at, const Fields& seed, FrameMatch* m,
                int* half) {
@@ -74,14 +80,28 @@ bool matchHalf(const BurstStream& s, const Protocol& p, int at, const Fields& se
 }
 
 // How a signal's first frame was read.
-enum class Opening : uint8_t { kFrame, kRepeatFrame, kWithoutLeadIn, kFirstHalf, kSecondHalf };
+enum class Opening : uint8_t {
+  kFrame,
+  kRepeatFrame,
+  kWithoutLeadIn,
+  kFirstHalf,
+  kSecondHalf,
+  kByPeriod,  // the frame, its pulse-width symbols told by their periods
+};
 
-bool firstFrame(const BurstStream& s, const Protocol& p, int start, FrameMatch* m, Opening* how) {
+// `by_period`: only the reading by bit periods, tried where no protocol opens otherwise.
+bool firstFrame(const BurstStream& s, const Protocol& p, int start, bool by_period, FrameMatch* m,
+                Opening* how) {
   const FieldCheck check = p.row->check;
   const Fields& none = kNoFields;
   if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, start, none, m)) start = m->end;
+  if (by_period) {
+    // Marks between the symbols' (Sony codes with marks near 850 µs): the bit periods tell.
+    *how = Opening::kByPeriod;
+    return p.reads_by_period && matchWholeFrame(s, p, start, none, m, true);
+  }
   *how = Opening::kFrame;
-  if (matchFrame(s, p.frame, check, start, none, m)) return true;
+  if (matchWholeFrame(s, p, start, none, m, false)) return true;
   // A repeat frame that is the first frame without its lead-in may open a signal; unless the
   // row says its signals may begin so, the decode notes the missing lead-in.
   *how = p.row->repeat_may_start ? Opening::kRepeatFrame : Opening::kWithoutLeadIn;
@@ -116,7 +136,7 @@ void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* e
     int half = 0;
     if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m)) {
       ++sig->repeats;
-    } else if (matchFrame(s, p.frame, check, *end, seed, &m)) {
+    } else if (matchWholeFrame(s, p, *end, seed, &m, sig->by_period)) {
       ++sig->frames;
       wholeFrameFollows(s, *end, sig);
     } else if (matchHalf(s, p, *end, seed, &m, &half)) {
@@ -157,10 +177,11 @@ bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
          std::strcmp(a.coding, b.coding) == 0;
 }
 
-bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig) {
+// The signal's first frame, by any opening the protocol allows.
+bool openSignal(const BurstStream& s, const Protocol& p, int pair, bool by_period, Signal* sig) {
   FrameMatch m;
   Opening how = Opening::kFrame;
-  if (!firstFrame(s, p, 2 * pair, &m, &how)) return false;
+  if (!firstFrame(s, p, 2 * pair, by_period, &m, &how)) return false;
   *sig = Signal{};
   sig->protocol = &p;
   sig->fields = m.fields;
@@ -171,8 +192,14 @@ bool tryProtocol(const BurstStream& s, const Protocol& p, int pair, Signal* sig)
   sig->residual = m.residual;
   sig->no_lead_in = how == Opening::kWithoutLeadIn;
   sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
-  int end = m.end;
-  swallowRepeats(s, p, sig, &end);
+  sig->by_period = how == Opening::kByPeriod;
+  return true;
+}
+
+// The frames that repeat an opened signal, and whether its protocol's repeat rule holds.
+bool closeSignal(const BurstStream& s, Signal* sig) {
+  int end = sig->first_end;
+  swallowRepeats(s, *sig->protocol, sig, &end);
   const int pairs = codePairs(s);
   sig->end_pair = end / 2 < pairs ? end / 2 : pairs;
   return repeatRuleHolds(s, *sig);
@@ -206,19 +233,24 @@ ProtocolSet carrierSet(const BurstStream& stream) {
   return set;
 }
 
-// Where a later row's frame has the same layout as the one read (`p`'s), the better timing fit
-// wins; the table's order decides between equal fits.
-void preferBetterFit(const BurstStream& stream, const Protocol& p, int pair,
-                     const ProtocolSet& candidates, Signal* signal) {
+// Reads the signal whose first frame `signal` holds, of protocol `p`. Where a later row's frame
+// has the same layout, the better timing fit of the first frame wins; the table's order
+// decides between equal fits.
+bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
+                 const ProtocolSet& candidates, bool by_period, Signal* signal) {
   const std::vector<Protocol>& list = protocols();
+  bool rival_won = false;
   for (int rival_index : p.rivals) {
     const Protocol& rival = list[static_cast<size_t>(rival_index)];
     if (!candidates.has(rival_index) || !mayStartAt(stream, rival, pair)) continue;
     Signal other;
-    if (tryProtocol(stream, rival, pair, &other) && other.residual < signal->residual) {
+    if (openSignal(stream, rival, pair, by_period, &other) && other.residual < signal->residual &&
+        closeSignal(stream, &other)) {
       *signal = other;
+      rival_won = true;
     }
   }
+  return rival_won || closeSignal(stream, signal);
 }
 
 // signalAt with the carrier's protocols found before.
@@ -226,22 +258,34 @@ bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carri
                 Signal* signal) {
   const std::vector<Protocol>& list = protocols();
   const StartIndex& index = startIndex();
-  if (!index.usable) {
-    for (const Protocol& p : list) {
-      if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
-      if (!tryProtocol(stream, p, pair, signal)) continue;
-      preferBetterFit(stream, p, pair, by_carrier, signal);
-      return true;
+  const ProtocolSet candidates =
+      index.usable ? startCandidates(index, stream, pair, by_carrier) : by_carrier;
+  bool period_readable = false;  // a candidate's frames could be read by bit periods
+  for (const bool by_period : {false, true}) {
+    if (by_period && !period_readable) return false;
+    if (!index.usable) {
+      for (const Protocol& p : list) {
+        if (by_period && !p.reads_by_period) continue;
+        if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
+        period_readable = period_readable || p.reads_by_period;
+        if (openSignal(stream, p, pair, by_period, signal) &&
+            readBestFit(stream, p, pair, candidates, by_period, signal)) {
+          return true;
+        }
+      }
+      continue;
     }
-    return false;
-  }
-  const ProtocolSet candidates = startCandidates(index, stream, pair, by_carrier);
-  for (int w = 0; w < index.words; ++w) {
-    for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
-      const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
-      if (!mayStartAt(stream, p, pair) || !tryProtocol(stream, p, pair, signal)) continue;
-      preferBetterFit(stream, p, pair, candidates, signal);
-      return true;
+    for (int w = 0; w < index.words; ++w) {
+      for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
+        const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
+        if (by_period && !p.reads_by_period) continue;
+        if (!mayStartAt(stream, p, pair)) continue;
+        period_readable = period_readable || p.reads_by_period;
+        if (openSignal(stream, p, pair, by_period, signal) &&
+            readBestFit(stream, p, pair, candidates, by_period, signal)) {
+          return true;
+        }
+      }
     }
   }
   return false;
@@ -330,7 +374,7 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
   int pair = 0;
   const int pairs = codePairs(stream);
   const ProtocolSet by_carrier = carrierSet(stream);
-  Signal sig;  // filled whole by each signal found (tryProtocol)
+  Signal sig;  // filled whole by each signal found (openSignal)
   ScanSummary scan;
   while (pair < pairs) {
     if (!signalFrom(stream, pair, by_carrier, &sig)) {

@@ -23,7 +23,8 @@ struct Signal {
   // or no frame with the lead-in.
   int half = 0;
   bool no_lead_in = false;
-  double residual = 0;  // of the first frame's timing fit
+  bool by_period = false;  // its frames read by bit periods (frame_match.h)
+  double residual = 0;     // of the first frame's timing fit
 };
 
 // Reads the signal that starts at pair `pair`, if any: the first protocol whose frame, repeat
