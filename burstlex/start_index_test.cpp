@@ -85,10 +85,17 @@ bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
   return pair == 0 || pair == s.once_pairs || durationAt(s, 2 * pair - 1) >= p.min_gap_us;
 }
 
-// The templates a signal of the protocol may begin with.
+// The templates a signal of the protocol may begin with: its frame, its repeat frame where that
+// may open a signal (or is the frame without its lead-in), a half of a frame, its wrapper.
 std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
   std::vector<const FrameTemplate*> out{&p.frame};
-  if (p.has_repeat && p.row->repeat_may_start) out.push_back(&p.repeat);
+  if (p.has_repeat && (p.row->repeat_may_start || p.repeat_lacks_lead_in)) {
+    out.push_back(&p.repeat);
+  }
+  if (p.has_halves) {
+    out.push_back(&p.half[0]);
+    out.push_back(&p.half[1]);
+  }
   if (p.has_wrapper) out.push_back(&p.wrapper);
   return out;
 }
