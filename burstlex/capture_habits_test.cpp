@@ -15,17 +15,11 @@
 namespace burstlex {
 namespace {
 
-struct Want {
-  const char* protocol;
-  int32_t device, subdevice, obc;
-  const char* misc;
-};
-
 struct Capture {
   const char* what;
   double carrier_hz;
   std::vector<double> once_us, repeat_us;
-  Want want;
+  WantedDecode want;
 };
 
 // Durations in µs as a learner measured them; stored in carrier periods as the tool reads them.
@@ -133,14 +127,7 @@ const Capture kCaptures[] = {
 TEST(CaptureHabits, EachCodeGivesItsOneDecode) {
   for (const Capture& c : kCaptures) {
     const std::vector<Decoded> got = decodeCapture(c.carrier_hz, c.once_us, c.repeat_us);
-    ASSERT_EQ(got.size(), 1u) << c.what << (got.empty() ? "" : ": " + describe(got[0]));
-    const Decoded& d = got[0];
-    EXPECT_EQ(d.protocol, c.want.protocol) << c.what << ": " << describe(d);
-    EXPECT_EQ(d.device, c.want.device) << c.what;
-    EXPECT_EQ(d.subdevice, c.want.subdevice) << c.what;
-    EXPECT_EQ(d.obc, c.want.obc) << c.what;
-    EXPECT_EQ(d.misc, c.want.misc) << c.what;
-    EXPECT_EQ(d.error, "") << c.what;
+    EXPECT_EQ(differenceFromOnlyDecode(got, c.want), "") << c.what;
   }
 }
 

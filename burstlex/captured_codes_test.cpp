@@ -13,18 +13,12 @@
 namespace burstlex {
 namespace {
 
-struct Want {
-  const char* protocol;
-  int32_t device, subdevice, obc;
-  const char* misc;
-};
-
 struct Capture {
   const char* what;
   int32_t frequency_hz;
   int32_t once_pairs, repeat_pairs;
   std::vector<int32_t> durations;
-  Want want;
+  WantedDecode want;
 };
 
 const Capture kCaptures[] = {
@@ -309,14 +303,7 @@ TEST_P(CapturedCode, DecodesOnceWithTheSentFields) {
   ASSERT_EQ(c.durations.size(), static_cast<size_t>(2 * (c.once_pairs + c.repeat_pairs)));
   const std::vector<Decoded> got =
       decodeAll(c.durations, c.frequency_hz, c.once_pairs, c.repeat_pairs);
-  ASSERT_EQ(got.size(), 1u) << c.what << (got.empty() ? "" : ": first " + got[0].protocol);
-  const Decoded& d = got[0];
-  EXPECT_EQ(d.protocol, c.want.protocol) << c.what;
-  EXPECT_EQ(d.device, c.want.device) << c.what;
-  EXPECT_EQ(d.subdevice, c.want.subdevice) << c.what;
-  EXPECT_EQ(d.obc, c.want.obc) << c.what;
-  EXPECT_EQ(d.misc, c.want.misc) << c.what;
-  EXPECT_EQ(d.error, "") << c.what;
+  EXPECT_EQ(differenceFromOnlyDecode(got, c.want), "") << c.what;
 }
 
 void PrintTo(const Capture& c, std::ostream* os) {

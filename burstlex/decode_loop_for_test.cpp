@@ -63,4 +63,15 @@ std::vector<Decoded> decodeAll(const signal_encoder::LearnedCode& code) {
   return decodeAll(code.durations, code.frequency_hz, code.once_pairs, code.repeat_pairs);
 }
 
+std::string differenceFromOnlyDecode(const std::vector<Decoded>& got, const WantedDecode& want) {
+  if (got.size() != 1) return std::to_string(got.size()) + " decodes";
+  const Decoded& d = got[0];
+  if (d.protocol == want.protocol && d.device == want.device && d.subdevice == want.subdevice &&
+      d.obc == want.obc && d.misc == want.misc && d.error.empty()) {
+    return "";
+  }
+  return d.protocol + " " + std::to_string(d.device) + "/" + std::to_string(d.subdevice) + "/" +
+         std::to_string(d.obc) + " misc \"" + d.misc + "\" error \"" + d.error + "\"";
+}
+
 }  // namespace burstlex

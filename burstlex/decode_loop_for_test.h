@@ -27,6 +27,17 @@ std::vector<Decoded> decodeAll(const signal_encoder::LearnedCode& code);
 std::vector<Decoded> decodeAll(const std::vector<int32_t>& durations, int32_t frequency_hz,
                                int32_t once_pairs, int32_t repeat_pairs);
 
+// What a fixture of one learned code expects of its one decode.
+struct WantedDecode {
+  const char* protocol;
+  int32_t device, subdevice, obc;
+  const char* misc;
+};
+
+// Empty when `got` is exactly one decode with the wanted fields and no error; otherwise what
+// came out instead, for the test's message.
+std::string differenceFromOnlyDecode(const std::vector<Decoded>& got, const WantedDecode& want);
+
 }  // namespace burstlex
 
 #endif  // BURSTLEX_DECODE_LOOP_FOR_TEST_H_

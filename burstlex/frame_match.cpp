@@ -120,10 +120,9 @@ bool closeRun(const Search& s, Cursor* c) {
 // Whether the open run still fits in its observed duration. A run that ends a part may yet
 // take in a lead-out, which such a gap accepts at any length.
 inline bool mayGrow(const Search& s, const Cursor& c) {
-  if (isPartEnd(s.stream, c.pos)) return true;
   const bool mark = isMarkIndex(c.pos);
   const double low = !c.loose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
-  return durationAt(s.stream, c.pos) >= low;
+  return durationAt(s.stream, c.pos) >= low || isPartEnd(s.stream, c.pos);
 }
 
 // Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period

@@ -1,7 +1,7 @@
 // A small reader of IRP frame bodies: durations with u/m suffixes, fields X:n, X:n:m, ~X:n,
 // X:-n (msb first), X:L (L bits), constants c:n, assignments L=n, the ^T lead-out, one local
 // coding <...>(...) whose symbols may be bits of the protocol's coding, definitions and a
-// parameter spec.
+// parameter list.
 #include "burstlex/frame_template.h"
 
 #include <algorithm>

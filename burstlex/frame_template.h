@@ -29,7 +29,7 @@ struct Coding {
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
 
-// The range a field of the frame may take, from a parameter spec such as [D:5..8].
+// The range a field of the frame may take, from a parameter list such as [D:5..8].
 struct FieldRange {
   char letter = 0;
   uint32_t min = 0;
@@ -73,7 +73,7 @@ bool parseCoding(const char* text, double unit_us, Coding* coding);
 // another field (F:D), a local coding whose symbols are bits of the protocol's coding
 // (<1:2|2:2>(F:D): each bit of F sent as two bits), fields that share a symbol (T:1,X:7 with
 // two bits per symbol), then definitions of fields computed from others ({C=D^S^F}) and a
-// parameter spec of field ranges ([D:5..8]). False on text the parser does not know.
+// parameter list of field ranges ([D:5..8]). False on text the parser does not know.
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
                 FrameTemplate* frame);
 

@@ -160,10 +160,16 @@ bool rivalLayouts(const std::vector<Slot>& a, const std::vector<Slot>& b) {
   return !same_timing;
 }
 
-// The frames a signal of the protocol may begin with.
-std::vector<std::vector<Slot>> startingLayouts(const Protocol& p) {
+// The frames a signal of the protocol may begin with: whole ones, and by a capture habit.
+std::vector<std::vector<Slot>> wholeLayouts(const Protocol& p) {
   std::vector<std::vector<Slot>> layouts = {layoutOf(p.frame)};
-  if (p.has_repeat && (p.row->repeat_may_start || p.repeat_lacks_lead_in)) {
+  if (p.has_repeat && p.row->repeat_may_start) layouts.push_back(layoutOf(p.repeat));
+  return layouts;
+}
+
+std::vector<std::vector<Slot>> habitLayouts(const Protocol& p) {
+  std::vector<std::vector<Slot>> layouts;
+  if (p.has_repeat && p.repeat_lacks_lead_in && !p.row->repeat_may_start) {
     layouts.push_back(layoutOf(p.repeat));
   }
   if (p.has_halves) {
@@ -171,6 +177,15 @@ std::vector<std::vector<Slot>> startingLayouts(const Protocol& p) {
     layouts.push_back(layoutOf(p.half[1]));
   }
   return layouts;
+}
+
+bool anyRival(const std::vector<std::vector<Slot>>& a, const std::vector<std::vector<Slot>>& b) {
+  for (const auto& x : a) {
+    for (const auto& y : b) {
+      if (rivalLayouts(x, y)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -186,15 +201,22 @@ void compileHabits(const ProtocolRow& row, Protocol* p) {
 }
 
 void findRivals(std::vector<Protocol>* protocols) {
-  std::vector<std::vector<std::vector<Slot>>> layouts;
-  for (const Protocol& p : *protocols) layouts.push_back(startingLayouts(p));
+  std::vector<std::vector<std::vector<Slot>>> whole, habits;
+  for (const Protocol& p : *protocols) {
+    whole.push_back(wholeLayouts(p));
+    habits.push_back(habitLayouts(p));
+  }
   for (size_t i = 0; i < protocols->size(); ++i) {
     for (size_t j = i + 1; j < protocols->size(); ++j) {
-      bool rival = false;
-      for (const auto& a : layouts[i]) {
-        for (const auto& b : layouts[j]) rival = rival || rivalLayouts(a, b);
+      // A later row rivals any opening of an earlier one; an earlier row, tried before, rivals
+      // a later one only by its habits (its whole frame did not open where the later one did).
+      if (anyRival(whole[i], whole[j]) || anyRival(habits[i], whole[j]) ||
+          anyRival(whole[i], habits[j]) || anyRival(habits[i], habits[j])) {
+        (*protocols)[i].rivals.push_back(static_cast<int>(j));
       }
-      if (rival) (*protocols)[i].rivals.push_back(static_cast<int>(j));
+      if (anyRival(habits[i], whole[j]) || anyRival(habits[i], habits[j])) {
+        (*protocols)[j].rivals.push_back(static_cast<int>(i));
+      }
     }
   }
 }

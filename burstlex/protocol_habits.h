@@ -14,9 +14,9 @@ namespace burstlex {
 // repeat frame is the first frame without its lead-in, and the longest mark.
 void compileHabits(const ProtocolRow& row, Protocol* protocol);
 
-// Lists for each protocol the later ones that start with a frame of the same layout (the same
-// run of marks, spaces and pulse-coded bits) but other timing: where the same bursts fit both,
-// the better timing fit wins.
+// Lists for each protocol the others that start with a frame of the same layout (the same run
+// of marks, spaces and pulse-coded bits) but other timing: where the same bursts fit both, the
+// better timing fit wins.
 void findRivals(std::vector<Protocol>* protocols);
 
 }  // namespace burstlex

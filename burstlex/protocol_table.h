@@ -58,7 +58,7 @@ struct Protocol {
   double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
                               // merged half-bits and a following symbol's mark too)
   bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
-  std::vector<int> rivals;    // later rows whose frames the same bursts can fit (by index)
+  std::vector<int> rivals;    // other rows whose frames the same bursts can fit (by index)
 };
 
 // The rows in order of preference: where one signal fits two rows, the earlier one wins.

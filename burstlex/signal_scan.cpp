@@ -89,23 +89,35 @@ enum class Opening : uint8_t {
   kByPeriod,  // the frame, its pulse-width symbols told by their periods
 };
 
-// `by_period`: only the reading by bit periods, tried where no protocol opens otherwise.
-bool firstFrame(const BurstStream& s, const Protocol& p, int start, bool by_period, FrameMatch* m,
+// The ways a signal may open, tried in turn at a pair across all protocols: whole frames (and
+// repeat frames where the row lets a signal begin so) before any capture habit, and bit periods
+// only where nothing else opens.
+enum class Pass : uint8_t { kWhole, kHabit, kPeriod };
+
+bool hasHabits(const Protocol& p) {
+  return p.has_halves || (p.has_repeat && p.repeat_lacks_lead_in && !p.row->repeat_may_start);
+}
+
+bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, FrameMatch* m,
                 Opening* how) {
   const FieldCheck check = p.row->check;
   const Fields& none = kNoFields;
   if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, start, none, m)) start = m->end;
-  if (by_period) {
+  if (pass == Pass::kPeriod) {
     // Marks between the symbols' (Sony codes with marks near 850 µs): the bit periods tell.
     *how = Opening::kByPeriod;
     return p.reads_by_period && matchWholeFrame(s, p, start, none, m, true);
   }
-  *how = Opening::kFrame;
-  if (matchWholeFrame(s, p, start, none, m, false)) return true;
-  // A repeat frame that is the first frame without its lead-in may open a signal; unless the
-  // row says its signals may begin so, the decode notes the missing lead-in.
-  *how = p.row->repeat_may_start ? Opening::kRepeatFrame : Opening::kWithoutLeadIn;
-  if (p.has_repeat && (p.row->repeat_may_start || p.repeat_lacks_lead_in) &&
+  if (pass == Pass::kWhole) {
+    *how = Opening::kFrame;
+    if (matchWholeFrame(s, p, start, none, m, false)) return true;
+    *how = Opening::kRepeatFrame;
+    return p.row->repeat_may_start && p.has_repeat &&
+           matchFrame(s, p.repeat, check, start, none, m);
+  }
+  // A repeat frame that is the first frame without its lead-in; the decode notes it.
+  *how = Opening::kWithoutLeadIn;
+  if (p.has_repeat && p.repeat_lacks_lead_in && !p.row->repeat_may_start &&
       matchFrame(s, p.repeat, check, start, none, m)) {
     return true;
   }
@@ -178,10 +190,10 @@ bool sameFraming(const ProtocolRow& a, const ProtocolRow& b) {
 }
 
 // The signal's first frame, by any opening the protocol allows.
-bool openSignal(const BurstStream& s, const Protocol& p, int pair, bool by_period, Signal* sig) {
+bool openSignal(const BurstStream& s, const Protocol& p, int pair, Pass pass, Signal* sig) {
   FrameMatch m;
   Opening how = Opening::kFrame;
-  if (!firstFrame(s, p, 2 * pair, by_period, &m, &how)) return false;
+  if (!firstFrame(s, p, 2 * pair, pass, &m, &how)) return false;
   *sig = Signal{};
   sig->protocol = &p;
   sig->fields = m.fields;
@@ -237,15 +249,21 @@ ProtocolSet carrierSet(const BurstStream& stream) {
 // has the same layout, the better timing fit of the first frame wins; the table's order
 // decides between equal fits.
 bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
-                 const ProtocolSet& candidates, bool by_period, Signal* signal) {
+                 const ProtocolSet& candidates, Pass pass, Signal* signal) {
   const std::vector<Protocol>& list = protocols();
   bool rival_won = false;
   for (int rival_index : p.rivals) {
     const Protocol& rival = list[static_cast<size_t>(rival_index)];
     if (!candidates.has(rival_index) || !mayStartAt(stream, rival, pair)) continue;
+    // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
+    // open here, or it would have been read first.
     Signal other;
-    if (openSignal(stream, rival, pair, by_period, &other) && other.residual < signal->residual &&
-        closeSignal(stream, &other)) {
+    const bool earlier = &rival < &p;
+    const bool opened =
+        (!(earlier && pass == Pass::kWhole) && openSignal(stream, rival, pair, pass, &other)) ||
+        (pass == Pass::kWhole && hasHabits(rival) &&
+         openSignal(stream, rival, pair, Pass::kHabit, &other));
+    if (opened && other.residual < signal->residual && closeSignal(stream, &other)) {
       *signal = other;
       rival_won = true;
     }
@@ -260,31 +278,27 @@ bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carri
   const StartIndex& index = startIndex();
   const ProtocolSet candidates =
       index.usable ? startCandidates(index, stream, pair, by_carrier) : by_carrier;
-  bool period_readable = false;  // a candidate's frames could be read by bit periods
-  for (const bool by_period : {false, true}) {
-    if (by_period && !period_readable) return false;
+  bool habits = false, periods = false;  // whether a candidate has such openings
+  for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod}) {
+    if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
+    auto tryAt = [&](const Protocol& p) {
+      if (pass == Pass::kHabit && !hasHabits(p)) return false;
+      if (pass == Pass::kPeriod && !p.reads_by_period) return false;
+      if (!mayStartAt(stream, p, pair)) return false;
+      habits = habits || hasHabits(p);
+      periods = periods || p.reads_by_period;
+      return openSignal(stream, p, pair, pass, signal) &&
+             readBestFit(stream, p, pair, candidates, pass, signal);
+    };
     if (!index.usable) {
       for (const Protocol& p : list) {
-        if (by_period && !p.reads_by_period) continue;
-        if (!carrierFits(*p.row, stream.frequency_hz) || !mayStartAt(stream, p, pair)) continue;
-        period_readable = period_readable || p.reads_by_period;
-        if (openSignal(stream, p, pair, by_period, signal) &&
-            readBestFit(stream, p, pair, candidates, by_period, signal)) {
-          return true;
-        }
+        if (carrierFits(*p.row, stream.frequency_hz) && tryAt(p)) return true;
       }
       continue;
     }
     for (int w = 0; w < index.words; ++w) {
       for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
-        const Protocol& p = list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))];
-        if (by_period && !p.reads_by_period) continue;
-        if (!mayStartAt(stream, p, pair)) continue;
-        period_readable = period_readable || p.reads_by_period;
-        if (openSignal(stream, p, pair, by_period, signal) &&
-            readBestFit(stream, p, pair, candidates, by_period, signal)) {
-          return true;
-        }
+        if (tryAt(list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))])) return true;
       }
     }
   }
