@@ -26,9 +26,10 @@ constexpr double kGapPerMedian = 5;  // ... and this many times the median space
 constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.5;
 constexpr double kMaxBreakUs = 400;
-constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
-constexpr size_t kMaxReadings = 64;  // as many as the decoder reports of one code
-constexpr double kShortestUs = 50;   // shorter data durations are a capture's glitches
+constexpr size_t kGridSample = 128;          // spaces a sweep of grid steps judges
+constexpr size_t kMaxReadings = 64;          // as many as the decoder reports of one code
+constexpr double kShortestUs = 50;           // shorter data durations are a capture's glitches
+constexpr double kMaxLeadInSpaceUs = 12000;  // the longest lead-in space
 
 // One mark and the space after it, after repair.
 struct Pair {
@@ -119,6 +120,15 @@ double gapLimit(const std::vector<Pair>& pairs) {
   return std::max(kMinGapUs, kGapPerMedian * median(spaces));
 }
 
+// A lone mark and a space up to kMaxLeadInSpaceUs before a frame of data is that frame's
+// lead-in, however long its space: split off, it would read as a repeat frame in one capture and
+// as the lead-in in another whose space came out shorter than a gap.
+bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& next) {
+  const Pair& p = pairs[static_cast<size_t>(lone.first)];
+  return lone.size() == 1 && !p.part_end && p.space < kMaxLeadInSpaceUs &&
+         next.size() >= kMinSymbols;
+}
+
 std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
   std::vector<Span> frames;
   int first = 0;
@@ -128,7 +138,16 @@ std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
       first = i + 1;
     }
   }
-  return frames;
+  std::vector<Span> joined;
+  for (size_t k = 0; k < frames.size(); ++k) {
+    if (k + 1 < frames.size() && leadInApart(pairs, frames[k], frames[k + 1])) {
+      joined.push_back(Span{frames[k].first, frames[k + 1].last});
+      ++k;
+    } else {
+      joined.push_back(frames[k]);
+    }
+  }
+  return joined;
 }
 
 bool within(double us, const std::vector<double>& values, bool above_only) {
@@ -210,6 +229,28 @@ int bitCount(uint32_t v) {
   return n;
 }
 
+// The base and step of the straight line that fits every space at its level of the grid found
+// (least squares): measured from all spaces, not from the shortest and a sweep's step, so that
+// captures of one code give one grid.
+void fitGrid(const std::vector<double>& spaces, double base, double step, double* fit_base,
+             double* fit_step) {
+  double n = 0, sk = 0, sy = 0, skk = 0, sky = 0;
+  for (double us : spaces) {
+    const double k = static_cast<double>(std::lround((us - base) / step));
+    n += 1;
+    sk += k;
+    sy += us;
+    skk += k * k;
+    sky += k * us;
+  }
+  const double det = n * skk - sk * sk;
+  *fit_base = base;
+  *fit_step = step;
+  if (det <= 0) return;
+  *fit_step = (n * sky - sk * sy) / det;
+  *fit_base = (sy - *fit_step * sk) / n;
+}
+
 // Space lengths on an even grid from the shortest: four of them (two bits a symbol) or up to
 // sixteen (four bits), at least three (four) of them seen. The step is the one, in a sweep of
 // steps, whose grid the spaces fit closest (relative to the step, so that half the step, which
@@ -252,8 +293,7 @@ bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
     return false;
   }
   shape->coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
-  shape->grid_base = base;
-  shape->grid_step = best_step;
+  fitGrid(spaces, base, best_step, &shape->grid_base, &shape->grid_step);
   return true;
 }
 
@@ -537,28 +577,24 @@ double meanOf(const std::vector<double>& v) {
   return v.empty() ? 0 : sum / static_cast<double>(v.size());
 }
 
-double roundedUnit(double us) {
-  return us >= 100 ? 10 * std::round(us / 10) : std::round(us);
-}
-
 // The bit coding's symbols as measured, and the unit they are written in.
 void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
                     const Group& g, const DataShape& shape, MeasuredShape* m) {
   const double mark = shape.marks[0].mean;
   switch (shape.coding) {
     case BitCoding::kPulseDistance:
-      m->unit = roundedUnit(mark);
+      m->unit = mark;
       for (const Cluster& c : shape.spaces) m->symbols.insert(m->symbols.end(), {mark, c.mean});
       break;
     case BitCoding::kPosition4:
     case BitCoding::kPosition16:
-      m->unit = roundedUnit(mark);
+      m->unit = mark;
       for (int n = 0; n < (shape.coding == BitCoding::kPosition4 ? 4 : 16); ++n) {
         m->symbols.insert(m->symbols.end(), {mark, shape.grid_base + n * shape.grid_step});
       }
       break;
     case BitCoding::kBiphase:
-      m->unit = roundedUnit((shape.marks[0].mean + shape.spaces[0].mean) / 2);
+      m->unit = (shape.marks[0].mean + shape.spaces[0].mean) / 2;
       break;
     case BitCoding::kPulseWidth: {
       std::vector<double> after[2];  // the spaces after short and after long marks
@@ -570,10 +606,13 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
               pairs[static_cast<size_t>(from + k)].space);
         }
       }
+      // One space length is written once, the mean of all, so that the text holds one
+      // measured number less; two are the means of the spaces after each mark.
       const double common = shape.spaces[0].mean;
-      m->unit = roundedUnit(mark);
-      m->symbols = {mark, after[0].empty() ? common : meanOf(after[0]), shape.marks[1].mean,
-                    after[1].empty() ? common : meanOf(after[1])};
+      const bool one = shape.spaces.size() == 1;
+      m->unit = mark;
+      m->symbols = {mark, one || after[0].empty() ? common : meanOf(after[0]), shape.marks[1].mean,
+                    one || after[1].empty() ? common : meanOf(after[1])};
       break;
     }
   }
@@ -644,6 +683,11 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   }
   m.lead_mark = median(lead_marks);
   m.lead_space = median(lead_spaces);
+  // A bi-phase frame that begins with a 1 begins with a space half-bit, which the lead-in's
+  // space takes in.
+  if (shape.coding == BitCoding::kBiphase && m.lead_space > 0 && m.bits[0] == 1) {
+    m.lead_space -= m.unit;
+  }
   if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
     m.closing_mark = closings.empty() ? shape.marks[0].mean : median(closings);
   }

@@ -1,6 +1,7 @@
 // Writing a generic reading in IRP notation, with durations in units of the measured unit.
 #include "burstlex/analyzer_irp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -26,30 +27,76 @@ const char* codingLetters(BitCoding c) {
   return "";
 }
 
-// A duration in units: one decimal below 10 units, whole units above; no trailing ".0".
-std::string units(double us, double unit, bool space) {
-  const double u = us / unit;
-  char text[32];
-  if (u < 9.95) {
-    std::snprintf(text, sizeof text, "%s%.1f", space ? "-" : "", u);
-    std::string s = text;
-    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
-    return s;
-  }
-  std::snprintf(text, sizeof text, "%s%.0f", space ? "-" : "", u);
-  return text;
+// Every number of the text lies on a coarse grid, so that the jitter of a few per cent that
+// learning hardware adds rarely moves it to another: captures of one shape read alike.
+// Durations and the unit: steps of a tenth to a twentieth of the value (1.0 to 1.9 by 0.1, 2 to
+// 4.8 by 0.2, 5 to 9.5 by 0.5, then the same times ten), at most 5% off; below one unit, tenths.
+double onGrid(double v) {
+  if (v <= 0) return 0;
+  if (v < 1) return std::max(0.1, std::round(v * 10) / 10);
+  const double decade = std::pow(10.0, std::floor(std::log10(v)));
+  const double m = v / decade;
+  const double step = m < 2 ? 0.1 : m < 5 ? 0.2 : 0.5;
+  return std::round(m / step) * step * decade;
 }
 
-// A lead-out in ms: one decimal below 10 ms, whole ms above.
-std::string milliseconds(double us) {
-  char text[32];
-  const double ms = us / 1000;
-  if (ms < 9.95) {
-    std::snprintf(text, sizeof text, "-%.1fm", ms);
-  } else {
-    std::snprintf(text, sizeof text, "-%.0fm", ms);
+// The nearest of `steps` (from 1 up to 10) times a power of ten, the nearest by ratio.
+double nearestStep(double v, const double* steps, size_t count) {
+  if (v <= 0) return 0;
+  const double decade = std::pow(10.0, std::floor(std::log10(v)));
+  const double m = v / decade;
+  double best = 1;
+  for (size_t i = 0; i < count; ++i) {
+    if (std::fabs(std::log(m / steps[i])) < std::fabs(std::log(m / best))) best = steps[i];
   }
-  return text;
+  return best * decade;
+}
+
+// What each copy of a frame shows once (lead-in, closing mark, trailer, a repeat frame) is
+// measured as often as there are copies, and so lies on steps of about a quarter: 1, 1.2, 1.5,
+// 2, 2.5, 3, 4, 5, 6, 8 times a power of ten, at most 16% off.
+double coarseOnGrid(double v) {
+  static const double kSteps[] = {1, 1.2, 1.5, 2, 2.5, 3, 4, 5, 6, 8, 10};
+  return nearestStep(v, kSteps, sizeof kSteps / sizeof kSteps[0]);
+}
+
+// A lead-out, which a receiver hardly measures and learning hardware often cuts or stretches,
+// on steps of about a third: 1, 1.5, 2, 3, 4, 5, 7 ms times a power of ten, at most 22% off.
+double leadOutOnGrid(double ms) {
+  static const double kSteps[] = {1, 1.5, 2, 3, 4, 5, 7, 10};
+  return nearestStep(ms, kSteps, sizeof kSteps / sizeof kSteps[0]);
+}
+
+// A number as short as it can be written: "5", "5.2", "0.35".
+std::string shortNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  std::string s = text;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// A data duration in units.
+std::string units(double us, double unit, bool space) {
+  return (space ? "-" : "") + shortNumber(onGrid(us / unit));
+}
+
+// A duration of the frame around the data in units, and a lead-out in ms.
+std::string frameUnits(double us, double unit, bool space) {
+  return (space ? "-" : "") + shortNumber(coarseOnGrid(us / unit));
+}
+
+std::string milliseconds(double us) {
+  return "-" + shortNumber(leadOutOnGrid(us / 1000)) + "m";
+}
+
+// The space lengths of a pulse-position code: the shortest and the step between them, each on
+// the grid, so that the lengths stay evenly apart.
+std::string positionSymbol(const MeasuredShape& m, size_t n) {
+  const double base = onGrid(m.symbols[1] / m.unit);
+  const double step = onGrid((m.symbols[3] - m.symbols[1]) / m.unit);
+  return "1,-" + shortNumber(base + static_cast<double>(n) * step);
 }
 
 std::string bitspec(const MeasuredShape& m) {
@@ -62,7 +109,10 @@ std::string bitspec(const MeasuredShape& m) {
       if (i == 2) out += "...|";
       continue;
     }
-    out += units(m.symbols[2 * i], m.unit, false) + "," + units(m.symbols[2 * i + 1], m.unit, true);
+    const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
+    out += position ? positionSymbol(m, i)
+                    : units(m.symbols[2 * i], m.unit, false) + "," +
+                          units(m.symbols[2 * i + 1], m.unit, true);
     out += i + 1 < symbols ? "|" : ">";
   }
   return out;
@@ -89,24 +139,27 @@ std::string repeatFrame(const MeasuredShape& m) {
     const bool space = i % 2 == 1;
     if (i > 0) out += ",";
     out += i + 1 == m.repeat_frame.size() ? milliseconds(m.repeat_frame[i])
-                                          : units(m.repeat_frame[i], m.unit, space);
+                                          : frameUnits(m.repeat_frame[i], m.unit, space);
   }
   return out + ")*)";
 }
 
 std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
   char general[64];
-  std::snprintf(general, sizeof general, "{%.0fk,%.0f,msb}", m.frequency_hz / 1000.0, m.unit);
+  std::snprintf(general, sizeof general, "{%.0fk,%.0f,msb}", m.frequency_hz / 1000.0,
+                onGrid(m.unit));
   std::string out = general + bitspec(m) + "(";
   if (m.lead_mark > 0) {
-    out += units(m.lead_mark, m.unit, false) + "," + units(m.lead_space, m.unit, true) + ",";
+    out +=
+        frameUnits(m.lead_mark, m.unit, false) + "," + frameUnits(m.lead_space, m.unit, true) + ",";
   }
   char field[24];
   std::snprintf(field, sizeof field, "D:%zu,", m.bits.size());
   out += field;
-  if (m.closing_mark > 0) out += units(m.closing_mark, m.unit, false) + ",";
+  if (m.closing_mark > 0) out += frameUnits(m.closing_mark, m.unit, false) + ",";
   if (m.trailer_mark > 0) {
-    out += units(m.trailer_space, m.unit, true) + "," + units(m.trailer_mark, m.unit, false) + ",";
+    out += frameUnits(m.trailer_space, m.unit, true) + "," +
+           frameUnits(m.trailer_mark, m.unit, false) + ",";
   }
   out += milliseconds(m.lead_out);
   out += with_repeat_frame && !m.repeat_frame.empty() ? repeatFrame(m) : ")+";

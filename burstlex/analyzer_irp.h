@@ -40,7 +40,7 @@ std::string readingName(const MeasuredShape& shape);
 // The IRP form, at most 127 characters: carrier, unit and msb order, the bit coding in units,
 // the frame with the data as field D (then the closing mark and a trailer), the repeat, and
 // D's value:
-// "{38k,560,msb}<1,-1|1,-3>(16,-8,D:32,1,-40m)+{D=0x20DF10EF}".
+// "{38k,550,msb}<1,-1|1,-3>(15,-8,D:32,1,-50m)+{D=0x20DF10EF}", every number on a coarse grid.
 std::string readingIrp(const MeasuredShape& shape);
 
 }  // namespace burstlex

@@ -176,6 +176,22 @@ Invented invent(Kind kind, CaseRandom* rng) {
   return v;
 }
 
+const char* shapeOfKind(Kind kind) {
+  switch (kind) {
+    case Kind::kPulseDistance:
+      return "pulse distance";
+    case Kind::kPulseWidth:
+      return "pulse width";
+    case Kind::kBiphase:
+      return "bi-phase";
+    case Kind::kPosition4:
+      return "four positions";
+    case Kind::kPosition16:
+      return "sixteen positions";
+  }
+  return "";
+}
+
 struct KindCase {
   Kind kind;
   double jitter;
@@ -312,6 +328,61 @@ TEST(Analyzer, ButtonsDifferOnlyInTheirValue) {
             << v.irp << ": " << got[i].misc;
       }
     }
+  }
+}
+
+// The IRP text without D's value: the shape, which captures of one code share.
+std::string shapeOf(const Decoded& d) {
+  return d.protocol + " " + d.misc.substr(0, d.misc.find("{D="));
+}
+
+// Buttons of invented codes of every coding (random units, ratios, lead-ins, trailers and
+// lead-outs, so that every boundary of the grid the numbers lie on is met), each learned twice
+// with its own jitter of 3% (one learner, so one skew), and a second button that differs in half
+// its data bits: the shares of pairs that read with one name and one IRP text but for D's value.
+// A measured duration near a boundary of the grid still falls either way; the seeds are fixed,
+// so the shares are too, and the bounds lie a few points below them.
+TEST(Analyzer, CapturesOfOneShapeReadAlike) {
+  struct Bound {
+    Kind kind;
+    double jitter;
+    double least_share;  // of pairs of captures, of one button and of two
+  } bounds[] = {{Kind::kPulseDistance, 0.03, 0.70},
+                {Kind::kPulseWidth, 0.03, 0.70},
+                {Kind::kBiphase, 0.03, 0.76},
+                {Kind::kPosition4, 0.03, 0.62},
+                {Kind::kPosition16, 0.01, 0.82}};
+  CaseRandom rng{5555};
+  for (const Bound& b : bounds) {
+    constexpr int kCodes = 200;
+    int same_button = 0, same_remote = 0;
+    for (uint32_t round = 0; round < kCodes; ++round) {
+      const Invented v = invent(b.kind, &rng);
+      std::vector<uint8_t> other = v.bits;
+      for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
+      Capture capture;
+      capture.frames = 1 + static_cast<int>(rng.upTo(6)) + (v.ditto ? 1 : 0);
+      capture.jitter = b.jitter;
+      capture.skew_us = rng.uniform(0, 80);
+      std::string shapes[3];
+      for (uint32_t copy = 0; copy < 3; ++copy) {
+        capture.seed = 3 * round + copy + 1;
+        const std::vector<uint8_t>& bits = copy < 2 ? v.bits : other;
+        const std::vector<Decoded> read = readRow(v.irp, bits, capture);
+        ASSERT_EQ(read.size(), 1u) << v.irp << " seed " << capture.seed;
+        EXPECT_EQ(read[0].protocol, v.name) << v.irp;
+        EXPECT_NE(read[0].misc.find("{D=" + hexOf(bits) + "}"), std::string::npos) << v.irp;
+        shapes[copy] = shapeOf(read[0]);
+      }
+      same_button += shapes[1] == shapes[0] ? 1 : 0;
+      same_remote += shapes[2] == shapes[0] ? 1 : 0;
+    }
+    const double button_share = static_cast<double>(same_button) / kCodes;
+    const double remote_share = static_cast<double>(same_remote) / kCodes;
+    std::printf("%s: one button twice alike %.1f%%, two buttons alike %.1f%%\n",
+                shapeOfKind(b.kind), 100 * button_share, 100 * remote_share);
+    EXPECT_GE(button_share, b.least_share) << shapeOfKind(b.kind);
+    EXPECT_GE(remote_share, b.least_share) << shapeOfKind(b.kind);
   }
 }
 
