@@ -33,6 +33,15 @@ std::vector<size_t> itemCommas(const std::string& body) {
   return commas;
 }
 
+// The field letters a frame text names: a frame read from it sends no others.
+uint32_t lettersIn(const std::string& text) {
+  uint32_t letters = 0;
+  for (const char c : text) {
+    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
+  }
+  return letters;
+}
+
 // A frame such as D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165 is two frames in one: the body splits
 // at a comma into two parts that each send every field and end in a lead-out at least half the
 // frame's. Definitions and ranges after the body ({...}, [...]) hold for either half.
@@ -46,15 +55,17 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
   const std::string after = body_end == std::string::npos ? "" : text.substr(body_end);
   const double lead_out = shortestLeadOut(p->frame);
   for (size_t comma : itemCommas(body)) {
-    // The first part is judged before the second is read: most commas split off a first
-    // part that lacks fields.
+    // A part sends no field whose letter its text lacks: most commas split off a part that
+    // lacks some, known before either part is read.
+    const std::string first_text = body.substr(0, comma) + after;
+    const std::string second_text = body.substr(comma + 1) + after;
+    if ((lettersIn(first_text) & letters) != letters ||
+        (lettersIn(second_text) & letters) != letters) {
+      continue;
+    }
     FrameTemplate first, second;
-    if (!compileText(row, body.substr(0, comma) + after, &first) || first.letters != letters) {
-      continue;
-    }
-    if (!compileText(row, body.substr(comma + 1) + after, &second) || second.letters != letters) {
-      continue;
-    }
+    if (!compileText(row, first_text, &first) || first.letters != letters) continue;
+    if (!compileText(row, second_text, &second) || second.letters != letters) continue;
     if (shortestLeadOut(first) < lead_out * kLeadOutShare) continue;
     p->half[0] = first;
     p->half[1] = second;

@@ -117,10 +117,11 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
   index.edges.erase(std::unique(index.edges.begin(), index.edges.end()), index.edges.end());
   index.cells.resize(index.edges.size() + 1);
   index.bucket_cell.resize(static_cast<size_t>(DurationIndex::kBuckets));
+  size_t at = 0;  // the first edge above the bucket's lowest value, swept once over the edges
   for (int64_t b = 0; b < DurationIndex::kBuckets; ++b) {
     const int64_t lowest = b << DurationIndex::kBucketShift;
-    const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), lowest);
-    index.bucket_cell[static_cast<size_t>(b)] = static_cast<uint16_t>(at - index.edges.begin());
+    while (at < index.edges.size() && index.edges[at] <= lowest) ++at;
+    index.bucket_cell[static_cast<size_t>(b)] = static_cast<uint16_t>(at);
   }
   for (size_t cell = 0; cell < index.cells.size(); ++cell) {
     const int64_t v = cell == 0 ? kLowest : index.edges[cell - 1];  // the cell's lowest value
