@@ -157,10 +157,16 @@ float periodWindowUs(const Coding& coding, int value) {
   return static_cast<float>(kJitter * (coding.us[value][0] - coding.us[value][1]) + kSlackUs);
 }
 
+// The low `width` bits of `bits` in reverse order (bits above them dropped).
 uint32_t reverseBits(uint32_t bits, int width) {
-  uint32_t out = 0;
-  for (int i = 0; i < width; ++i) out |= ((bits >> i) & 1u) << (width - 1 - i);
-  return out;
+  if (width <= 0) return 0;
+  uint32_t x = bits;
+  x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+  x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+  x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
+  x = ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+  x = (x >> 16) | (x << 16);
+  return width >= 32 ? x : x >> (32 - width);
 }
 
 // The field value of `width` bits as sent (first bit sent in bit width-1 of `sent`).

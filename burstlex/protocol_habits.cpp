@@ -46,12 +46,15 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
   const std::string after = body_end == std::string::npos ? "" : text.substr(body_end);
   const double lead_out = shortestLeadOut(p->frame);
   for (size_t comma : itemCommas(body)) {
+    // The first part is judged before the second is read: most commas split off a first
+    // part that lacks fields.
     FrameTemplate first, second;
-    if (!compileText(row, body.substr(0, comma) + after, &first) ||
-        !compileText(row, body.substr(comma + 1) + after, &second)) {
+    if (!compileText(row, body.substr(0, comma) + after, &first) || first.letters != letters) {
       continue;
     }
-    if (first.letters != letters || second.letters != letters) continue;
+    if (!compileText(row, body.substr(comma + 1) + after, &second) || second.letters != letters) {
+      continue;
+    }
     if (shortestLeadOut(first) < lead_out * kLeadOutShare) continue;
     p->half[0] = first;
     p->half[1] = second;
