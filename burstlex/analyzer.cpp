@@ -26,9 +26,10 @@ constexpr double kGapPerMedian = 5;  // ... and this many times the median space
 constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.5;
 constexpr double kMaxBreakUs = 400;
-constexpr size_t kGridSample = 128;          // spaces a sweep of grid steps judges
-constexpr size_t kMaxReadings = 64;          // as many as the decoder reports of one code
-constexpr double kShortestUs = 50;           // shorter data durations are a capture's glitches
+constexpr double kBreakPerGridMark = 0.6;  // a few spaces this much shorter than the mark broke it
+constexpr size_t kGridSample = 128;        // spaces a sweep of grid steps judges
+constexpr size_t kMaxReadings = 64;        // as many as the decoder reports of one code
+constexpr double kShortestUs = 50;         // shorter data durations are a capture's glitches
 constexpr double kMaxLeadInSpaceUs = 12000;  // the longest lead-in space
 
 // One mark and the space after it, after repair.
@@ -251,6 +252,23 @@ void fitGrid(const std::vector<double>& spaces, double base, double step, double
   *fit_base = (sy - *fit_step * sk) / n;
 }
 
+// The greatest common divisor of the levels seen above the shortest (1 where none is).
+int levelStride(uint32_t seen) {
+  int g = 0;
+  for (int k = 1; k < 16; ++k) {
+    if ((seen >> k) & 1u) {
+      int a = g, b = k;
+      while (b != 0) {
+        const int t = a % b;
+        a = b;
+        b = t;
+      }
+      g = a;
+    }
+  }
+  return g == 0 ? 1 : g;
+}
+
 // Space lengths on an even grid from the shortest: four of them (two bits a symbol) or up to
 // sixteen (four bits), at least three (four) of them seen. The step is the one, in a sweep of
 // steps, whose grid the spaces fit closest (relative to the step, so that half the step, which
@@ -291,6 +309,14 @@ bool spaceGrid(const std::vector<double>& spaces, DataShape* shape) {
   uint32_t seen = 0;
   if (gridMisfit(spaces, base, best_step, &worst, &levels, &seen) >= 0.2 || worst >= 0.45) {
     return false;
+  }
+  // Durations that fit a grid exactly fit one of half (a third of) its step as well: where only
+  // every second (third) length of the finer grid is seen and the coarser one has four lengths,
+  // the code has four.
+  const int every = levelStride(seen);
+  if (every > 1 && (levels - 1) / every + 1 <= 4) {
+    best_step *= every;
+    gridMisfit(spaces, base, best_step, &worst, &levels, &seen);
   }
   shape->coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
   fitGrid(spaces, base, best_step, &shape->grid_base, &shape->grid_step);
@@ -339,6 +365,18 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
   return dropStrays(&kept, 2) && kept.size() == 2 && !wide(kept[0]) && !wide(kept[1]);
 }
 
+// The spaces without the few far shorter than the marks: spaces that broke a mark in two and
+// were too long to be merged back, which would otherwise set the shortest length of a grid.
+// The frames they stand in then fail, and their copies vote.
+std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark) {
+  std::vector<double> kept;
+  for (double us : spaces) {
+    if (us >= kBreakPerGridMark * mark) kept.push_back(us);
+  }
+  const size_t breaks = spaces.size() - kept.size();
+  return breaks <= std::max<size_t>(1, spaces.size() / 16) ? kept : spaces;
+}
+
 bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
               DataShape* shape) {
   std::vector<double> marks, spaces;
@@ -353,7 +391,10 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
-  if (shape->marks.size() == 1 && !two_tight && spaceGrid(spaces, shape)) return true;
+  if (shape->marks.size() == 1 && !two_tight &&
+      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean), shape)) {
+    return true;
+  }
   if (!dropStrays(&shape->spaces, 2)) return false;
   const size_t nm = shape->marks.size(), ns = shape->spaces.size();
   if (nm == 1 && ns == 2) {

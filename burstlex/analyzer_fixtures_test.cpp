@@ -48,8 +48,8 @@ Capture capture(int frames, double jitter, double skew_us, int broken = 0) {
 }
 
 // The unit is the short mark as measured, the learner's skew in it (600 µs sent, 60 µs longer
-// read: 660); every other length is given in that unit, the lead-out in ms. A lone frame whose
-// lead-out was lost is given 100 ms.
+// read: 660, written on the grid as 650); every other length is given in that unit, the lead-out
+// in ms, each on its grid. A lone frame whose lead-out was lost is given 100 ms.
 TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
   Capture cut = capture(3, 0.05, 40);
   cut.cut_start = true;
@@ -165,6 +165,35 @@ TEST(AnalyzerFixtures, CopiesOutvoteACopyWithAStrayLength) {
 
 namespace burstlex {
 namespace {
+
+// A frame of four space lengths (two bits a symbol): 250 µs marks, spaces of 450 to 1050 µs, a
+// closing mark and a 30 ms lead-out.
+std::vector<int32_t> fourPositions(const std::vector<int>& symbols) {
+  std::vector<int32_t> d;
+  for (int s : symbols) d.insert(d.end(), {250, 450 + 200 * s});
+  d.insert(d.end(), {250, 30000});
+  return d;
+}
+
+// A mark broken by a space too long to merge back (130 µs, half the mark) does not set the
+// shortest length of a grid of space lengths: its copy fails and the others read; a lone frame
+// so broken reads nothing rather than a grid of sixteen lengths.
+TEST(AnalyzerFixtures, ABreakTooLongToMergeIsNoGridLength) {
+  const std::vector<int32_t> frame = fourPositions({0, 3, 1, 2, 2, 0, 3, 1, 1, 0, 2, 3});
+  std::vector<int32_t> broken = frame;
+  broken[8] = 120;  // the fifth mark: 120 µs, a 130 µs break, 40 µs
+  broken.insert(broken.begin() + 9, {130, 40});
+  std::vector<int32_t> three = frame;
+  three.insert(three.end(), broken.begin(), broken.end());
+  three.insert(three.end(), frame.begin(), frame.end());
+  const std::vector<Decoded> voted = decodeAll(three, 38000, static_cast<int>(three.size() / 2), 0);
+  ASSERT_EQ(voted.size(), 1u);
+  EXPECT_EQ(voted[0].protocol, "?PP4-24");
+  EXPECT_NE(voted[0].misc.find("{D=0x368D4B}"), std::string::npos) << voted[0].misc;
+  for (const Decoded& d : decodeAll(broken, 38000, static_cast<int>(broken.size() / 2), 0)) {
+    EXPECT_NE(d.protocol[0], '?') << describe(d);
+  }
+}
 
 // An air conditioner's code of two different frames, each sent twice: two readings in the
 // order sent, each spanning its copies.
