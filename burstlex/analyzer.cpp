@@ -88,6 +88,21 @@ double quarterPoint(std::vector<double> values) {
   return values[values.size() / 4];
 }
 
+// What the copies of a frame show of one duration, measured once each: the mean of the copies
+// within 10% of their median, so that the learner's jitter averages out before the text rounds
+// it, and a copy stretched or cut by the capture does not move it.
+double copiesMean(const std::vector<double>& values) {
+  const double mid = median(values);
+  double sum = 0;
+  int count = 0;
+  for (double v : values) {
+    if (std::fabs(v - mid) > 0.1 * mid) continue;
+    sum += v;
+    ++count;
+  }
+  return count == 0 ? mid : sum / count;
+}
+
 std::vector<Pair> readPairs(const BurstStream& s) {
   std::vector<Pair> pairs;
   const int n = codePairs(s);
@@ -666,18 +681,28 @@ double spaceInLeadOut(const MeasuredShape& m) {
   return 0;
 }
 
-// A frame after the copies that holds no data: a ditto, as its first copy shows it.
+// A frame after the copies that holds no data: a ditto, as the first one after the copies shows
+// it, each duration the mean over every ditto of its size, a lead-out the capture cut at a
+// part's end left out where another ditto shows one.
 void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                         const Group& g, const std::vector<FrameRead>& frames, MeasuredShape* m) {
-  const size_t after = g.members.front() + 1;
-  for (size_t i = after; i < spans.size(); ++i) {
+  std::vector<int> firsts;  // the first pair of each ditto
+  int size = 0;
+  for (size_t i = g.members.front() + 1; i < spans.size(); ++i) {
     if (frames[i].holdsCode()) continue;
-    if (spans[i].size() > 2) return;
-    for (int k = spans[i].first; k <= spans[i].last; ++k) {
-      m->repeat_frame.push_back(pairs[static_cast<size_t>(k)].mark);
-      m->repeat_frame.push_back(pairs[static_cast<size_t>(k)].space);
+    if (size == 0 && spans[i].size() > 2) return;
+    if (size == 0) size = spans[i].size();
+    if (spans[i].size() == size) firsts.push_back(spans[i].first);
+  }
+  for (int k = 0; k < 2 * size; ++k) {
+    const bool lead_out = k + 1 == 2 * size;
+    std::vector<double> values;
+    for (int first : firsts) {
+      const Pair& p = pairs[static_cast<size_t>(first + k / 2)];
+      if (!(lead_out && p.part_end)) values.push_back(k % 2 == 0 ? p.mark : p.space);
     }
-    return;
+    if (values.empty()) values.push_back(pairs[static_cast<size_t>(firsts[0] + k / 2)].space);
+    m->repeat_frame.push_back(copiesMean(values));
   }
 }
 
@@ -722,23 +747,23 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
     const Pair& tail = pairs[static_cast<size_t>(frames[g.whole].span.last)];
     if (tail.space >= gap) gaps.push_back(tail.space);
   }
-  m.lead_mark = median(lead_marks);
-  m.lead_space = median(lead_spaces);
+  m.lead_mark = copiesMean(lead_marks);
+  m.lead_space = copiesMean(lead_spaces);
   // A bi-phase frame that begins with a 1 begins with a space half-bit, which the lead-in's
   // space takes in.
   if (shape.coding == BitCoding::kBiphase && m.lead_space > 0 && m.bits[0] == 1) {
     m.lead_space -= m.unit;
   }
   if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
-    m.closing_mark = closings.empty() ? shape.marks[0].mean : median(closings);
+    m.closing_mark = closings.empty() ? shape.marks[0].mean : copiesMean(closings);
   }
   if (!trailer_marks.empty()) {
     // The last data symbol's own space is part of the trailer's space as measured.
-    m.trailer_space = median(trailer_spaces) - spaceInLeadOut(m);
-    m.trailer_mark = median(trailer_marks);
+    m.trailer_space = copiesMean(trailer_spaces) - spaceInLeadOut(m);
+    m.trailer_mark = copiesMean(trailer_marks);
   }
   const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
-  m.lead_out = gaps.empty() ? 100000 : median(gaps) - in_lead_out;
+  m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
   measureRepeatFrame(pairs, spans, g, frames, &m);
   std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
   std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());

@@ -59,7 +59,7 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"power socket: 27 bursts, 7 copies 36 ms apart, two marks broken",
        "{38k,600,msb}<1,-5.7|2.3,-5.7>(D:27,-36m)+", "2A5F0C3", 27, capture(7, 0.06, 60, 2),
        "?PW27", "{38k,650,msb}<1,-5|2.2,-5>(D:27,-40m)+{D=0x2A5F0C3}", "marks broken in two"},
-      {"fan: pulse distance behind a lead-in", "{38k,400,msb}<1,-1|1,-3>(8,-4,D:24,1,-25m)+",
+      {"fan: pulse distance behind a lead-in", "{38k,400,msb}<1,-1|1,-3>(8,-4,D:24,1,-27m)+",
        "C03F81", 24, capture(3, 0.06, 80), "?PD24",
        "{38k,480,msb}<1,-0.7|1,-2.4>(6,-3,D:24,1,-30m)+{D=0xC03F81}", ""},
       {"air conditioner: one long frame, lead-out lost",

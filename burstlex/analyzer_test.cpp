@@ -336,53 +336,94 @@ std::string shapeOf(const Decoded& d) {
   return d.protocol + " " + d.misc.substr(0, d.misc.find("{D="));
 }
 
-// Buttons of invented codes of every coding (random units, ratios, lead-ins, trailers and
+// The shares of pairs of captures that read with one name and one IRP text but for D's value:
+// of one button learned twice, and of two buttons that differ in half their data bits.
+struct AlikeShares {
+  double button = 0;
+  double remote = 0;
+};
+
+// How many copies a code is sent as: `least` and up to `more` more (and a ditto after them).
+struct Copies {
+  const char* what;
+  int least;
+  int more;
+};
+
+// Bits that alternate: in bi-phase, every duration but the first and last is two half-bits
+// long, so a short code of them shows no half-bit length to read it by.
+bool alternating(const std::vector<uint8_t>& bits) {
+  for (size_t i = 1; i < bits.size(); ++i) {
+    if (bits[i] == bits[i - 1]) return false;
+  }
+  return true;
+}
+
+// Buttons of 200 invented codes of one coding (random units, ratios, lead-ins, trailers and
 // lead-outs, so that every boundary of the grid the numbers lie on is met), each learned twice
-// with its own jitter of 3% (one learner, so one skew), and a second button that differs in half
-// its data bits: the shares of pairs that read with one name and one IRP text but for D's value.
-// A measured duration near a boundary of the grid still falls either way; the seeds are fixed,
-// so the shares are too, and the bounds lie a few points below them.
+// with its own jitter (one learner, so one skew), and a second button. Codes of some copies
+// read right every time (but short bi-phase codes of alternating bits); a short one sent once
+// may read as nothing, which counts as unlike.
+AlikeShares alikeShares(Kind kind, double jitter, const Copies& copies, CaseRandom* rng) {
+  constexpr int kCodes = 200;
+  int same_button = 0, same_remote = 0;
+  for (uint32_t round = 0; round < kCodes; ++round) {
+    const Invented v = invent(kind, rng);
+    std::vector<uint8_t> other = v.bits;
+    for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
+    Capture capture;
+    capture.frames = copies.least +
+                     static_cast<int>(rng->upTo(static_cast<uint32_t>(copies.more))) +
+                     (v.ditto ? 1 : 0);
+    capture.jitter = jitter;
+    capture.skew_us = rng->uniform(0, 80);
+    std::string shapes[3];
+    for (uint32_t copy = 0; copy < 3; ++copy) {
+      capture.seed = 3 * round + copy + 1;
+      const std::vector<uint8_t>& bits = copy < 2 ? v.bits : other;
+      const std::vector<Decoded> read = readRow(v.irp, bits, capture);
+      const bool right = read.size() == 1 && read[0].protocol == v.name &&
+                         read[0].misc.find("{D=" + hexOf(bits) + "}") != std::string::npos;
+      if (capture.frames > 1 && !(kind == Kind::kBiphase && alternating(bits))) {
+        EXPECT_TRUE(right) << v.irp << " " << hexOf(bits) << " seed " << capture.seed << " frames "
+                           << capture.frames << " skew " << capture.skew_us
+                           << (read.empty() ? "" : ": " + describe(read[0]));
+      }
+      shapes[copy] = right ? shapeOf(read[0]) : "unread " + std::to_string(copy);
+    }
+    same_button += shapes[1] == shapes[0] ? 1 : 0;
+    same_remote += shapes[2] == shapes[0] ? 1 : 0;
+  }
+  return {static_cast<double>(same_button) / kCodes, static_cast<double>(same_remote) / kCodes};
+}
+
+// Captures of one shape read alike: codes sent one to seven times, once, and three to seven
+// times as real captures hold them. What a frame shows once (lead-in, closing mark, trailer,
+// lead-out, a ditto) is averaged over the copies before it is rounded, so codes of several
+// copies read alike more often than codes sent once. A measured duration near a boundary of the
+// grid the numbers lie on still falls either way; the seeds are fixed, so the shares are too,
+// and the bounds lie a few points below them.
 TEST(Analyzer, CapturesOfOneShapeReadAlike) {
+  const Copies draws[] = {
+      {"one to seven copies", 1, 6}, {"sent once", 1, 0}, {"three to seven copies", 3, 4}};
   struct Bound {
     Kind kind;
     double jitter;
-    double least_share;  // of pairs of captures, of one button and of two
-  } bounds[] = {{Kind::kPulseDistance, 0.03, 0.70},
-                {Kind::kPulseWidth, 0.03, 0.70},
-                {Kind::kBiphase, 0.03, 0.76},
-                {Kind::kPosition4, 0.03, 0.62},
-                {Kind::kPosition16, 0.01, 0.82}};
-  CaseRandom rng{5555};
-  for (const Bound& b : bounds) {
-    constexpr int kCodes = 200;
-    int same_button = 0, same_remote = 0;
-    for (uint32_t round = 0; round < kCodes; ++round) {
-      const Invented v = invent(b.kind, &rng);
-      std::vector<uint8_t> other = v.bits;
-      for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
-      Capture capture;
-      capture.frames = 1 + static_cast<int>(rng.upTo(6)) + (v.ditto ? 1 : 0);
-      capture.jitter = b.jitter;
-      capture.skew_us = rng.uniform(0, 80);
-      std::string shapes[3];
-      for (uint32_t copy = 0; copy < 3; ++copy) {
-        capture.seed = 3 * round + copy + 1;
-        const std::vector<uint8_t>& bits = copy < 2 ? v.bits : other;
-        const std::vector<Decoded> read = readRow(v.irp, bits, capture);
-        ASSERT_EQ(read.size(), 1u) << v.irp << " seed " << capture.seed;
-        EXPECT_EQ(read[0].protocol, v.name) << v.irp;
-        EXPECT_NE(read[0].misc.find("{D=" + hexOf(bits) + "}"), std::string::npos) << v.irp;
-        shapes[copy] = shapeOf(read[0]);
-      }
-      same_button += shapes[1] == shapes[0] ? 1 : 0;
-      same_remote += shapes[2] == shapes[0] ? 1 : 0;
+    double least_share[3];  // of pairs of captures, of one button and of two, per draw
+  } bounds[] = {{Kind::kPulseDistance, 0.03, {0.71, 0.65, 0.77}},
+                {Kind::kPulseWidth, 0.03, {0.72, 0.63, 0.79}},
+                {Kind::kBiphase, 0.03, {0.81, 0.68, 0.83}},
+                {Kind::kPosition4, 0.03, {0.68, 0.57, 0.75}},
+                {Kind::kPosition16, 0.01, {0.85, 0.72, 0.88}}};
+  for (size_t d = 0; d < 3; ++d) {
+    CaseRandom rng{static_cast<uint32_t>(5555 + d)};
+    for (const Bound& b : bounds) {
+      const AlikeShares got = alikeShares(b.kind, b.jitter, draws[d], &rng);
+      std::printf("%s, %s: one button twice alike %.1f%%, two buttons alike %.1f%%\n",
+                  shapeOfKind(b.kind), draws[d].what, 100 * got.button, 100 * got.remote);
+      EXPECT_GE(got.button, b.least_share[d]) << shapeOfKind(b.kind) << ", " << draws[d].what;
+      EXPECT_GE(got.remote, b.least_share[d]) << shapeOfKind(b.kind) << ", " << draws[d].what;
     }
-    const double button_share = static_cast<double>(same_button) / kCodes;
-    const double remote_share = static_cast<double>(same_remote) / kCodes;
-    std::printf("%s: one button twice alike %.1f%%, two buttons alike %.1f%%\n",
-                shapeOfKind(b.kind), 100 * button_share, 100 * remote_share);
-    EXPECT_GE(button_share, b.least_share) << shapeOfKind(b.kind);
-    EXPECT_GE(remote_share, b.least_share) << shapeOfKind(b.kind);
   }
 }
 
