@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
@@ -58,7 +59,7 @@ struct Cursor {
 };
 
 struct Search {
-  const BurstStream& stream;
+  const BurstStream& stream;  // with its durations laid out (stream.us set)
   const FrameTemplate& frame;
   FieldCheck check;
   int length;
@@ -90,7 +91,7 @@ inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
 }
 
 bool closeRun(const Search& s, Cursor* c) {
-  const double observed = durationAt(s.stream, c->pos);
+  const double observed = s.stream.us[c->pos];
   const bool mark = isMarkIndex(c->pos);
   bool fits = false;
   if (c->lead_out) {
@@ -122,7 +123,7 @@ bool closeRun(const Search& s, Cursor* c) {
 inline bool mayGrow(const Search& s, const Cursor& c) {
   const bool mark = isMarkIndex(c.pos);
   const double low = !c.loose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
-  return durationAt(s.stream, c.pos) >= low || isPartEnd(s.stream, c.pos);
+  return s.stream.us[c.pos] >= low || isPartEnd(s.stream, c.pos);
 }
 
 // Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period
@@ -309,6 +310,10 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
                 const Fields& seed, FrameMatch* match, bool by_period) {
+  if (stream.us == nullptr) {  // the reading looks at each duration many times: laid out once
+    std::vector<double> us;
+    return matchFrame(withDurations(stream, &us), frame, check, start, seed, match, by_period);
+  }
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const double first = durationAt(stream, start);
