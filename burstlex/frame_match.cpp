@@ -70,9 +70,20 @@ struct Search {
   // shortest to the longest symbol mark (loose_lo..loose_hi), its space is judged with it.
   bool by_period;
   double loose_lo = 0, loose_hi = 0;
+  bool direct = true;  // symbols the durations leave only one reading are read without the search
   bool found = false;
   double best_residual = 0;
 };
+
+// Whether a duration, not of a fine coding's space, fits `laid_us` leaning the way the frame's
+// others lean (`lean`, updated).
+inline bool leanFits(double laid_us, double observed, bool mark, int8_t* lean) {
+  const Lean this_lean = leanOf(laid_us, observed, mark);
+  if (this_lean == kLeanNone) return true;
+  if (this_lean == kLeanNoFit || this_lean * *lean < 0) return false;
+  *lean = this_lean;
+  return true;
+}
 
 // Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
 // a space is judged with the mark before it, as the period they make (within fine_us, or for a
@@ -83,11 +94,7 @@ inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
     const double share = c.fine_share ? kFinePeriodShare * (c.laid_us + c.mark_us) : 0;
     return std::fabs(observed - c.laid_us + c.mark_excess_us) <= std::max<double>(c.fine_us, share);
   }
-  const Lean this_lean = leanOf(c.laid_us, observed, mark);
-  if (this_lean == kLeanNone) return true;
-  if (this_lean == kLeanNoFit || this_lean * *lean < 0) return false;
-  *lean = this_lean;
-  return true;
+  return leanFits(c.laid_us, observed, mark, lean);
 }
 
 bool closeRun(const Search& s, Cursor* c) {
@@ -220,19 +227,15 @@ bool closeSpaceBeforeSymbol(Search* s, const Coding& coding, Cursor* c) {
   return false;
 }
 
-// Reads symbols until the field has its bits; a field of variable width (X:L) tries each
-// width its range allows, the fewest first.
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
+                  const Fields& fields);
+
+// Reads the next symbol of the field by the search: each value in turn, the rest of the frame
+// after it, `before` standing where the symbol begins.
+bool searchSymbol(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& before,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
   const Coding& coding = s->frame.coding[step.coding];
-  if (have >= step.min_width) {
-    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
-    if (finishField(s, index, c, fields, sent, have, have)) return true;
-    if (s->budget < 0 || have >= step.width) return false;
-  }
-  Cursor before = c;
-  if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
   const float fine = static_cast<float>(coding.fine_space_us);
   const bool by_period = s->by_period && isPulseWidth(coding);
   for (int value = 0; value < coding.symbol_count; ++value) {
@@ -252,6 +255,126 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
     if (s->budget < 0) return false;
   }
   return false;
+}
+
+// How the search's reading of one value of a mark-and-space symbol ends, the durations after
+// it aside: its mark does not fit (one segment laid), its space does not (two), its space does
+// not close (two, and the next symbol's values charged as it fails them all), or it reads.
+enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads };
+
+// The reading of symbol `value` at the mark `pos`, `lean` updated where it reads. The same
+// tests the search makes when it lays the value's segments and closes them.
+PairReading readPair(const Search& s, const Coding& coding, int value, int pos, int8_t* lean) {
+  if (pos >= s.length) return PairReading::kMarkFails;
+  const double mark = s.stream.us[pos];
+  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
+    return PairReading::kMarkFails;
+  }
+  int8_t l = *lean;
+  if (!leanFits(coding.us[value][0], mark, true, &l) || pos + 1 >= s.length) {
+    return PairReading::kSpaceFails;
+  }
+  const double space = s.stream.us[pos + 1];
+  if (!(space >= coding.shortest_space_us[value]) && !isPartEnd(s.stream, pos + 1)) {
+    return PairReading::kSpaceFails;
+  }
+  if (!leanFits(-coding.us[value][1], space, false, &l)) return PairReading::kCloseFails;
+  *lean = l;
+  return PairReading::kReads;
+}
+
+// Charges the budget for a value the search reads to `how` and then leaves; false where the
+// budget runs out on the way, which gives up the symbol and every one before it.
+bool chargeFailed(Search* s, PairReading how, int symbol_count) {
+  if (--s->budget < 0) return false;
+  if (how == PairReading::kMarkFails) return true;
+  if (--s->budget < 0) return false;
+  if (how == PairReading::kSpaceFails) return true;
+  s->budget -= symbol_count;
+  return s->budget >= 0;
+}
+
+constexpr int kMaxDirectSymbols = 64;
+
+// Reads the symbols of a field of a mark-and-space coding directly while each pair of durations
+// fits exactly one symbol, the field's last symbol and any other left to the search. The same
+// reading as the search's, the budget charged alike: the values before the one that reads are
+// charged on the way, those after it only where the rest of the frame fails and the search
+// would go back to try them.
+bool readPairs(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& before,
+               const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const Coding& coding = s->frame.coding[step.coding];
+  const int bits = coding.bits_per_symbol;
+  PairReading later[kMaxDirectSymbols][kMaxSymbols];
+  int8_t chosen[kMaxDirectSymbols];
+  int depth = 0;
+  Cursor c = before;
+  while (have + bits < step.min_width && depth < kMaxDirectSymbols && !c.open &&
+         isMarkIndex(c.pos)) {
+    PairReading how[kMaxSymbols];
+    int8_t lean = c.lean, reads_lean = c.lean;
+    int value = -1;
+    bool unique = true;
+    for (int v = 0; v < coding.symbol_count; ++v) {
+      lean = c.lean;
+      how[v] = readPair(*s, coding, v, c.pos, &lean);
+      if (how[v] != PairReading::kReads) continue;
+      unique = value < 0;
+      value = v;
+      reads_lean = lean;
+    }
+    if (value < 0 || !unique) break;
+    for (int v = 0; v < value; ++v) {
+      if (!chargeFailed(s, how[v], coding.symbol_count)) return false;
+    }
+    if (--s->budget < 0 || --s->budget < 0) return false;  // the value's two segments
+    const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
+    c.elapsed_us += mark_us;
+    c.elapsed_us += space_us;
+    addToFit(&c.fit, mark_us, s->stream.us[c.pos], true);
+    addToFit(&c.fit, space_us, s->stream.us[c.pos + 1], false);
+    c.pos += 2;
+    c.lean = reads_lean;
+    c.started = true;
+    c.laid_us = space_us;
+    c.lead_out = false;
+    c.fine_us = 0;
+    c.fine_share = false;
+    c.loose = false;
+    std::copy(how, how + coding.symbol_count, later[depth]);
+    chosen[depth] = static_cast<int8_t>(value);
+    sent = (sent << bits) | static_cast<uint64_t>(value);
+    have += bits;
+    ++depth;
+  }
+  if (searchSymbol(s, index, sent, have, c, fields)) return true;
+  while (depth-- > 0) {
+    if (s->budget < 0) return false;
+    for (int v = chosen[depth] + 1; v < coding.symbol_count; ++v) {
+      if (!chargeFailed(s, later[depth][v], coding.symbol_count)) return false;
+    }
+  }
+  return false;
+}
+
+// Reads symbols until the field has its bits; a field of variable width (X:L) tries each
+// width its range allows, the fewest first.
+bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
+                  const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const Coding& coding = s->frame.coding[step.coding];
+  if (have >= step.min_width) {
+    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
+    if (finishField(s, index, c, fields, sent, have, have)) return true;
+    if (s->budget < 0 || have >= step.width) return false;
+  }
+  Cursor before = c;
+  if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
+  if (s->direct && coding.pairs && !s->fine && !(s->by_period && isPulseWidth(coding))) {
+    return readPairs(s, index, sent, have, before, fields);
+  }
+  return searchSymbol(s, index, sent, have, before, fields);
 }
 
 // Whether every field with a declared range lies in it.
@@ -308,11 +431,14 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 
 }  // namespace
 
-bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-                const Fields& seed, FrameMatch* match, bool by_period) {
+namespace {
+
+bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
+               const Fields& seed, FrameMatch* match, bool by_period, bool direct) {
   if (stream.us == nullptr) {  // the reading looks at each duration many times: laid out once
     std::vector<double> us;
-    return matchFrame(withDurations(stream, &us), frame, check, start, seed, match, by_period);
+    return readFrame(withDurations(stream, &us), frame, check, start, seed, match, by_period,
+                     direct);
   }
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
@@ -329,6 +455,7 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
   }
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
+  s.direct = direct;
   if (by_period) {
     const Coding& coding = frame.coding[0];
     if (!isPulseWidth(coding)) return false;
@@ -339,6 +466,18 @@ bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldChec
   c.pos = start;
   matchStep(&s, 0, c, fields);
   return s.found;
+}
+
+}  // namespace
+
+bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
+                const Fields& seed, FrameMatch* match, bool by_period) {
+  return readFrame(stream, frame, check, start, seed, match, by_period, true);
+}
+
+bool matchFrameBySearch(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check,
+                        int start, const Fields& seed, FrameMatch* match, bool by_period) {
+  return readFrame(stream, frame, check, start, seed, match, by_period, false);
 }
 
 }  // namespace burstlex

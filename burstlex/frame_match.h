@@ -29,6 +29,11 @@ bool isPulseWidth(const Coding& coding);
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
                 const Fields& seed, FrameMatch* match, bool by_period = false);
 
+// The same reading with every symbol found by the search, also those whose durations fit one
+// symbol only (which matchFrame reads directly): the reference matchFrame must agree with.
+bool matchFrameBySearch(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check,
+                        int start, const Fields& seed, FrameMatch* match, bool by_period = false);
+
 }  // namespace burstlex
 
 #endif  // BURSTLEX_FRAME_MATCH_H_

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "burstlex/encoder_cases_for_test.h"
 #include "burstlex/protocol_table.h"
+#include "testing/signal_encoder.h"
 
 namespace burstlex {
 namespace {
@@ -101,6 +105,115 @@ TEST(FrameMatch, LeadOutInsideAPartMustBeLongButAtItsEndMayBeCutOrAbsent) {
   d[first_gap] = 1500;  // as long as a data space: not a lead-out even there
   EXPECT_FALSE(
       matchFrame(BurstStream{d.data(), pairs / 2, pairs / 2, 0}, rc5.frame, nullptr, 0, {}, &m));
+}
+
+// Codes to read both ways: every protocol in every shape with random distortions and capture
+// habits, the same roughly jittered beyond what the decoder takes (durations between symbols),
+// and noise.
+std::vector<signal_encoder::LearnedCode> codesToReadBothWays() {
+  std::vector<signal_encoder::LearnedCode> codes;
+  CaseRandom rng{77};
+  const std::vector<signal_encoder::Shape>& shapes = allShapes();
+  uint32_t seed = 1;
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    for (size_t i = 0; i < shapes.size() + 4; ++i) {
+      signal_encoder::EncodeOptions options;
+      options.shape = shapes[i % shapes.size()];
+      options.distortion = randomDistortion(protocol, &rng);
+      if (i >= shapes.size()) options.distortion.jitter = 0.3;
+      options.habit = randomHabit(&rng);
+      options.seed = ++seed;
+      signal_encoder::LearnedCode code;
+      if (signal_encoder::encodeLearnedCode(protocol, randomFields(protocol, &rng), options,
+                                            &code)) {
+        codes.push_back(code);
+      }
+    }
+  }
+  for (int pairs : {6, 60, 600}) {
+    std::vector<double> once, repeat;
+    for (int i = 0; i < 2 * pairs; ++i) {
+      const double us = 150.0 + rng.upTo(i % 3 == 0 ? 3000 : 12000);
+      (i < pairs ? once : repeat).push_back(i % 2 == 0 ? us : -us);
+    }
+    codes.push_back(signal_encoder::learnedCodeFromDurations(once, repeat, 38000));
+  }
+  return codes;
+}
+
+bool sameMatch(bool found_a, const FrameMatch& a, bool found_b, const FrameMatch& b) {
+  return found_a == found_b && std::memcmp(&a.fields, &b.fields, sizeof(Fields)) == 0 &&
+         a.end == b.end && a.lead_out_missing == b.lead_out_missing && a.residual == b.residual;
+}
+
+// The direct reading of symbols that fit one value only is the search's reading: at every mark
+// of every code, for each frame of each protocol, unseeded and seeded with the fields the last
+// reading found, by symbols and (pulse-width frames) by period, the same match or none.
+TEST(FrameMatch, DirectReadingIsTheSearchsReading) {
+  int read = 0;
+  for (const signal_encoder::LearnedCode& code : codesToReadBothWays()) {
+    const BurstStream s{code.durations.data(), code.once_pairs, code.repeat_pairs,
+                        code.frequency_hz};
+    std::vector<double> us;
+    const BurstStream laid = withDurations(s, &us);
+    for (const Protocol& p : protocols()) {
+      std::vector<const FrameTemplate*> frames{&p.frame};
+      if (p.has_repeat) frames.push_back(&p.repeat);
+      if (p.has_wrapper) frames.push_back(&p.wrapper);
+      if (p.has_halves) frames.insert(frames.end(), {&p.half[0], &p.half[1]});
+      for (const FrameTemplate* frame : frames) {
+        Fields seed;
+        for (int at = 0; at < streamLength(laid); at += 2) {
+          for (bool by_period : {false, true}) {
+            if (by_period && !p.reads_by_period) continue;
+            for (const Fields& from : {Fields{}, seed}) {
+              FrameMatch direct, search;
+              const bool a = matchFrame(laid, *frame, p.row->check, at, from, &direct, by_period);
+              const bool b =
+                  matchFrameBySearch(laid, *frame, p.row->check, at, from, &search, by_period);
+              ASSERT_TRUE(sameMatch(a, direct, b, search))
+                  << p.row->name << " at " << at << " found " << a << "/" << b << " end "
+                  << direct.end << "/" << search.end << " residual " << direct.residual << "/"
+                  << search.residual;
+              if (a) seed = direct.fields;
+              read += a ? 1 : 0;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(read, 0);
+}
+
+// Where spaces between two symbols' leave many readings, the search tries them until its budget
+// runs out and keeps the best found by then: symbols read directly between them must charge the
+// budget as the search would, or it keeps another reading.
+TEST(FrameMatch, DirectReadingChargesTheSearchsBudget) {
+  Coding coding;
+  FrameTemplate frame;
+  ASSERT_TRUE(parseCoding("1,-1|1,-2", 300, &coding));
+  ASSERT_TRUE(parseFrame("8,-4,D:8,S:8,F:8,E:8,1,^60m", coding, 300, false, &frame));
+  CaseRandom rng{5};
+  int read = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    std::vector<int32_t> d{2400, 1200};
+    const uint32_t between = 2 + rng.upTo(5);  // about one symbol in `between` has two readings
+    for (int bit = 0; bit < 32; ++bit) {
+      const double space = rng.upTo(between) == 0 ? 450 : rng.upTo(1) == 0 ? 300 : 600;
+      d.push_back(static_cast<int32_t>(rng.uniform(280, 340)));
+      d.push_back(static_cast<int32_t>(space * rng.uniform(0.95, 1.05)));
+    }
+    d.push_back(300);
+    d.push_back(40000);
+    const BurstStream s{d.data(), static_cast<int>(d.size() / 2), 0, 38000};
+    FrameMatch direct, search;
+    const bool a = matchFrame(s, frame, nullptr, 0, Fields{}, &direct);
+    const bool b = matchFrameBySearch(s, frame, nullptr, 0, Fields{}, &search);
+    ASSERT_TRUE(sameMatch(a, direct, b, search)) << trial;
+    read += a ? 1 : 0;
+  }
+  EXPECT_GT(read, 0);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "burstlex/timing.h"
+
 namespace burstlex {
 
 namespace {
@@ -136,6 +138,12 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
   c->fine_space_us = fineSpaceUs(*c);
   c->marks_first = true;
   for (int i = 0; i < count; ++i) c->marks_first = c->marks_first && c->us[i][0] > 0;
+  c->pairs = c->fine_space_us == 0;
+  for (int i = 0; i < count; ++i) {
+    c->pairs = c->pairs && c->length[i] == 2 && c->us[i][0] > 0 && c->us[i][1] < 0;
+    c->shortest_mark_us[i] = shortestFit(c->us[i][0], true);
+    c->shortest_space_us[i] = shortestFit(-c->us[i][1], false);
+  }
   return true;
 }
 

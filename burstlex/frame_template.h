@@ -25,6 +25,12 @@ struct Coding {
   double us[kMaxSymbols][kMaxSymbolDurations] = {};
   double fine_space_us = 0;
   bool marks_first = false;  // every symbol begins with a mark (pulse-distance codings)
+  // Every symbol one mark and one space, the coding no fine one: a symbol's pair of durations
+  // can be judged against each symbol directly. The shortest observed mark and space each
+  // symbol accepts (shortestFit of its durations).
+  bool pairs = false;
+  double shortest_mark_us[kMaxSymbols] = {};
+  double shortest_space_us[kMaxSymbols] = {};
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
