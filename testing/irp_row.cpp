@@ -4,25 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "testing/seeded_random.h"
+
 namespace irp_row {
 
 namespace {
 
 using Durations = std::vector<double>;  // signed µs: marks positive, spaces negative
 
-struct Random {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double uniform(double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(next() >> 11) / 9007199254740992.0;
-  }
-  size_t below(size_t n) { return n == 0 ? 0 : static_cast<size_t>(next() % n); }
-};
+using Random = SeededRandom;
 
 struct Row {
   double carrier_hz = 0;

@@ -9,26 +9,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "testing/seeded_random.h"
+
 namespace signal_encoder {
 
 namespace {
 
 using Durations = std::vector<double>;  // signed µs: marks positive, spaces negative
 
-// A deterministic generator, the same on every platform.
-struct Random {
-  uint64_t state;
-  uint64_t next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double uniform(double lo, double hi) {
-    return lo + (hi - lo) * static_cast<double>(next() >> 11) / 9007199254740992.0;
-  }
-  int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
-};
+using Random = SeededRandom;
 
 // A bit coding in units: two symbols (one bit each) or four (two bits each).
 struct Coding {

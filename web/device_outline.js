@@ -5,17 +5,22 @@
 const deviceOutline = (() => {
   const listNames = { H: "List H", "": "Middle list", M: "List M" };
 
-  function scopeButton(label, count, scope, onScope) {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.className = "scope";
+  // A scope's name and its number of rows, as text.
+  function nameAndCount(label, count) {
     const name = document.createElement("span");
     name.className = "scope-name";
     name.textContent = label;
     const rows = document.createElement("span");
     rows.className = "scope-count";
     rows.textContent = String(count);
-    button.append(name, rows);
+    return [name, rows];
+  }
+
+  function scopeButton(label, count, scope, onScope) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "scope";
+    button.append(...nameAndCount(label, count));
     button.onclick = () => onScope(scope, button);
     return button;
   }
@@ -26,13 +31,7 @@ const deviceOutline = (() => {
 
   function summaryOf(label, count) {
     const summary = document.createElement("summary");
-    const name = document.createElement("span");
-    name.className = "scope-name";
-    name.textContent = label;
-    const rows = document.createElement("span");
-    rows.className = "scope-count";
-    rows.textContent = String(count);
-    summary.append(name, rows);
+    summary.append(...nameAndCount(label, count));
     return summary;
   }
 
