@@ -227,36 +227,6 @@ bool closeSpaceBeforeSymbol(Search* s, const Coding& coding, Cursor* c) {
   return false;
 }
 
-bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
-                  const Fields& fields);
-
-// Reads the next symbol of the field by the search: each value in turn, the rest of the frame
-// after it, `before` standing where the symbol begins.
-bool searchSymbol(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& before,
-                  const Fields& fields) {
-  const Step& step = s->frame.steps[index];
-  const Coding& coding = s->frame.coding[step.coding];
-  const float fine = static_cast<float>(coding.fine_space_us);
-  const bool by_period = s->by_period && isPulseWidth(coding);
-  for (int value = 0; value < coding.symbol_count; ++value) {
-    Cursor next = before;
-    bool laid = true;
-    if (by_period) {
-      laid = lay(s, &next, coding.us[value][0], false, 0, false, true) &&
-             lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
-    }
-    for (int k = 0; laid && !by_period && k < coding.length[value]; ++k) {
-      laid = lay(s, &next, coding.us[value][k], false, fine);
-    }
-    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
-    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
-      return true;
-    }
-    if (s->budget < 0) return false;
-  }
-  return false;
-}
-
 // How the search's reading of one value of a mark-and-space symbol ends, the durations after
 // it aside: its mark does not fit (one segment laid), its space does not (two), its space does
 // not close (two, and the next symbol's values charged as it fails them all), or it reads.
@@ -296,29 +266,31 @@ bool chargeFailed(Search* s, PairReading how, int symbol_count) {
 
 constexpr int kMaxDirectSymbols = 64;
 
-// Reads the symbols of a field of a mark-and-space coding directly while each pair of durations
-// fits exactly one symbol, the field's last symbol and any other left to the search. The same
-// reading as the search's, the budget charged alike: the values before the one that reads are
-// charged on the way, those after it only where the rest of the frame fails and the search
-// would go back to try them.
-bool readPairs(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& before,
-               const Fields& fields) {
-  const Step& step = s->frame.steps[index];
-  const Coding& coding = s->frame.coding[step.coding];
-  const int bits = coding.bits_per_symbol;
-  PairReading later[kMaxDirectSymbols][kMaxSymbols];
-  int8_t chosen[kMaxDirectSymbols];
+// Symbols of a field read directly, before the search takes over: the value each read and how
+// the search fails the values after it (two bits a value), charged where it would go back.
+struct DirectRun {
   int depth = 0;
-  Cursor c = before;
-  while (have + bits < step.min_width && depth < kMaxDirectSymbols && !c.open &&
-         isMarkIndex(c.pos)) {
+  int8_t chosen[kMaxDirectSymbols];
+  uint32_t later[kMaxDirectSymbols];
+};
+
+// Reads the symbols of a field of a mark-and-space coding directly while each pair of durations
+// fits exactly one symbol, the field's last symbol and any other left to the search; `c`,
+// `sent` and `have` move past them. The same reading as the search's, the budget charged
+// alike: the values before the one that reads on the way (false where the budget runs out
+// there), those after it by chargeLater, only where the rest of the frame fails.
+bool readPairs(Search* s, const Step& step, const Coding& coding, Cursor* c, uint64_t* sent,
+               int* have, DirectRun* run) {
+  const int bits = coding.bits_per_symbol;
+  while (*have + bits < step.min_width && run->depth < kMaxDirectSymbols && !c->open &&
+         isMarkIndex(c->pos)) {
     PairReading how[kMaxSymbols];
-    int8_t lean = c.lean, reads_lean = c.lean;
+    int8_t reads_lean = c->lean;
     int value = -1;
     bool unique = true;
     for (int v = 0; v < coding.symbol_count; ++v) {
-      lean = c.lean;
-      how[v] = readPair(*s, coding, v, c.pos, &lean);
+      int8_t lean = c->lean;
+      how[v] = readPair(*s, coding, v, c->pos, &lean);
       if (how[v] != PairReading::kReads) continue;
       unique = value < 0;
       value = v;
@@ -330,32 +302,41 @@ bool readPairs(Search* s, std::size_t index, uint64_t sent, int have, const Curs
     }
     if (--s->budget < 0 || --s->budget < 0) return false;  // the value's two segments
     const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
-    c.elapsed_us += mark_us;
-    c.elapsed_us += space_us;
-    addToFit(&c.fit, mark_us, s->stream.us[c.pos], true);
-    addToFit(&c.fit, space_us, s->stream.us[c.pos + 1], false);
-    c.pos += 2;
-    c.lean = reads_lean;
-    c.started = true;
-    c.laid_us = space_us;
-    c.lead_out = false;
-    c.fine_us = 0;
-    c.fine_share = false;
-    c.loose = false;
-    std::copy(how, how + coding.symbol_count, later[depth]);
-    chosen[depth] = static_cast<int8_t>(value);
-    sent = (sent << bits) | static_cast<uint64_t>(value);
-    have += bits;
-    ++depth;
+    c->elapsed_us += mark_us;
+    c->elapsed_us += space_us;
+    addToFit(&c->fit, mark_us, s->stream.us[c->pos], true);
+    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
+    c->pos += 2;
+    c->lean = reads_lean;
+    c->started = true;
+    c->laid_us = space_us;
+    c->lead_out = false;
+    c->fine_us = 0;
+    c->fine_share = false;
+    c->loose = false;
+    uint32_t later = 0;
+    for (int v = value + 1; v < coding.symbol_count; ++v) {
+      later |= static_cast<uint32_t>(how[v]) << (2 * v);
+    }
+    run->chosen[run->depth] = static_cast<int8_t>(value);
+    run->later[run->depth] = later;
+    ++run->depth;
+    *sent = (*sent << bits) | static_cast<uint64_t>(value);
+    *have += bits;
   }
-  if (searchSymbol(s, index, sent, have, c, fields)) return true;
-  while (depth-- > 0) {
-    if (s->budget < 0) return false;
-    for (int v = chosen[depth] + 1; v < coding.symbol_count; ++v) {
-      if (!chargeFailed(s, later[depth][v], coding.symbol_count)) return false;
+  return true;
+}
+
+// Charges the values after each directly read one, the last read first, as the search tries
+// them when the reading after them fails.
+void chargeLater(Search* s, const Coding& coding, const DirectRun& run) {
+  for (int depth = run.depth - 1; depth >= 0; --depth) {
+    if (s->budget < 0) return;
+    for (int v = run.chosen[depth] + 1; v < coding.symbol_count; ++v) {
+      const auto how = static_cast<PairReading>((run.later[depth] >> (2 * v)) & 3u);
+      if (!chargeFailed(s, how, coding.symbol_count)) return;
     }
   }
-  return false;
 }
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
@@ -371,10 +352,31 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
-  if (s->direct && coding.pairs && !s->fine && !(s->by_period && isPulseWidth(coding))) {
-    return readPairs(s, index, sent, have, before, fields);
+  const bool by_period = s->by_period && isPulseWidth(coding);
+  DirectRun run;
+  if (s->direct && coding.pairs && !s->fine && !by_period &&
+      !readPairs(s, step, coding, &before, &sent, &have, &run)) {
+    return false;
   }
-  return searchSymbol(s, index, sent, have, before, fields);
+  const float fine = static_cast<float>(coding.fine_space_us);
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    Cursor next = before;
+    bool laid = true;
+    if (by_period) {
+      laid = lay(s, &next, coding.us[value][0], false, 0, false, true) &&
+             lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
+    }
+    for (int k = 0; laid && !by_period && k < coding.length[value]; ++k) {
+      laid = lay(s, &next, coding.us[value][k], false, fine);
+    }
+    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
+    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+      return true;
+    }
+    if (s->budget < 0) return false;
+  }
+  chargeLater(s, coding, run);
+  return false;
 }
 
 // Whether every field with a declared range lies in it.
