@@ -4,7 +4,7 @@
 #include "learned/learned_code.h"
 
 #include <array>
-#include <vector>
+#include <memory>
 
 #include "learned/burst_timing.h"
 #include "learned/decode_memo.h"
@@ -21,7 +21,7 @@ using Decodes = std::array<DecodeResult, kMaxDecodes>;
 struct LearnedBursts {
   double frequencyKhz;
   int32_t once, repeat;
-  std::vector<int32_t> durations;
+  const int32_t* durations;
 };
 
 // Attempts until one reports no decode or twenty decodes are in. The first
@@ -35,8 +35,8 @@ int collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& 
       attempt.context[0] = decodes[count - 1].context[0];
       attempt.context[1] = decodes[count - 1].context[1];
     }
-    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat,
-                    bursts.durations.data(), attempt)) {
+    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat, bursts.durations,
+                    attempt)) {
       break;
     }
     ++count;
@@ -59,8 +59,10 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   Decodes decodes;
   int count = 0;
   if (memo == nullptr || !recallDecodes(*memo, code.data, decodes.data(), kMaxDecodes, &count)) {
-    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat,
-                               burstDurations(image, code.data, 2 * pairs, period)};
+    // Every duration is written before the decoder reads it: no zeroing first.
+    const std::unique_ptr<int32_t[]> durations(new int32_t[2 * pairs]);
+    readBurstDurations(image, code.data, 2 * pairs, period, durations.get());
+    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations.get()};
     count = collectDecodes(decoder, bursts, decodes);
     if (memo != nullptr) keepDecodes(*memo, code.data, decodes.data(), count);
   }

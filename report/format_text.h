@@ -1,6 +1,7 @@
 // printf-style formatting into std::string, never cut short. The formats the
-// report uses most ("%d", "%u", "%X", "%04X", "%03d", "%s" among literal text)
-// are written directly; every other format goes through vsnprintf.
+// report uses most ("%d", "%u", "%X", "%04X", "%03d", "%s", "%g" among literal
+// text) are written directly, each exactly as the C library writes it; every
+// other format goes through vsnprintf.
 #ifndef REPORT_FORMAT_TEXT_H_
 #define REPORT_FORMAT_TEXT_H_
 

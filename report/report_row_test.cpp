@@ -85,7 +85,8 @@ TEST(ReportRow, FormattedSlotsMatchPrintf) {
   check("%3d|%5s|%s", -4, "ab", "");
   check("{%04X.%X} {len=%d}", 0x900Au, 0x6Du, 3);
   check("100%% %d", 1);
-  check("%g", 38.0289);  // not handled directly: through the C library
+  check("%g", 38.0289);
+  check("%.2f", 38.0289);  // not handled directly: through the C library
   check("%08X", 0x1234u);
 }
 
