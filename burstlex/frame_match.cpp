@@ -85,6 +85,15 @@ inline bool leanFits(double laid_us, double observed, bool mark, int8_t* lean) {
   return true;
 }
 
+// leanFits against a window worked out before.
+inline bool leanFitsIn(const LeanWindow& window, double observed, bool mark, int8_t* lean) {
+  const Lean this_lean = leanIn(window, observed, mark);
+  if (this_lean == kLeanNone) return true;
+  if (this_lean == kLeanNoFit || this_lean * *lean < 0) return false;
+  *lean = this_lean;
+  return true;
+}
+
 // Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
 // a space is judged with the mark before it, as the period they make (within fine_us, or for a
 // space outside the symbols a share of that period).
@@ -234,21 +243,23 @@ enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads 
 
 // The reading of symbol `value` at the mark `pos`, `lean` updated where it reads. The same
 // tests the search makes when it lays the value's segments and closes them.
-PairReading readPair(const Search& s, const Coding& coding, int value, int pos, int8_t* lean) {
+// Inlined into both readers: a call per symbol value costs more than the test itself.
+[[gnu::always_inline]] inline PairReading readPair(const Search& s, const Coding& coding, int value,
+                                                   int pos, int8_t* lean) {
   if (pos >= s.length) return PairReading::kMarkFails;
   const double mark = s.stream.us[pos];
   if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
     return PairReading::kMarkFails;
   }
   int8_t l = *lean;
-  if (!leanFits(coding.us[value][0], mark, true, &l) || pos + 1 >= s.length) {
+  if (!leanFitsIn(coding.mark_window[value], mark, true, &l) || pos + 1 >= s.length) {
     return PairReading::kSpaceFails;
   }
   const double space = s.stream.us[pos + 1];
   if (!(space >= coding.shortest_space_us[value]) && !isPartEnd(s.stream, pos + 1)) {
     return PairReading::kSpaceFails;
   }
-  if (!leanFits(-coding.us[value][1], space, false, &l)) return PairReading::kCloseFails;
+  if (!leanFitsIn(coding.space_window[value], space, false, &l)) return PairReading::kCloseFails;
   *lean = l;
   return PairReading::kReads;
 }
@@ -304,8 +315,8 @@ bool readPairs(Search* s, const Step& step, const Coding& coding, Cursor* c, uin
     const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
     c->elapsed_us += mark_us;
     c->elapsed_us += space_us;
-    addToFit(&c->fit, mark_us, s->stream.us[c->pos], true);
-    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
+    addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
+    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
     c->pos += 2;
     c->lean = reads_lean;
     c->started = true;
@@ -379,6 +390,114 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   return false;
 }
 
+// The linear reading: a frame whose symbols each fit one value only is read step by step, without
+// the search. Where every symbol leaves one reading, the search can follow one path only (every
+// other value fails at its own durations), so the linear reading finds what the search finds: the
+// same match, or none. A symbol with two readings sends the frame back to the search. The budget
+// need not be kept: frames whose search could spend it before the end are left to the search.
+enum class LinearReading : uint8_t { kRead, kFails, kAmbiguous };
+
+// The steps after field step `index` up to the first that is no space: the field's last
+// symbol's space and these lie on one observed duration.
+std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
+  std::size_t next = index + 1;
+  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
+         frame.steps[next].us < 0) {
+    ++next;
+  }
+  return next;
+}
+
+// readPair for a symbol whose space takes in the template's spaces `extra` (count `extras`)
+// after it: the nominal space is their sum, added up as the search lays them.
+PairReading readMergedPair(const Search& s, const Coding& coding, int value, int pos,
+                           const Step* extra, int extras, int8_t* lean, double* space_us) {
+  double laid = -coding.us[value][1];
+  for (int k = 0; k < extras; ++k) laid += -extra[k].us;
+  *space_us = laid;
+  if (extras == 0) return readPair(s, coding, value, pos, lean);
+  if (pos >= s.length) return PairReading::kMarkFails;
+  const double mark = s.stream.us[pos];
+  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
+    return PairReading::kMarkFails;
+  }
+  int8_t l = *lean;
+  if (!leanFitsIn(coding.mark_window[value], mark, true, &l) || pos + 1 >= s.length) {
+    return PairReading::kSpaceFails;
+  }
+  const double space = s.stream.us[pos + 1];
+  if (!(space >= shortestFit(laid, false)) && !isPartEnd(s.stream, pos + 1)) {
+    return PairReading::kSpaceFails;
+  }
+  if (!leanFits(laid, space, false, &l)) return PairReading::kCloseFails;
+  *lean = l;
+  return PairReading::kReads;
+}
+
+// Reads one symbol at the mark c->pos (its space taking in `extras` template spaces), the
+// value into `value`.
+LinearReading readSymbol(Search* s, const Coding& coding, const Step* extra, int extras, Cursor* c,
+                         int* value) {
+  *value = -1;
+  int8_t reads_lean = c->lean;
+  double space_us = 0;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    int8_t lean = c->lean;
+    double laid = 0;
+    if (readMergedPair(*s, coding, v, c->pos, extra, extras, &lean, &laid) != PairReading::kReads) {
+      continue;
+    }
+    if (*value >= 0) return LinearReading::kAmbiguous;
+    *value = v;
+    reads_lean = lean;
+    space_us = laid;
+  }
+  if (*value < 0) return LinearReading::kFails;
+  const double mark_us = coding.us[*value][0];
+  c->elapsed_us += mark_us;
+  c->elapsed_us += -coding.us[*value][1];
+  for (int k = 0; k < extras; ++k) c->elapsed_us += -extra[k].us;
+  addWeighted(&c->fit, mark_us, coding.mark_weight[*value], s->stream.us[c->pos]);
+  if (extras == 0) {
+    addWeighted(&c->fit, space_us, coding.space_weight[*value], s->stream.us[c->pos + 1]);
+  } else {
+    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
+  }
+  c->pos += 2;
+  c->lean = reads_lean;
+  c->started = true;
+  c->laid_us = space_us;
+  return LinearReading::kRead;
+}
+
+// The symbols of field step `index` and the field they make; `index` moves past the template
+// spaces its last symbol took in.
+LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields* fields) {
+  const Step& step = s->frame.steps[*index];
+  const Coding& coding = s->frame.coding[step.coding];
+  if (c->open) {  // a space before the field is closed by its first mark
+    if (isMarkIndex(c->pos) || c->lead_out) return LinearReading::kAmbiguous;
+    if (!closeRun(*s, c)) return LinearReading::kFails;
+  }
+  const std::size_t next = afterSpaces(s->frame, *index);
+  uint32_t sent = 0;
+  for (int k = 0; k < step.width; ++k) {
+    const bool last = k + 1 == step.width;
+    const int extras = last ? static_cast<int>(next - *index - 1) : 0;
+    int value = 0;
+    const LinearReading r = readSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+    if (r != LinearReading::kRead) return r;
+    sent = (sent << 1) | static_cast<uint32_t>(value);
+  }
+  const uint32_t bits = fieldBits(step, sent, step.width);
+  const bool takes = step.letter == 0
+                         ? bits == step.constant
+                         : mergeField(fields, step.letter, bits, step.width, step.shift);
+  if (!takes) return LinearReading::kFails;
+  *index = next - 1;
+  return LinearReading::kRead;
+}
+
 // Whether every field with a declared range lies in it.
 bool inRanges(const FrameTemplate& frame, const Fields& fields) {
   for (const FieldRange& range : frame.ranges) {
@@ -431,6 +550,28 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return false;
 }
 
+// The whole frame read linearly from the cursor `c` at its start; the match, where one is
+// found, as finishFrame records it.
+LinearReading readLinearly(Search* s, Cursor c, Fields fields) {
+  for (std::size_t index = 0; index < s->frame.steps.size(); ++index) {
+    const Step& step = s->frame.steps[index];
+    if (step.kind == StepKind::kField) {
+      const LinearReading r = readFieldLinearly(s, &index, &c, &fields);
+      if (r != LinearReading::kRead) return r;
+      continue;
+    }
+    double us = step.us;
+    if (step.kind == StepKind::kLeadOut) {
+      double gap = step.us;
+      if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
+      us = -gap;
+    }
+    if (!lay(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
+  }
+  finishFrame(s, c, fields);
+  return s->found ? LinearReading::kRead : LinearReading::kFails;
+}
+
 }  // namespace
 
 namespace {
@@ -466,6 +607,11 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   }
   Cursor c;
   c.pos = start;
+  if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
+      frame.linear_charge < kSearchBudget) {
+    if (readLinearly(&s, c, fields) != LinearReading::kAmbiguous) return s.found;
+    s.budget = kSearchBudget;  // the search starts afresh
+  }
   matchStep(&s, 0, c, fields);
   return s.found;
 }

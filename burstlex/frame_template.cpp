@@ -10,6 +10,7 @@
 #include <string>
 
 #include "burstlex/timing.h"
+#include "burstlex/timing_fit.h"
 
 namespace burstlex {
 
@@ -143,6 +144,10 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
     c->pairs = c->pairs && c->length[i] == 2 && c->us[i][0] > 0 && c->us[i][1] < 0;
     c->shortest_mark_us[i] = shortestFit(c->us[i][0], true);
     c->shortest_space_us[i] = shortestFit(-c->us[i][1], false);
+    c->mark_window[i] = leanWindow(c->us[i][0]);
+    c->space_window[i] = leanWindow(-c->us[i][1]);
+    c->mark_weight[i] = fitWeight(c->us[i][0], true);
+    c->space_weight[i] = fitWeight(-c->us[i][1], false);
   }
   return true;
 }
@@ -376,6 +381,44 @@ bool symbolsAreWhole(const FrameTemplate& f) {
   return run % f.coding[coding].bits_per_symbol == 0;
 }
 
+// The steps after field step `index` up to the first that is no space.
+std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
+  std::size_t next = index + 1;
+  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
+         frame.steps[next].us < 0) {
+    ++next;
+  }
+  return next;
+}
+
+// FrameTemplate::linear_charge. A search whose every symbol fits one value charges, before it
+// reaches the end, the segments of the frame's steps and for each symbol its own two and those
+// of every other value on the way to failing: two, the spaces after a field's last symbol, and
+// the values of the next symbol, which fail at its first segment.
+int linearCharge(const FrameTemplate& frame) {
+  const long steps = static_cast<long>(frame.steps.size());
+  long worst = steps;
+  for (std::size_t i = 0; i < frame.steps.size(); ++i) {
+    const Step& step = frame.steps[i];
+    if (step.kind != StepKind::kField) continue;
+    const Coding& coding = frame.coding[step.coding];
+    if (!coding.pairs || !coding.marks_first || coding.bits_per_symbol != 1 ||
+        step.width_letter != 0 || step.width <= 0 || step.min_width != step.width) {
+      return -1;
+    }
+    const std::size_t next = afterSpaces(frame, i);
+    if (next == frame.steps.size()) return -1;
+    const Step& closing = frame.steps[next];
+    if (closing.kind == StepKind::kLeadOut ||
+        (closing.kind == StepKind::kDuration && closing.us <= 0)) {
+      return -1;
+    }
+    worst += step.width * (coding.symbol_count * (kMaxSymbols + 2 + steps) + 2);
+    if (worst > 1000000) return -1;
+  }
+  return static_cast<int>(worst);
+}
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
@@ -399,6 +442,7 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
     last.kind = StepKind::kLeadOut;
     last.us = -last.us;
   }
+  frame->linear_charge = linearCharge(*frame);
   return last.kind == StepKind::kLeadOut;
 }
 
