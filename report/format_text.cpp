@@ -205,6 +205,12 @@ void appendFormattedV(std::string& out, const char* format, va_list args) {
   }
 }
 
+void appendDecimal(std::string& out, long long value) {
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  appendNumber(out, magnitude, 10, 0, false, value < 0);
+}
+
 void appendFormatted(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -18,6 +18,9 @@
 void appendFormattedV(std::string& out, const char* format, va_list args);
 void appendFormatted(std::string& out, const char* format, ...) REMTAB_PRINTF(2, 3);
 
+// Appends `value` in decimal, as "%lld" writes it.
+void appendDecimal(std::string& out, long long value);
+
 // The formatted text.
 std::string formatted(const char* format, ...) REMTAB_PRINTF(1, 2);
 

@@ -90,4 +90,16 @@ TEST(ReportRow, FormattedSlotsMatchPrintf) {
   check("%08X", 0x1234u);
 }
 
+TEST(ReportRow, NumberSlotsMatchPrintf) {
+  Report report;
+  char expected[32];
+  for (const long long value : {0ll, 7ll, -1ll, 10ll, -65536ll, 2147483647ll, -2147483648ll,
+                                4294967295ll, 9223372036854775807ll, -9223372036854775807ll - 1}) {
+    setSlotNumber(report, Device, value);
+    std::snprintf(expected, sizeof expected, "%lld", value);
+    EXPECT_EQ(report.row.slots[Device].text, expected);
+    EXPECT_TRUE(isSlotSet(report, Device));
+  }
+}
+
 }  // namespace
