@@ -606,9 +606,8 @@ LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
 
 namespace {
 
-// The seed's fields with those the frame fixes; false where they disagree.
-bool startFields(const FrameTemplate& frame, const Fields& seed, Fields* fields) {
-  *fields = seed;
+// Adds the fields the frame fixes; false where they disagree with those there.
+bool fixFields(const FrameTemplate& frame, Fields* fields) {
   for (int slot = 0; frame.assigned != 0 && slot < 26; ++slot) {
     if ((frame.assigned & (1u << slot)) == 0) continue;
     const char letter = static_cast<char>('A' + slot);
@@ -631,8 +630,8 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
       first > longestFit(frame.first_mark_max_us, true)) {
     return false;
   }
-  Fields fields;
-  if (!startFields(frame, seed, &fields)) return false;
+  Fields fields = seed;
+  if (!fixFields(frame, &fields)) return false;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
   s.direct = direct;
@@ -648,7 +647,8 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
       frame.linear_charge < kSearchBudget) {
     if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;
     s.budget = kSearchBudget;  // the search starts afresh
-    startFields(frame, seed, &fields);
+    fields = seed;
+    fixFields(frame, &fields);
   }
   matchStep(&s, 0, c, fields);
   return s.found;
