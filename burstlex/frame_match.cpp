@@ -169,6 +169,47 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   return lead_out || mayGrow(*s, *c);
 }
 
+// closeRun and lay for the linear reading, whose runs are never of a fine coding nor read by
+// period: the same tests without the branches for those.
+[[gnu::always_inline]] inline bool closeLinearRun(const Search& s, Cursor* c) {
+  const double observed = s.stream.us[c->pos];
+  const bool mark = isMarkIndex(c->pos);
+  bool fits = false;
+  if (c->lead_out) {
+    const bool at_end = isPartEnd(s.stream, c->pos);
+    fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
+    if (at_end && observed <= kMissingUs) c->missing = true;
+  } else {
+    fits = leanFits(c->laid_us, observed, mark, &c->lean);
+    addToFit(&c->fit, c->laid_us, observed, mark);
+  }
+  ++c->pos;
+  c->open = false;
+  return fits;
+}
+
+[[gnu::always_inline]] inline bool layLinear(Search* s, Cursor* c, double us, bool lead_out) {
+  if (--s->budget < 0) return false;
+  const bool mark = us > 0;
+  const double length = mark ? us : -us;
+  c->elapsed_us += length;
+  if (c->open && isMarkIndex(c->pos) == mark) {
+    c->laid_us += length;
+    c->lead_out = c->lead_out || lead_out;
+    return c->lead_out || s->stream.us[c->pos] >= shortestFit(c->laid_us, mark) ||
+           isPartEnd(s->stream, c->pos);
+  }
+  if (c->open && !closeLinearRun(*s, c)) return false;
+  if (c->pos >= s->length) return false;
+  if (isMarkIndex(c->pos) != mark) return !c->started && !mark;  // a frame's leading space
+  c->open = true;
+  c->started = true;
+  c->laid_us = length;
+  c->lead_out = lead_out;
+  return lead_out || s->stream.us[c->pos] >= shortestFit(length, mark) ||
+         isPartEnd(s->stream, c->pos);
+}
+
 // The window of a period-read symbol's mark plus space around their nominal sum.
 float periodWindowUs(const Coding& coding, int value) {
   return static_cast<float>(kJitter * (coding.us[value][0] - coding.us[value][1]) + kSlackUs);
@@ -505,7 +546,7 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const Coding& coding = s->frame.coding[step.coding];
   if (c->open) {  // a space before the field is closed by its first mark
     if (isMarkIndex(c->pos) || c->lead_out) return LinearReading::kAmbiguous;
-    if (!closeRun(*s, c)) return LinearReading::kFails;
+    if (!closeLinearRun(*s, c)) return LinearReading::kFails;
   }
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
@@ -537,8 +578,15 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
   return true;
 }
 
+bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields);
+
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
+  return finishClosedFrame(s, c, fields);
+}
+
+// finishFrame once the frame's last run is closed.
+bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   if (!fitIsPlausible(c.fit, c.lean) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
@@ -596,9 +644,10 @@ LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
       if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
       us = -gap;
     }
-    if (!lay(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
+    if (!layLinear(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
   }
-  finishFrame(s, c, *fields);
+  if (c.open && !closeLinearRun(*s, &c)) return LinearReading::kFails;
+  finishClosedFrame(s, c, *fields);
   return s->found ? LinearReading::kRead : LinearReading::kFails;
 }
 
