@@ -55,14 +55,14 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
   const std::string after = body_end == std::string::npos ? "" : text.substr(body_end);
   const double lead_out = shortestLeadOut(p->frame);
   for (size_t comma : itemCommas(body)) {
-    // A part sends no field whose letter its text lacks: most commas split off a part that
-    // lacks some, known before either part is read.
-    const std::string first_text = body.substr(0, comma) + after;
-    const std::string second_text = body.substr(comma + 1) + after;
-    if ((lettersIn(first_text) & letters) != letters ||
-        (lettersIn(second_text) & letters) != letters) {
+    // A part sends no field whose letter its body lacks (definitions and ranges send none):
+    // most commas split off a part that lacks some, known before either part is read.
+    if ((lettersIn(body.substr(0, comma)) & letters) != letters ||
+        (lettersIn(body.substr(comma + 1)) & letters) != letters) {
       continue;
     }
+    const std::string first_text = body.substr(0, comma) + after;
+    const std::string second_text = body.substr(comma + 1) + after;
     FrameTemplate first, second;
     if (!compileText(row, first_text, &first) || first.letters != letters) continue;
     if (!compileText(row, second_text, &second) || second.letters != letters) continue;
