@@ -169,6 +169,47 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   return lead_out || mayGrow(*s, *c);
 }
 
+// closeRun and lay for the linear reading, whose runs are never of a fine coding nor read by
+// period: the same tests without the branches for those.
+[[gnu::always_inline]] inline bool closeLinearRun(const Search& s, Cursor* c) {
+  const double observed = s.stream.us[c->pos];
+  const bool mark = isMarkIndex(c->pos);
+  bool fits = false;
+  if (c->lead_out) {
+    const bool at_end = isPartEnd(s.stream, c->pos);
+    fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
+    if (at_end && observed <= kMissingUs) c->missing = true;
+  } else {
+    fits = leanFits(c->laid_us, observed, mark, &c->lean);
+    addToFit(&c->fit, c->laid_us, observed, mark);
+  }
+  ++c->pos;
+  c->open = false;
+  return fits;
+}
+
+[[gnu::always_inline]] inline bool layLinear(Search* s, Cursor* c, double us, bool lead_out) {
+  if (--s->budget < 0) return false;
+  const bool mark = us > 0;
+  const double length = mark ? us : -us;
+  c->elapsed_us += length;
+  if (c->open && isMarkIndex(c->pos) == mark) {
+    c->laid_us += length;
+    c->lead_out = c->lead_out || lead_out;
+    return c->lead_out || s->stream.us[c->pos] >= shortestFit(c->laid_us, mark) ||
+           isPartEnd(s->stream, c->pos);
+  }
+  if (c->open && !closeLinearRun(*s, c)) return false;
+  if (c->pos >= s->length) return false;
+  if (isMarkIndex(c->pos) != mark) return !c->started && !mark;  // a frame's leading space
+  c->open = true;
+  c->started = true;
+  c->laid_us = length;
+  c->lead_out = lead_out;
+  return lead_out || s->stream.us[c->pos] >= shortestFit(length, mark) ||
+         isPartEnd(s->stream, c->pos);
+}
+
 // The window of a period-read symbol's mark plus space around their nominal sum.
 float periodWindowUs(const Coding& coding, int value) {
   return static_cast<float>(kJitter * (coding.us[value][0] - coding.us[value][1]) + kSlackUs);
@@ -415,7 +456,6 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   double laid = -coding.us[value][1];
   for (int k = 0; k < extras; ++k) laid += -extra[k].us;
   *space_us = laid;
-  if (extras == 0) return readPair(s, coding, value, pos, lean);
   if (pos >= s.length) return PairReading::kMarkFails;
   const double mark = s.stream.us[pos];
   if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
@@ -434,11 +474,52 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   return PairReading::kReads;
 }
 
-// Reads one symbol at the mark c->pos (its space taking in `extras` template spaces), the
-// value into `value`.
-LinearReading readSymbol(Search* s, const Coding& coding, const Step* extra, int extras, Cursor* c,
-                         int* value) {
-  *value = -1;
+// Moves the cursor past symbol `value` read at c->pos, its nominal space `space_us` (with the
+// template spaces it took in, `extras` of them), `lean` the way its durations left the frame.
+[[gnu::always_inline]] inline void takeSymbol(Search* s, const Coding& coding, int value,
+                                              const Step* extra, int extras, double space_us,
+                                              int8_t lean, Cursor* c) {
+  const double mark_us = coding.us[value][0];
+  c->elapsed_us += mark_us;
+  c->elapsed_us += -coding.us[value][1];
+  for (int k = 0; k < extras; ++k) c->elapsed_us += -extra[k].us;
+  addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
+  if (extras == 0) {
+    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
+  } else {
+    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
+  }
+  c->pos += 2;
+  c->lean = lean;
+  c->started = true;
+  c->laid_us = space_us;
+}
+
+// Reads one symbol at the mark c->pos whose space the next symbol's mark closes; its value
+// into `value`.
+[[gnu::always_inline]] inline LinearReading readInnerSymbol(Search* s, const Coding& coding,
+                                                            Cursor* c, int* value) {
+  int chosen = -1;
+  int8_t reads_lean = c->lean;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    int8_t lean = c->lean;
+    if (readPair(*s, coding, v, c->pos, &lean) != PairReading::kReads) continue;
+    if (chosen >= 0) return LinearReading::kAmbiguous;
+    chosen = v;
+    reads_lean = lean;
+  }
+  if (chosen < 0) return LinearReading::kFails;
+  takeSymbol(s, coding, chosen, nullptr, 0, -coding.us[chosen][1], reads_lean, c);
+  *value = chosen;
+  return LinearReading::kRead;
+}
+
+// Reads a field's last symbol at the mark c->pos, its space taking in `extras` template spaces;
+// its value into `value`.
+LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra, int extras,
+                             Cursor* c, int* value) {
+  if (extras == 0) return readInnerSymbol(s, coding, c, value);
+  int chosen = -1;
   int8_t reads_lean = c->lean;
   double space_us = 0;
   for (int v = 0; v < coding.symbol_count; ++v) {
@@ -447,26 +528,14 @@ LinearReading readSymbol(Search* s, const Coding& coding, const Step* extra, int
     if (readMergedPair(*s, coding, v, c->pos, extra, extras, &lean, &laid) != PairReading::kReads) {
       continue;
     }
-    if (*value >= 0) return LinearReading::kAmbiguous;
-    *value = v;
+    if (chosen >= 0) return LinearReading::kAmbiguous;
+    chosen = v;
     reads_lean = lean;
     space_us = laid;
   }
-  if (*value < 0) return LinearReading::kFails;
-  const double mark_us = coding.us[*value][0];
-  c->elapsed_us += mark_us;
-  c->elapsed_us += -coding.us[*value][1];
-  for (int k = 0; k < extras; ++k) c->elapsed_us += -extra[k].us;
-  addWeighted(&c->fit, mark_us, coding.mark_weight[*value], s->stream.us[c->pos]);
-  if (extras == 0) {
-    addWeighted(&c->fit, space_us, coding.space_weight[*value], s->stream.us[c->pos + 1]);
-  } else {
-    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
-  }
-  c->pos += 2;
-  c->lean = reads_lean;
-  c->started = true;
-  c->laid_us = space_us;
+  if (chosen < 0) return LinearReading::kFails;
+  takeSymbol(s, coding, chosen, extra, extras, space_us, reads_lean, c);
+  *value = chosen;
   return LinearReading::kRead;
 }
 
@@ -477,18 +546,20 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const Coding& coding = s->frame.coding[step.coding];
   if (c->open) {  // a space before the field is closed by its first mark
     if (isMarkIndex(c->pos) || c->lead_out) return LinearReading::kAmbiguous;
-    if (!closeRun(*s, c)) return LinearReading::kFails;
+    if (!closeLinearRun(*s, c)) return LinearReading::kFails;
   }
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
-  for (int k = 0; k < step.width; ++k) {
-    const bool last = k + 1 == step.width;
-    const int extras = last ? static_cast<int>(next - *index - 1) : 0;
-    int value = 0;
-    const LinearReading r = readSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+  int value = 0;
+  for (int k = 0; k + 1 < step.width; ++k) {
+    const LinearReading r = readInnerSymbol(s, coding, c, &value);
     if (r != LinearReading::kRead) return r;
     sent = (sent << 1) | static_cast<uint32_t>(value);
   }
+  const int extras = static_cast<int>(next - *index - 1);
+  const LinearReading r = readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+  if (r != LinearReading::kRead) return r;
+  sent = (sent << 1) | static_cast<uint32_t>(value);
   const uint32_t bits = fieldBits(step, sent, step.width);
   const bool takes = step.letter == 0
                          ? bits == step.constant
@@ -507,8 +578,15 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
   return true;
 }
 
+bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields);
+
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
+  return finishClosedFrame(s, c, fields);
+}
+
+// finishFrame once the frame's last run is closed.
+bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   if (!fitIsPlausible(c.fit, c.lean) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
@@ -552,11 +630,11 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 
 // The whole frame read linearly from the cursor `c` at its start; the match, where one is
 // found, as finishFrame records it.
-LinearReading readLinearly(Search* s, Cursor c, Fields fields) {
+LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   for (std::size_t index = 0; index < s->frame.steps.size(); ++index) {
     const Step& step = s->frame.steps[index];
     if (step.kind == StepKind::kField) {
-      const LinearReading r = readFieldLinearly(s, &index, &c, &fields);
+      const LinearReading r = readFieldLinearly(s, &index, &c, fields);
       if (r != LinearReading::kRead) return r;
       continue;
     }
@@ -566,15 +644,26 @@ LinearReading readLinearly(Search* s, Cursor c, Fields fields) {
       if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
       us = -gap;
     }
-    if (!lay(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
+    if (!layLinear(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
   }
-  finishFrame(s, c, fields);
+  if (c.open && !closeLinearRun(*s, &c)) return LinearReading::kFails;
+  finishClosedFrame(s, c, *fields);
   return s->found ? LinearReading::kRead : LinearReading::kFails;
 }
 
 }  // namespace
 
 namespace {
+
+// Adds the fields the frame fixes; false where they disagree with those there.
+bool fixFields(const FrameTemplate& frame, Fields* fields) {
+  for (int slot = 0; frame.assigned != 0 && slot < 26; ++slot) {
+    if ((frame.assigned & (1u << slot)) == 0) continue;
+    const char letter = static_cast<char>('A' + slot);
+    if (!mergeField(fields, letter, frame.assigned_value[slot], 32, 0)) return false;
+  }
+  return true;
+}
 
 bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
                const Fields& seed, FrameMatch* match, bool by_period, bool direct) {
@@ -591,11 +680,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
     return false;
   }
   Fields fields = seed;
-  for (int slot = 0; frame.assigned != 0 && slot < 26; ++slot) {
-    if ((frame.assigned & (1u << slot)) == 0) continue;
-    const char letter = static_cast<char>('A' + slot);
-    if (!mergeField(&fields, letter, frame.assigned_value[slot], 32, 0)) return false;
-  }
+  if (!fixFields(frame, &fields)) return false;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
   s.direct = direct;
@@ -609,8 +694,10 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   c.pos = start;
   if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
       frame.linear_charge < kSearchBudget) {
-    if (readLinearly(&s, c, fields) != LinearReading::kAmbiguous) return s.found;
+    if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;
     s.budget = kSearchBudget;  // the search starts afresh
+    fields = seed;
+    fixFields(frame, &fields);
   }
   matchStep(&s, 0, c, fields);
   return s.found;
