@@ -85,6 +85,15 @@ inline bool leanFits(double laid_us, double observed, bool mark, int8_t* lean) {
   return true;
 }
 
+// leanFits against a window worked out before.
+inline bool leanFitsIn(const LeanWindow& window, double observed, bool mark, int8_t* lean) {
+  const Lean this_lean = leanIn(window, observed, mark);
+  if (this_lean == kLeanNone) return true;
+  if (this_lean == kLeanNoFit || this_lean * *lean < 0) return false;
+  *lean = this_lean;
+  return true;
+}
+
 // Whether the open run, not a lead-out, fits the duration it lies on. In a fine coding's frame
 // a space is judged with the mark before it, as the period they make (within fine_us, or for a
 // space outside the symbols a share of that period).
@@ -158,6 +167,47 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   c->fine_share = fine_share;
   c->loose = loose;
   return lead_out || mayGrow(*s, *c);
+}
+
+// closeRun and lay for the linear reading, whose runs are never of a fine coding nor read by
+// period: the same tests without the branches for those.
+[[gnu::always_inline]] inline bool closeLinearRun(const Search& s, Cursor* c) {
+  const double observed = s.stream.us[c->pos];
+  const bool mark = isMarkIndex(c->pos);
+  bool fits = false;
+  if (c->lead_out) {
+    const bool at_end = isPartEnd(s.stream, c->pos);
+    fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
+    if (at_end && observed <= kMissingUs) c->missing = true;
+  } else {
+    fits = leanFits(c->laid_us, observed, mark, &c->lean);
+    addToFit(&c->fit, c->laid_us, observed, mark);
+  }
+  ++c->pos;
+  c->open = false;
+  return fits;
+}
+
+[[gnu::always_inline]] inline bool layLinear(Search* s, Cursor* c, double us, bool lead_out) {
+  if (--s->budget < 0) return false;
+  const bool mark = us > 0;
+  const double length = mark ? us : -us;
+  c->elapsed_us += length;
+  if (c->open && isMarkIndex(c->pos) == mark) {
+    c->laid_us += length;
+    c->lead_out = c->lead_out || lead_out;
+    return c->lead_out || s->stream.us[c->pos] >= shortestFit(c->laid_us, mark) ||
+           isPartEnd(s->stream, c->pos);
+  }
+  if (c->open && !closeLinearRun(*s, c)) return false;
+  if (c->pos >= s->length) return false;
+  if (isMarkIndex(c->pos) != mark) return !c->started && !mark;  // a frame's leading space
+  c->open = true;
+  c->started = true;
+  c->laid_us = length;
+  c->lead_out = lead_out;
+  return lead_out || s->stream.us[c->pos] >= shortestFit(length, mark) ||
+         isPartEnd(s->stream, c->pos);
 }
 
 // The window of a period-read symbol's mark plus space around their nominal sum.
@@ -234,21 +284,23 @@ enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads 
 
 // The reading of symbol `value` at the mark `pos`, `lean` updated where it reads. The same
 // tests the search makes when it lays the value's segments and closes them.
-PairReading readPair(const Search& s, const Coding& coding, int value, int pos, int8_t* lean) {
+// Inlined into both readers: a call per symbol value costs more than the test itself.
+[[gnu::always_inline]] inline PairReading readPair(const Search& s, const Coding& coding, int value,
+                                                   int pos, int8_t* lean) {
   if (pos >= s.length) return PairReading::kMarkFails;
   const double mark = s.stream.us[pos];
   if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
     return PairReading::kMarkFails;
   }
   int8_t l = *lean;
-  if (!leanFits(coding.us[value][0], mark, true, &l) || pos + 1 >= s.length) {
+  if (!leanFitsIn(coding.mark_window[value], mark, true, &l) || pos + 1 >= s.length) {
     return PairReading::kSpaceFails;
   }
   const double space = s.stream.us[pos + 1];
   if (!(space >= coding.shortest_space_us[value]) && !isPartEnd(s.stream, pos + 1)) {
     return PairReading::kSpaceFails;
   }
-  if (!leanFits(-coding.us[value][1], space, false, &l)) return PairReading::kCloseFails;
+  if (!leanFitsIn(coding.space_window[value], space, false, &l)) return PairReading::kCloseFails;
   *lean = l;
   return PairReading::kReads;
 }
@@ -304,8 +356,8 @@ bool readPairs(Search* s, const Step& step, const Coding& coding, Cursor* c, uin
     const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
     c->elapsed_us += mark_us;
     c->elapsed_us += space_us;
-    addToFit(&c->fit, mark_us, s->stream.us[c->pos], true);
-    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
+    addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
+    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
     c->pos += 2;
     c->lean = reads_lean;
     c->started = true;
@@ -379,6 +431,144 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   return false;
 }
 
+// The linear reading: a frame whose symbols each fit one value only is read step by step, without
+// the search. Where every symbol leaves one reading, the search can follow one path only (every
+// other value fails at its own durations), so the linear reading finds what the search finds: the
+// same match, or none. A symbol with two readings sends the frame back to the search. The budget
+// need not be kept: frames whose search could spend it before the end are left to the search.
+enum class LinearReading : uint8_t { kRead, kFails, kAmbiguous };
+
+// The steps after field step `index` up to the first that is no space: the field's last
+// symbol's space and these lie on one observed duration.
+std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
+  std::size_t next = index + 1;
+  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
+         frame.steps[next].us < 0) {
+    ++next;
+  }
+  return next;
+}
+
+// readPair for a symbol whose space takes in the template's spaces `extra` (count `extras`)
+// after it: the nominal space is their sum, added up as the search lays them.
+PairReading readMergedPair(const Search& s, const Coding& coding, int value, int pos,
+                           const Step* extra, int extras, int8_t* lean, double* space_us) {
+  double laid = -coding.us[value][1];
+  for (int k = 0; k < extras; ++k) laid += -extra[k].us;
+  *space_us = laid;
+  if (pos >= s.length) return PairReading::kMarkFails;
+  const double mark = s.stream.us[pos];
+  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
+    return PairReading::kMarkFails;
+  }
+  int8_t l = *lean;
+  if (!leanFitsIn(coding.mark_window[value], mark, true, &l) || pos + 1 >= s.length) {
+    return PairReading::kSpaceFails;
+  }
+  const double space = s.stream.us[pos + 1];
+  if (!(space >= shortestFit(laid, false)) && !isPartEnd(s.stream, pos + 1)) {
+    return PairReading::kSpaceFails;
+  }
+  if (!leanFits(laid, space, false, &l)) return PairReading::kCloseFails;
+  *lean = l;
+  return PairReading::kReads;
+}
+
+// Moves the cursor past symbol `value` read at c->pos, its nominal space `space_us` (with the
+// template spaces it took in, `extras` of them), `lean` the way its durations left the frame.
+[[gnu::always_inline]] inline void takeSymbol(Search* s, const Coding& coding, int value,
+                                              const Step* extra, int extras, double space_us,
+                                              int8_t lean, Cursor* c) {
+  const double mark_us = coding.us[value][0];
+  c->elapsed_us += mark_us;
+  c->elapsed_us += -coding.us[value][1];
+  for (int k = 0; k < extras; ++k) c->elapsed_us += -extra[k].us;
+  addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
+  if (extras == 0) {
+    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
+  } else {
+    addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
+  }
+  c->pos += 2;
+  c->lean = lean;
+  c->started = true;
+  c->laid_us = space_us;
+}
+
+// Reads one symbol at the mark c->pos whose space the next symbol's mark closes; its value
+// into `value`.
+[[gnu::always_inline]] inline LinearReading readInnerSymbol(Search* s, const Coding& coding,
+                                                            Cursor* c, int* value) {
+  int chosen = -1;
+  int8_t reads_lean = c->lean;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    int8_t lean = c->lean;
+    if (readPair(*s, coding, v, c->pos, &lean) != PairReading::kReads) continue;
+    if (chosen >= 0) return LinearReading::kAmbiguous;
+    chosen = v;
+    reads_lean = lean;
+  }
+  if (chosen < 0) return LinearReading::kFails;
+  takeSymbol(s, coding, chosen, nullptr, 0, -coding.us[chosen][1], reads_lean, c);
+  *value = chosen;
+  return LinearReading::kRead;
+}
+
+// Reads a field's last symbol at the mark c->pos, its space taking in `extras` template spaces;
+// its value into `value`.
+LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra, int extras,
+                             Cursor* c, int* value) {
+  if (extras == 0) return readInnerSymbol(s, coding, c, value);
+  int chosen = -1;
+  int8_t reads_lean = c->lean;
+  double space_us = 0;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    int8_t lean = c->lean;
+    double laid = 0;
+    if (readMergedPair(*s, coding, v, c->pos, extra, extras, &lean, &laid) != PairReading::kReads) {
+      continue;
+    }
+    if (chosen >= 0) return LinearReading::kAmbiguous;
+    chosen = v;
+    reads_lean = lean;
+    space_us = laid;
+  }
+  if (chosen < 0) return LinearReading::kFails;
+  takeSymbol(s, coding, chosen, extra, extras, space_us, reads_lean, c);
+  *value = chosen;
+  return LinearReading::kRead;
+}
+
+// The symbols of field step `index` and the field they make; `index` moves past the template
+// spaces its last symbol took in.
+LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields* fields) {
+  const Step& step = s->frame.steps[*index];
+  const Coding& coding = s->frame.coding[step.coding];
+  if (c->open) {  // a space before the field is closed by its first mark
+    if (isMarkIndex(c->pos) || c->lead_out) return LinearReading::kAmbiguous;
+    if (!closeLinearRun(*s, c)) return LinearReading::kFails;
+  }
+  const std::size_t next = afterSpaces(s->frame, *index);
+  uint32_t sent = 0;
+  int value = 0;
+  for (int k = 0; k + 1 < step.width; ++k) {
+    const LinearReading r = readInnerSymbol(s, coding, c, &value);
+    if (r != LinearReading::kRead) return r;
+    sent = (sent << 1) | static_cast<uint32_t>(value);
+  }
+  const int extras = static_cast<int>(next - *index - 1);
+  const LinearReading r = readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+  if (r != LinearReading::kRead) return r;
+  sent = (sent << 1) | static_cast<uint32_t>(value);
+  const uint32_t bits = fieldBits(step, sent, step.width);
+  const bool takes = step.letter == 0
+                         ? bits == step.constant
+                         : mergeField(fields, step.letter, bits, step.width, step.shift);
+  if (!takes) return LinearReading::kFails;
+  *index = next - 1;
+  return LinearReading::kRead;
+}
+
 // Whether every field with a declared range lies in it.
 bool inRanges(const FrameTemplate& frame, const Fields& fields) {
   for (const FieldRange& range : frame.ranges) {
@@ -388,8 +578,15 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
   return true;
 }
 
+bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields);
+
 bool finishFrame(Search* s, Cursor c, const Fields& fields) {
   if (c.open && !closeRun(*s, &c)) return false;
+  return finishClosedFrame(s, c, fields);
+}
+
+// finishFrame once the frame's last run is closed.
+bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   if (!fitIsPlausible(c.fit, c.lean) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
@@ -431,9 +628,42 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return false;
 }
 
+// The whole frame read linearly from the cursor `c` at its start; the match, where one is
+// found, as finishFrame records it.
+LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
+  for (std::size_t index = 0; index < s->frame.steps.size(); ++index) {
+    const Step& step = s->frame.steps[index];
+    if (step.kind == StepKind::kField) {
+      const LinearReading r = readFieldLinearly(s, &index, &c, fields);
+      if (r != LinearReading::kRead) return r;
+      continue;
+    }
+    double us = step.us;
+    if (step.kind == StepKind::kLeadOut) {
+      double gap = step.us;
+      if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
+      us = -gap;
+    }
+    if (!layLinear(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
+  }
+  if (c.open && !closeLinearRun(*s, &c)) return LinearReading::kFails;
+  finishClosedFrame(s, c, *fields);
+  return s->found ? LinearReading::kRead : LinearReading::kFails;
+}
+
 }  // namespace
 
 namespace {
+
+// Adds the fields the frame fixes; false where they disagree with those there.
+bool fixFields(const FrameTemplate& frame, Fields* fields) {
+  for (int slot = 0; frame.assigned != 0 && slot < 26; ++slot) {
+    if ((frame.assigned & (1u << slot)) == 0) continue;
+    const char letter = static_cast<char>('A' + slot);
+    if (!mergeField(fields, letter, frame.assigned_value[slot], 32, 0)) return false;
+  }
+  return true;
+}
 
 bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
                const Fields& seed, FrameMatch* match, bool by_period, bool direct) {
@@ -450,11 +680,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
     return false;
   }
   Fields fields = seed;
-  for (int slot = 0; frame.assigned != 0 && slot < 26; ++slot) {
-    if ((frame.assigned & (1u << slot)) == 0) continue;
-    const char letter = static_cast<char>('A' + slot);
-    if (!mergeField(&fields, letter, frame.assigned_value[slot], 32, 0)) return false;
-  }
+  if (!fixFields(frame, &fields)) return false;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
   s.direct = direct;
@@ -466,6 +692,13 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   }
   Cursor c;
   c.pos = start;
+  if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
+      frame.linear_charge < kSearchBudget) {
+    if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;
+    s.budget = kSearchBudget;  // the search starts afresh
+    fields = seed;
+    fixFields(frame, &fields);
+  }
   matchStep(&s, 0, c, fields);
   return s.found;
 }

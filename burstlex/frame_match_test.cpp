@@ -146,9 +146,10 @@ bool sameMatch(bool found_a, const FrameMatch& a, bool found_b, const FrameMatch
          a.end == b.end && a.lead_out_missing == b.lead_out_missing && a.residual == b.residual;
 }
 
-// The direct reading of symbols that fit one value only is the search's reading: at every mark
-// of every code, for each frame of each protocol, unseeded and seeded with the fields the last
-// reading found, by symbols and (pulse-width frames) by period, the same match or none.
+// The direct reading of symbols that fit one value only, within the search or of a whole frame
+// step by step, is the search's reading: at every mark of every code, for each frame of each
+// protocol, unseeded and seeded with the fields the last reading found, by symbols and
+// (pulse-width frames) by period, the same match or none.
 TEST(FrameMatch, DirectReadingIsTheSearchsReading) {
   int read = 0;
   for (const signal_encoder::LearnedCode& code : codesToReadBothWays()) {

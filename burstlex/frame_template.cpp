@@ -5,11 +5,13 @@
 #include "burstlex/frame_template.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "burstlex/timing.h"
+#include "burstlex/timing_fit.h"
 
 namespace burstlex {
 
@@ -23,7 +25,27 @@ void skipBlanks(Reader* r) {
   while (*r->p == ' ') ++r->p;
 }
 
+// A plain integer such as 16 or -8, as strtod reads it: most numbers of the table are.
+bool readInteger(Reader* r, double* value) {
+  const char* p = r->p;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  int64_t magnitude = 0;
+  while (*p >= '0' && *p <= '9' && p - digits < 15) magnitude = magnitude * 10 + (*p++ - '0');
+  // A fraction, an exponent, a hexadecimal number or more digits: strtod's own reading.
+  if (p == digits || (*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == 'x' ||
+      *p == 'X') {
+    return false;
+  }
+  const auto whole = static_cast<double>(magnitude);  // exact below 2^53
+  *value = negative ? -whole : whole;
+  r->p = p;
+  return true;
+}
+
 bool readNumber(Reader* r, double* value) {
+  if (readInteger(r, value)) return true;
   char* end = nullptr;
   *value = std::strtod(r->p, &end);
   if (end == r->p) return false;
@@ -143,6 +165,10 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
     c->pairs = c->pairs && c->length[i] == 2 && c->us[i][0] > 0 && c->us[i][1] < 0;
     c->shortest_mark_us[i] = shortestFit(c->us[i][0], true);
     c->shortest_space_us[i] = shortestFit(-c->us[i][1], false);
+    c->mark_window[i] = leanWindow(c->us[i][0]);
+    c->space_window[i] = leanWindow(-c->us[i][1]);
+    c->mark_weight[i] = fitWeight(c->us[i][0], true);
+    c->space_weight[i] = fitWeight(-c->us[i][1], false);
   }
   return true;
 }
@@ -376,6 +402,44 @@ bool symbolsAreWhole(const FrameTemplate& f) {
   return run % f.coding[coding].bits_per_symbol == 0;
 }
 
+// The steps after field step `index` up to the first that is no space.
+std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
+  std::size_t next = index + 1;
+  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
+         frame.steps[next].us < 0) {
+    ++next;
+  }
+  return next;
+}
+
+// FrameTemplate::linear_charge. A search whose every symbol fits one value charges, before it
+// reaches the end, the segments of the frame's steps and for each symbol its own two and those
+// of every other value on the way to failing: two, the spaces after a field's last symbol, and
+// the values of the next symbol, which fail at its first segment.
+int linearCharge(const FrameTemplate& frame) {
+  const long steps = static_cast<long>(frame.steps.size());
+  long worst = steps;
+  for (std::size_t i = 0; i < frame.steps.size(); ++i) {
+    const Step& step = frame.steps[i];
+    if (step.kind != StepKind::kField) continue;
+    const Coding& coding = frame.coding[step.coding];
+    if (!coding.pairs || !coding.marks_first || coding.bits_per_symbol != 1 ||
+        step.width_letter != 0 || step.width <= 0 || step.min_width != step.width) {
+      return -1;
+    }
+    const std::size_t next = afterSpaces(frame, i);
+    if (next == frame.steps.size()) return -1;
+    const Step& closing = frame.steps[next];
+    if (closing.kind == StepKind::kLeadOut ||
+        (closing.kind == StepKind::kDuration && closing.us <= 0)) {
+      return -1;
+    }
+    worst += step.width * (coding.symbol_count * (kMaxSymbols + 2 + steps) + 2);
+    if (worst > 1000000) return -1;
+  }
+  return static_cast<int>(worst);
+}
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
@@ -399,6 +463,7 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
     last.kind = StepKind::kLeadOut;
     last.us = -last.us;
   }
+  frame->linear_charge = linearCharge(*frame);
   return last.kind == StepKind::kLeadOut;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "burstlex/definitions.h"
+#include "burstlex/timing.h"
 
 namespace burstlex {
 
@@ -31,6 +32,12 @@ struct Coding {
   bool pairs = false;
   double shortest_mark_us[kMaxSymbols] = {};
   double shortest_space_us[kMaxSymbols] = {};
+  // Each symbol's mark and space as the matcher judges them, worked out once: their lean
+  // windows (timing.h) and their weights in the frame's timing fit (timing_fit.h).
+  LeanWindow mark_window[kMaxSymbols];
+  LeanWindow space_window[kMaxSymbols];
+  double mark_weight[kMaxSymbols] = {};
+  double space_weight[kMaxSymbols] = {};
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
@@ -68,6 +75,11 @@ struct FrameTemplate {
   double longest_symbol_space_us = 0;   // longest space symbols make, merged ones included
   double first_mark_min_us = 0;         // bounds of the frame's first mark, merges included
   double first_mark_max_us = 0;
+  // A frame of fields of one-bit mark-and-space symbols of fixed width, each field's last space
+  // closed by a mark, can be read step by step where each symbol fits one value only
+  // (frame_match.cpp): the most segments a search of such a frame lays before it reaches the
+  // frame's end, generously counted; -1 for any other frame.
+  int linear_charge = -1;
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.

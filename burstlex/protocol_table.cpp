@@ -160,15 +160,8 @@ bool compileFrame(const ProtocolRow& row, const char* text, FrameTemplate* frame
          parseFrame(text, coding, row.unit_us, row.msb, frame);
 }
 
-}  // namespace
-
-const ProtocolRow* protocolRows(int* count) {
-  *count = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
-  return kRows;
-}
-
-bool compileProtocol(const ProtocolRow& row, Protocol* out) {
-  *out = Protocol{};
+// Compiles the row into a protocol as constructed, not reset again.
+bool compileFresh(const ProtocolRow& row, Protocol* out) {
   out->row = &row;
   if (!compileFrame(row, row.frame, &out->frame)) return false;
   out->has_repeat = row.repeat[0] != '\0';
@@ -182,14 +175,28 @@ bool compileProtocol(const ProtocolRow& row, Protocol* out) {
   return true;
 }
 
+}  // namespace
+
+const ProtocolRow* protocolRows(int* count) {
+  *count = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
+  return kRows;
+}
+
+bool compileProtocol(const ProtocolRow& row, Protocol* out) {
+  *out = Protocol{};
+  return compileFresh(row, out);
+}
+
 const std::vector<Protocol>& protocols() {
   static const std::vector<Protocol> compiled = [] {
     std::vector<Protocol> list;
     int count = 0;
     const ProtocolRow* rows = protocolRows(&count);
+    list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-      Protocol p;
-      if (compileProtocol(rows[i], &p)) list.push_back(p);
+      // Compiled in place: a protocol is some 14 KB of frames, not to be copied about.
+      list.emplace_back();
+      if (!compileFresh(rows[i], &list.back())) list.pop_back();
     }
     findRivals(&list);
     return list;

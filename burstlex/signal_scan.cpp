@@ -143,8 +143,8 @@ void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* e
   const Fields seed = signalFields(p, sig->fields);
   const Fields& none = kNoFields;
   const FieldCheck check = p.row->check;
+  FrameMatch m;  // each match found fills it whole
   for (;;) {
-    FrameMatch m;
     int half = 0;
     if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m)) {
       ++sig->repeats;

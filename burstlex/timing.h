@@ -26,13 +26,32 @@ double longestFit(double nominal_us, bool mark);
 // kLeanLonger for a mark longer or a space shorter than that (by up to kSkewUs), kLeanShorter
 // for the reverse, kLeanNoFit beyond.
 enum Lean : int8_t { kLeanShorter = -1, kLeanNone = 0, kLeanLonger = 1, kLeanNoFit = 2 };
-inline Lean leanOf(double nominal_us, double observed_us, bool mark) {
-  const double low = nominal_us * (1.0 - kJitter) - kSlackUs;
-  const double high = nominal_us * (1.0 + kJitter) + kSlackUs;
-  if (observed_us >= low && observed_us <= high) return kLeanNone;  // the common case first
+
+// The bounds leanOf judges an observed duration by, for one nominal duration; worked out once
+// where many durations are judged against the same nominal one.
+struct LeanWindow {
+  double low = 0, high = 0;          // the jittered nominal, kSlackUs either way
+  double low_far = 0, high_far = 0;  // and up to kSkewUs
+};
+
+inline LeanWindow leanWindow(double nominal_us) {
   constexpr double kBeyondSlackUs = kSkewUs - kSlackUs;
-  if (observed_us < low - kBeyondSlackUs || observed_us > high + kBeyondSlackUs) return kLeanNoFit;
-  return (observed_us < low) == mark ? kLeanShorter : kLeanLonger;
+  LeanWindow w;
+  w.low = nominal_us * (1.0 - kJitter) - kSlackUs;
+  w.high = nominal_us * (1.0 + kJitter) + kSlackUs;
+  w.low_far = w.low - kBeyondSlackUs;
+  w.high_far = w.high + kBeyondSlackUs;
+  return w;
+}
+
+inline Lean leanIn(const LeanWindow& w, double observed_us, bool mark) {
+  if (observed_us >= w.low && observed_us <= w.high) return kLeanNone;  // the common case first
+  if (observed_us < w.low_far || observed_us > w.high_far) return kLeanNoFit;
+  return (observed_us < w.low) == mark ? kLeanShorter : kLeanLonger;
+}
+
+inline Lean leanOf(double nominal_us, double observed_us, bool mark) {
+  return leanIn(leanWindow(nominal_us), observed_us, mark);
 }
 
 // Whether an observed gap can be a lead-out of the given nominal length. Inside a part the gap

@@ -7,8 +7,12 @@ namespace burstlex {
 
 void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark) {
   if (nominal_us <= 0) return;
+  addWeighted(fit, nominal_us, fitWeight(nominal_us, mark), observed_us);
+}
+
+void addWeighted(TimingFit* fit, double nominal_us, double u, double observed_us) {
+  if (nominal_us <= 0) return;
   const double r = observed_us / nominal_us;
-  const double u = (mark ? 1.0 : -1.0) / nominal_us;
   ++fit->n;
   fit->sum_u += u;
   fit->sum_uu += u * u;

@@ -24,6 +24,13 @@ struct TimingFit {
 
 void addToFit(TimingFit* fit, double nominal_us, double observed_us, bool mark);
 
+// addToFit with the duration's u (±1 / nominal) worked out before.
+void addWeighted(TimingFit* fit, double nominal_us, double u, double observed_us);
+
+inline double fitWeight(double nominal_us, bool mark) {
+  return (mark ? 1.0 : -1.0) / nominal_us;
+}
+
 // Whether the durations fit one scale and one skew within the learners' range; `lean` is the
 // way the frame's durations lean (a Lean of timing.h: -1, 0 or 1).
 bool fitIsPlausible(const TimingFit& fit, int lean);

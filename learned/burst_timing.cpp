@@ -9,12 +9,26 @@ double carrierFrequencyKhz(uint16_t type, double periodUs) {
   return type == kLearnedWithoutCarrier ? 0.0 : 1000.0 / periodUs;
 }
 
+void readBurstDurations(const ConfigImage& image, uint32_t data, uint32_t count, double periodUs,
+                        int32_t* out) {
+  // 0xFFFF * 0xFFFF * 0.241246 stays below 2^31: every duration fits.
+  if (count == 0) return;
+  if (data <= image.length && uint64_t{count} * 2 <= image.length - data) {
+    // All words inside the file: read them without a check each.
+    const uint8_t* word = image.bytes + data;
+    for (int32_t* const end = out + count; out != end; ++out, word += 2) {
+      *out = static_cast<int32_t>(((unsigned{word[0]} << 8) | word[1]) * periodUs);
+    }
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    out[i] = static_cast<int32_t>(be16At(image, data + 2 * i) * periodUs);
+  }
+}
+
 std::vector<int32_t> burstDurations(const ConfigImage& image, uint32_t data, uint32_t count,
                                     double periodUs) {
   std::vector<int32_t> durations(count);
-  // 0xFFFF * 0xFFFF * 0.241246 stays below 2^31: every duration fits.
-  for (uint32_t i = 0; i < count; ++i) {
-    durations[i] = static_cast<int32_t>(be16At(image, data + 2 * i) * periodUs);
-  }
+  readBurstDurations(image, data, count, periodUs, durations.data());
   return durations;
 }

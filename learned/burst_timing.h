@@ -22,7 +22,12 @@ double carrierPeriodUs(uint16_t carrier);
 double carrierFrequencyKhz(uint16_t type, double periodUs);
 
 // The `count` burst words from image offset `data` on, each times the period,
-// truncated toward zero.
+// truncated toward zero, written to `out` (room for `count`). Words at or past
+// the end of the file read as 0, as every read of the image does.
+void readBurstDurations(const ConfigImage& image, uint32_t data, uint32_t count, double periodUs,
+                        int32_t* out);
+
+// The same in a vector of their own.
 std::vector<int32_t> burstDurations(const ConfigImage& image, uint32_t data, uint32_t count,
                                     double periodUs);
 

@@ -1,7 +1,7 @@
 // Keeping and recalling the decodes of IR code records, texts stored once.
 #include "learned/decode_memo.h"
 
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -9,38 +9,46 @@ namespace {
 constexpr size_t kNodeBytes = 48;
 constexpr size_t kTextBytes = 64;
 
+// A text is looked up by a view of the caller's bytes and copied only when new; the deque
+// never moves the texts the views point into.
 uint32_t textId(DecodeMemo& memo, const char* text) {
-  const auto [at, added] = memo.textIndex.emplace(text, static_cast<uint32_t>(memo.texts.size()));
-  if (added) {
-    memo.texts.push_back(&at->first);
-    memo.bytes += kTextBytes + at->first.size();
-  }
-  return at->second;
+  const std::string_view view(text);
+  const auto found = memo.textIndex.find(view);
+  if (found != memo.textIndex.end()) return found->second;
+  const auto id = static_cast<uint32_t>(memo.texts.size());
+  memo.texts.emplace_back(view);
+  memo.textIndex.emplace(memo.texts.back(), id);
+  memo.bytes += kTextBytes + view.size();
+  return id;
 }
 
+// The text cut to the buffer, terminated (a kept text holds no zero byte).
 void copyText(char (&to)[128], const std::string& from) {
-  std::snprintf(to, sizeof to, "%s", from.c_str());
+  const size_t length = from.size() < sizeof to ? from.size() : sizeof to - 1;
+  std::memcpy(to, from.data(), length);
+  to[length] = '\0';
 }
 
 }  // namespace
 
-bool recallDecodes(const DecodeMemo& memo, uint32_t data, DecodeResult* out, int room, int* count) {
+bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room,
+                   std::vector<DecodeResult>* out) {
   const auto found = memo.records.find(data);
   if (found == memo.records.end()) return false;
   const DecodeMemo::Span span = found->second;
-  *count = static_cast<int>(span.count) < room ? static_cast<int>(span.count) : room;
-  for (int i = 0; i < *count; ++i) {
-    const DecodeMemo::Kept& kept = memo.decodes[span.first + static_cast<uint32_t>(i)];
-    DecodeResult& result = out[i];
+  const size_t count = span.count < room ? span.count : room;
+  for (size_t i = 0; i < count; ++i) {
+    const DecodeMemo::Kept& kept = memo.decodes[span.first + i];
+    DecodeResult& result = out->emplace_back();
     result.context[0] = kept.context[0];
     result.context[1] = kept.context[1];
     result.device = kept.device;
     result.subdevice = kept.subdevice;
     result.obc = kept.obc;
     for (int k = 0; k < 4; ++k) result.hex[k] = kept.hex[k];
-    copyText(result.protocol, *memo.texts[kept.protocol]);
-    copyText(result.misc, *memo.texts[kept.misc]);
-    copyText(result.error, *memo.texts[kept.error]);
+    copyText(result.protocol, memo.texts[kept.protocol]);
+    copyText(result.misc, memo.texts[kept.misc]);
+    copyText(result.error, memo.texts[kept.error]);
   }
   return true;
 }

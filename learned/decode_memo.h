@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,13 +34,14 @@ struct DecodeMemo {
   size_t bytes = 0;                            // what the records, decodes and texts take
   std::unordered_map<uint32_t, Span> records;  // by the data offset of the record's bursts
   std::vector<Kept> decodes;
-  std::unordered_map<std::string, uint32_t> textIndex;
-  std::vector<const std::string*> texts;
+  std::deque<std::string> texts;                             // each text once, by index
+  std::unordered_map<std::string_view, uint32_t> textIndex;  // views of the texts
 };
 
-// Copies the decodes kept for the record whose bursts begin at `data` into `out` (room for
-// `room`) and sets `*count`; false when the record has not been kept in this walk.
-bool recallDecodes(const DecodeMemo& memo, uint32_t data, DecodeResult* out, int room, int* count);
+// Appends the decodes kept for the record whose bursts begin at `data` to `out`, at most
+// `room` of them; false when the record has not been kept in this walk.
+bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room,
+                   std::vector<DecodeResult>* out);
 
 // Keeps the `count` decodes of the record whose bursts begin at `data`, while there is room.
 void keepDecodes(DecodeMemo& memo, uint32_t data, const DecodeResult* decodes, int count);

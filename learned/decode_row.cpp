@@ -9,12 +9,13 @@ namespace {
 
 // A negative number is one the decoder did not report: its column stays empty.
 void setNumber(Report& report, Column column, int32_t value) {
-  if (value >= 0) setSlotf(report, column, "%d", value);
+  if (value >= 0) setSlotNumber(report, column, value);
 }
 
 // The EFC numbers of the hex values up to the first negative one.
 std::vector<int> efcNumbers(const int32_t (&hex)[4]) {
   std::vector<int> numbers;
+  numbers.reserve(4);
   for (const int32_t value : hex) {
     if (value < 0) break;
     numbers.push_back(efc(value));
@@ -34,7 +35,10 @@ void setMisc(Report& report, const DecodeResult& decode) {
 // half (taken unsigned) plus 5.
 void setDecode(Report& report, const DecodeResult& decode) {
   const uint32_t upper = static_cast<uint32_t>(decode.context[1]) >> 16;
-  setSlotf(report, Decode, "%d_%u", decode.context[0], upper + 5);
+  setSlotNumber(report, Decode, decode.context[0]);  // "%d_%u"
+  std::string& text = report.row.slots[Decode].text;
+  text.push_back('_');
+  appendDecimal(text, uint32_t{upper + 5});
 }
 
 }  // namespace

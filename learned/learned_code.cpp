@@ -3,7 +3,7 @@
 // A record decoded before in the walk is not handed over again (decode_memo.h).
 #include "learned/learned_code.h"
 
-#include <array>
+#include <memory>
 #include <vector>
 
 #include "learned/burst_timing.h"
@@ -13,35 +13,35 @@
 
 namespace {
 
-constexpr int kMaxDecodes = 20;      // decodes collected for one code
+constexpr size_t kMaxDecodes = 20;   // decodes collected for one code
 constexpr uint32_t kLeastPairs = 4;  // fewer burst pairs are never handed to the decoder
 
-using Decodes = std::array<DecodeResult, kMaxDecodes>;
+// Up to twenty, each made as it is reached: a decode's record is some 400 bytes to set up.
+using Decodes = std::vector<DecodeResult>;
 
 struct LearnedBursts {
   double frequencyKhz;
   int32_t once, repeat;
-  std::vector<int32_t> durations;
+  const int32_t* durations;
 };
 
 // Attempts until one reports no decode or twenty decodes are in. The first
 // attempt starts from context (0, 0); each later one from the context the
 // decoder left in the previous decode. A failed attempt is dropped whole.
-int collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& decodes) {
-  int count = 0;
-  while (count < kMaxDecodes) {
-    DecodeResult& attempt = decodes[count];
-    if (count > 0) {
-      attempt.context[0] = decodes[count - 1].context[0];
-      attempt.context[1] = decodes[count - 1].context[1];
+void collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& decodes) {
+  while (decodes.size() < kMaxDecodes) {
+    DecodeResult& attempt = decodes.emplace_back();
+    if (decodes.size() > 1) {
+      const DecodeResult& previous = decodes[decodes.size() - 2];
+      attempt.context[0] = previous.context[0];
+      attempt.context[1] = previous.context[1];
     }
-    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat,
-                    bursts.durations.data(), attempt)) {
+    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat, bursts.durations,
+                    attempt)) {
+      decodes.pop_back();
       break;
     }
-    ++count;
   }
-  return count;
 }
 
 }  // namespace
@@ -53,18 +53,22 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   const double period = carrierPeriodUs(code.carrier);
   const double frequencyKhz = carrierFrequencyKhz(code.type, period);
   setSlotf(report, Freq, "%g", frequencyKhz);
-  setSlotf(report, Once, "%d", code.once);
-  setSlotf(report, Rept, "%d", code.repeat);
+  setSlotNumber(report, Once, code.once);
+  setSlotNumber(report, Rept, code.repeat);
 
   Decodes decodes;
-  int count = 0;
-  if (memo == nullptr || !recallDecodes(*memo, code.data, decodes.data(), kMaxDecodes, &count)) {
-    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat,
-                               burstDurations(image, code.data, 2 * pairs, period)};
-    count = collectDecodes(decoder, bursts, decodes);
-    if (memo != nullptr) keepDecodes(*memo, code.data, decodes.data(), count);
+  decodes.reserve(2);  // most codes have one or two decodes
+  if (memo == nullptr || !recallDecodes(*memo, code.data, kMaxDecodes, &decodes)) {
+    // Every duration is written before the decoder reads it: no zeroing first.
+    const std::unique_ptr<int32_t[]> durations(new int32_t[2 * pairs]);
+    readBurstDurations(image, code.data, 2 * pairs, period, durations.get());
+    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations.get()};
+    collectDecodes(decoder, bursts, decodes);
+    if (memo != nullptr) {
+      keepDecodes(*memo, code.data, decodes.data(), static_cast<int>(decodes.size()));
+    }
   }
-  for (int i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
+  for (const DecodeResult& decode : decodes) writeDecodeRow(report, decode, decodes.size() > 1);
 
   unsetSlot(report, Freq);
   unsetSlot(report, Once);

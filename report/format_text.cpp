@@ -1,6 +1,8 @@
 // Formatting texts for report slots.
 #include "report/format_text.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -24,12 +26,107 @@ void appendNumber(std::string& out, unsigned long long value, unsigned base, int
   out.append(at, static_cast<size_t>(end - at));
 }
 
+#if defined(__SIZEOF_INT128__)
+
+__extension__ typedef unsigned __int128 Wide;  // a compiler extension of GCC and Clang
+
+constexpr uint64_t kPowersOfTen[] = {1,       10,       100,       1000,       10000,      100000,
+                                     1000000, 10000000, 100000000, 1000000000, 10000000000};
+constexpr int kMostDecimals = 10;
+constexpr uint64_t kLeastSixDigits = 100000;
+constexpr uint64_t kPastSixDigits = 1000000;
+
+// "%g" (six significant digits, trailing zeros dropped) of a positive finite `value` that
+// takes the fixed form, by exact integer arithmetic: `value` is m * 2^-shift exactly, so
+// value * 10^k is (m * 10^k) / 2^shift, and its rounding to an integer (half to even, as the
+// C library rounds the exact binary value) needs no floating-point step. False outside
+// 0.0001 <= value < 999999.5, where "%g" may take the exponent form.
+bool appendFixedGeneral(std::string& out, double value) {
+  if (!(value >= 0.00001 && value < 1000000.0)) return false;
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);  // value = fraction * 2^exponent
+  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+  const int shift = 53 - exponent;  // value = mantissa / 2^shift, shift from 33 to 70
+  const Wide half = Wide{1} << (shift - 1);
+  // The decimals k that put value * 10^k in [10^5, 10^6): six digits before the point.
+  int decimals = 5;
+  for (;;) {
+    const Wide whole = (Wide{mantissa} * kPowersOfTen[decimals]) >> shift;
+    if (whole >= kPastSixDigits && decimals > 0) {
+      --decimals;
+    } else if (whole < kLeastSixDigits && decimals < kMostDecimals) {
+      ++decimals;
+    } else {
+      break;
+    }
+  }
+  const Wide scaled = Wide{mantissa} * kPowersOfTen[decimals];
+  auto digits = static_cast<uint64_t>(scaled >> shift);
+  if (digits < kLeastSixDigits || digits >= kPastSixDigits) return false;
+  const Wide rest = scaled & ((Wide{1} << shift) - 1);
+  if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  if (digits == kPastSixDigits) {  // 9.999995 rounds to 10.0000: one decimal less
+    digits = kLeastSixDigits;
+    --decimals;
+  }
+  // From 999999.5 on and below 0.0001 "%g" takes the exponent form.
+  if (decimals < 0 || decimals > 9) return false;
+  char text[8];
+  for (int i = 5; i >= 0; --i) {
+    text[i] = static_cast<char>('0' + digits % 10);
+    digits /= 10;
+  }
+  int kept = 6;  // the digits left once trailing zeros of the fraction are dropped
+  while (kept > 6 - decimals && text[kept - 1] == '0') --kept;
+  if (decimals >= 6) {  // below 1: "0." and zeros before the digits
+    out.append("0.", 2);
+    out.append(static_cast<size_t>(decimals - 6), '0');
+    out.append(text, static_cast<size_t>(kept));
+    return true;
+  }
+  const int integer = 6 - decimals;
+  out.append(text, static_cast<size_t>(integer));
+  if (kept > integer) {
+    out.push_back('.');
+    out.append(text + integer, static_cast<size_t>(kept - integer));
+  }
+  return true;
+}
+
+#else
+
+bool appendFixedGeneral(std::string&, double) {
+  return false;
+}
+
+#endif
+
+// "%g" of `value`: directly where the fixed form and its digits are certain, else through
+// the library.
+void appendGeneral(std::string& out, double value) {
+  if (std::isfinite(value)) {
+    const size_t start = out.size();
+    if (std::signbit(value)) out.push_back('-');
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) {
+      out.push_back('0');
+      return;
+    }
+    if (appendFixedGeneral(out, magnitude)) return;
+    out.resize(start);
+  }
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%g", value);
+  if (length > 0) out.append(text, static_cast<size_t>(length));
+}
+
 // Whether every conversion is one of "%d %u %X %s %%", with an optional zero
-// flag and width.
+// flag and width, or a plain "%g".
 bool isSimple(const char* format) {
   for (const char* f = format; *f != '\0'; ++f) {
     if (*f != '%') continue;
     ++f;
+    if (*f == 'g') continue;
     if (*f == '0') ++f;
     while (*f >= '0' && *f <= '9') ++f;
     if (*f != 'd' && *f != 'u' && *f != 'X' && *f != 's' && *f != '%') return false;
@@ -64,6 +161,9 @@ void appendSimple(std::string& out, const char* format, va_list args) {
         break;
       case 'X':
         appendNumber(out, va_arg(args, unsigned), 16, width, zeroPad, false);
+        break;
+      case 'g':
+        appendGeneral(out, va_arg(args, double));
         break;
       case 's': {
         const char* text = va_arg(args, const char*);
@@ -103,6 +203,12 @@ void appendFormattedV(std::string& out, const char* format, va_list args) {
   } else {
     appendThroughLibrary(out, format, args);
   }
+}
+
+void appendDecimal(std::string& out, long long value) {
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  appendNumber(out, magnitude, 10, 0, false, value < 0);
 }
 
 void appendFormatted(std::string& out, const char* format, ...) {

@@ -1,6 +1,7 @@
 // printf-style formatting into std::string, never cut short. The formats the
-// report uses most ("%d", "%u", "%X", "%04X", "%03d", "%s" among literal text)
-// are written directly; every other format goes through vsnprintf.
+// report uses most ("%d", "%u", "%X", "%04X", "%03d", "%s", "%g" among literal
+// text) are written directly, each exactly as the C library writes it; every
+// other format goes through vsnprintf.
 #ifndef REPORT_FORMAT_TEXT_H_
 #define REPORT_FORMAT_TEXT_H_
 
@@ -16,6 +17,9 @@
 // Appends the formatted text to `out`.
 void appendFormattedV(std::string& out, const char* format, va_list args);
 void appendFormatted(std::string& out, const char* format, ...) REMTAB_PRINTF(2, 3);
+
+// Appends `value` in decimal, as "%lld" writes it.
+void appendDecimal(std::string& out, long long value);
 
 // The formatted text.
 std::string formatted(const char* format, ...) REMTAB_PRINTF(1, 2);

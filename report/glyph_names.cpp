@@ -1,7 +1,6 @@
 // Building the glyph-name table and expanding texts through it.
 #include "report/glyph_names.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,9 +20,14 @@ constexpr NamedGlyph kNamedGlyphs[] = {
     {0xBE, "Step_Back"},
 };
 
-void setEntry(GlyphNameTable& table, int b, const char* text) {
-  std::snprintf(table.text[b], sizeof table.text[b], "%s", text);
-  table.length[b] = static_cast<uint8_t>(std::strlen(table.text[b]));
+// Entry b: a backquote and `name` (of at most 14 characters), or the byte itself.
+void setEntry(GlyphNameTable& table, int b, const char* name) {
+  char* text = table.text[b];
+  size_t length = 0;
+  text[length++] = '`';
+  for (; *name != '\0' && length < sizeof table.text[b] - 1; ++name) text[length++] = *name;
+  text[length] = '\0';
+  table.length[b] = static_cast<uint8_t>(length);
 }
 
 }  // namespace
@@ -38,20 +42,15 @@ const char* keySymbolName(uint8_t b) {
 GlyphNameTable buildGlyphNameTable() {
   GlyphNameTable table{};
   for (int b = 0; b < 256; ++b) {
-    char text[16];
     if (b >= 32 && b <= 125 && b != '`') {
-      text[0] = static_cast<char>(b);
-      text[1] = '\0';
+      table.text[b][0] = static_cast<char>(b);
+      table.length[b] = 1;
     } else {
-      std::snprintf(text, sizeof text, "`%02X", b);
+      const char hex[3] = {"0123456789ABCDEF"[b >> 4], "0123456789ABCDEF"[b & 15], '\0'};
+      setEntry(table, b, hex);
     }
-    setEntry(table, b, text);
   }
-  for (const NamedGlyph& glyph : kNamedGlyphs) {
-    char text[16];
-    std::snprintf(text, sizeof text, "`%s", glyph.name);
-    setEntry(table, glyph.byte, text);
-  }
+  for (const NamedGlyph& glyph : kNamedGlyphs) setEntry(table, glyph.byte, glyph.name);
   return table;
 }
 

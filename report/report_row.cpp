@@ -33,6 +33,13 @@ void setSlotf(Report& report, Column column, const char* format, ...) {
   va_end(args);
 }
 
+void setSlotNumber(Report& report, Column column, long long value) {
+  Slot& slot = report.row.slots[column];
+  slot.text.clear();
+  appendDecimal(slot.text, value);
+  slot.set = true;
+}
+
 void unsetSlot(Report& report, Column column) {
   Slot& slot = report.row.slots[column];
   slot.set = false;

@@ -57,6 +57,8 @@ struct Report {
 
 void setSlot(Report& report, Column column, std::string_view text);
 void setSlotf(Report& report, Column column, const char* format, ...) REMTAB_PRINTF(3, 4);
+// The slot set to `value` in decimal, as setSlotf(report, column, "%d", value) sets it.
+void setSlotNumber(Report& report, Column column, long long value);
 void unsetSlot(Report& report, Column column);
 bool isSlotSet(const Report& report, Column column);
 

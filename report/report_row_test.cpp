@@ -85,8 +85,21 @@ TEST(ReportRow, FormattedSlotsMatchPrintf) {
   check("%3d|%5s|%s", -4, "ab", "");
   check("{%04X.%X} {len=%d}", 0x900Au, 0x6Du, 3);
   check("100%% %d", 1);
-  check("%g", 38.0289);  // not handled directly: through the C library
+  check("%g", 38.0289);
+  check("%.2f", 38.0289);  // not handled directly: through the C library
   check("%08X", 0x1234u);
+}
+
+TEST(ReportRow, NumberSlotsMatchPrintf) {
+  Report report;
+  char expected[32];
+  for (const long long value : {0ll, 7ll, -1ll, 10ll, -65536ll, 2147483647ll, -2147483648ll,
+                                4294967295ll, 9223372036854775807ll, -9223372036854775807ll - 1}) {
+    setSlotNumber(report, Device, value);
+    std::snprintf(expected, sizeof expected, "%lld", value);
+    EXPECT_EQ(report.row.slots[Device].text, expected);
+    EXPECT_TRUE(isSlotSet(report, Device));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+// "%g" written directly must read exactly as the C library writes it.
+#include "report/format_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string libraryG(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+TEST(FormatText, GeneralFormMatchesPrintf) {
+  const double values[] = {
+      // zeros, signs, whole numbers, trailing zeros dropped
+      0.0, -0.0, 1.0, -1.0, 2.5, -2.5, 10.0, 100.0, 0.1, 0.5, 38.0, 40.0, 36.7, -38.0289,
+      // six digits exactly, and the seventh rounding them
+      123456.0, 123456.4, 123456.6, 999999.0, 999999.4, 99999.95, 9.999995, 9.9999949, 0.99999949,
+      0.99999951, 1.0000005, 1.0000015,
+      // halves exactly representable: ties go to the even digit
+      100000.5, 100001.5, 123456.5, 12345.25, 12345.75, 1234.5625, 0.000123455,
+      // the edges of the fixed form: 0.0001 and 999999.5 and just around them
+      0.0001, 0.00010000005, 0.0000999999, 0.00009999995, 0.0000999999949, 999999.5, 999999.49999,
+      1000000.0, 1e-5, 9.99999e-6,
+      // outside the fixed form: exponents, large and tiny values, infinities, NaN
+      1e6, 1.5e7, -2.5e12, 1e100, DBL_MAX, DBL_MIN, 4.9e-324, 1e-300,
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN(),
+      // carriers of the real kind, in kHz
+      1000.0 / (107 * 0.241246), 1000.0 / (109 * 0.241246), 1000.0 / (1 * 0.241246),
+      1000.0 / (65535 * 0.241246)};
+  for (const double value : values) {
+    EXPECT_EQ(formatted("%g", value), libraryG(value)) << libraryG(value);
+    EXPECT_EQ(formatted("[%g|%d]", value, 7), "[" + libraryG(value) + "|7]");
+  }
+}
+
+// Powers of ten and their neighbours, where the number of digits before the point changes.
+TEST(FormatText, GeneralFormMatchesPrintfAroundPowersOfTen) {
+  for (int exponent = -6; exponent <= 7; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    double below = power, above = power;
+    for (int step = 0; step < 40; ++step) {
+      EXPECT_EQ(formatted("%g", below), libraryG(below));
+      EXPECT_EQ(formatted("%g", above), libraryG(above));
+      below = std::nextafter(below, 0.0);
+      above = std::nextafter(above, DBL_MAX);
+    }
+    for (const double scale : {0.9999995, 0.99999949, 0.99999951, 1.0000005}) {
+      EXPECT_EQ(formatted("%g", power * scale), libraryG(power * scale));
+    }
+  }
+}
+
+// Many values of every magnitude of the fixed form, seven and more digits each.
+TEST(FormatText, GeneralFormMatchesPrintfOverManyValues) {
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+    const double value = std::pow(10.0, -5.0 + 12.0 * unit);
+    ASSERT_EQ(formatted("%g", value), libraryG(value)) << value;
+    const double rounded = std::round(value * 1e7) / 1e7;  // halves of the last digit
+    ASSERT_EQ(formatted("%g", rounded), libraryG(rounded)) << rounded;
+  }
+}
+
+}  // namespace
