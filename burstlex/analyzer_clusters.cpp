@@ -2,6 +2,9 @@
 #include "burstlex/analyzer_clusters.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace burstlex {
 
@@ -29,25 +32,51 @@ namespace {
 constexpr double kBinOffsetUs = 60 / 0.35;  // a cluster's reach: us + offset grows by 1.35
 constexpr double kBinRatio = 1.36;
 constexpr int kBins = 80;  // up to 2^31 µs and beyond
+constexpr int kOctaves = 64;
 
-// The lower edges of the bins over us + kBinOffsetUs, the first from 0.
+// The lower edges of the bins over us + kBinOffsetUs, the first from 0, and for each power of
+// two the last bin whose edge lies at or below it: a bin is found from the exponent of
+// us + kBinOffsetUs and at most three steps on (1.36 to the third is over 2), not by a search
+// over all edges.
 struct BinEdges {
   double edge[kBins] = {};
+  int octave[kOctaves] = {};
   BinEdges() {
     double e = kBinOffsetUs;
     for (int i = 1; i < kBins; ++i, e *= kBinRatio) edge[i] = e;
+    for (int k = 0; k < kOctaves; ++k) octave[k] = lastEdgeAtOrBelow(std::ldexp(1.0, k), 0);
+  }
+  int lastEdgeAtOrBelow(double x, int from) const {
+    int i = from;
+    while (i + 1 < kBins && edge[i + 1] <= x) ++i;
+    return i;
   }
 };
+
+const BinEdges& binEdges() {
+  static const BinEdges bins;
+  return bins;
+}
+
+// The bin of `us`: the last whose edge lies at or below us + kBinOffsetUs.
+int binOf(const BinEdges& bins, double us) {
+  const double x = us + kBinOffsetUs;
+  if (x >= 1 && x < std::ldexp(1.0, kOctaves - 1)) {
+    uint64_t raw = 0;
+    std::memcpy(&raw, &x, sizeof raw);
+    const int exponent = static_cast<int>((raw >> 52) & 0x7FF) - 1023;
+    return bins.lastEdgeAtOrBelow(x, bins.octave[exponent]);
+  }
+  const double* at = std::upper_bound(bins.edge, bins.edge + kBins, x);
+  return at == bins.edge ? 0 : static_cast<int>(at - bins.edge - 1);
+}
 
 }  // namespace
 
 int leastRepeatedClusters(const std::vector<double>& durations) {
-  static const BinEdges bins;
+  const BinEdges& bins = binEdges();
   int count[kBins] = {};
-  for (double us : durations) {
-    const double* at = std::upper_bound(bins.edge, bins.edge + kBins, us + kBinOffsetUs);
-    ++count[at == bins.edge ? 0 : at - bins.edge - 1];
-  }
+  for (double us : durations) ++count[binOf(bins, us)];
   int found = 0;
   int last = -2;
   for (int i = 1; i + 1 < kBins; ++i) {  // the first and last bins are open-ended
