@@ -459,7 +459,7 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
   // first test, before the clusters are sorted out.
-  if (leastRepeatedClusters(marks) > 2) return false;
+  if (repeatsMoreThan(marks, 2)) return false;
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
@@ -880,7 +880,7 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
     if (f.size() < 4) continue;
     for (int i = f.first + 1; i < f.last; ++i) marks.push_back(pairs[static_cast<size_t>(i)].mark);
   }
-  return leastRepeatedClusters(marks) > 2;
+  return repeatsMoreThan(marks, 2);
 }
 
 int analyzeCode(const BurstStream& stream, Reading* readings, int max) {

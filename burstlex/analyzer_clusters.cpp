@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace burstlex {
 
@@ -33,23 +34,25 @@ constexpr double kBinOffsetUs = 60 / 0.35;  // a cluster's reach: us + offset gr
 constexpr double kBinRatio = 1.36;
 constexpr int kBins = 80;  // up to 2^31 µs and beyond
 constexpr int kOctaves = 64;
+constexpr int kStepsPerOctave = 8;  // each spans a ratio under 1.36: one edge at most inside
 
-// The lower edges of the bins over us + kBinOffsetUs, the first from 0, and for each power of
-// two the last bin whose edge lies at or below it: a bin is found from the exponent of
-// us + kBinOffsetUs and at most three steps on (1.36 to the third is over 2), not by a search
-// over all edges.
+// The lower edges of the bins over us + kBinOffsetUs, the first from 0 (and an edge beyond
+// the last bin, never reached), and for each eighth of a power of two the last bin whose edge
+// lies at or below its start: a bin is found from the exponent and the first three fraction bits
+// of us + kBinOffsetUs and one comparison, not by a search over all edges.
 struct BinEdges {
-  double edge[kBins] = {};
-  int octave[kOctaves] = {};
+  double edge[kBins + 1] = {};
+  int start[kOctaves * kStepsPerOctave] = {};
   BinEdges() {
     double e = kBinOffsetUs;
     for (int i = 1; i < kBins; ++i, e *= kBinRatio) edge[i] = e;
-    for (int k = 0; k < kOctaves; ++k) octave[k] = lastEdgeAtOrBelow(std::ldexp(1.0, k), 0);
-  }
-  int lastEdgeAtOrBelow(double x, int from) const {
-    int i = from;
-    while (i + 1 < kBins && edge[i + 1] <= x) ++i;
-    return i;
+    edge[kBins] = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < kOctaves * kStepsPerOctave; ++k) {
+      const double from = std::ldexp(1.0 + (k % kStepsPerOctave) / 8.0, k / kStepsPerOctave);
+      int i = 0;
+      while (i + 1 < kBins && edge[i + 1] <= from) ++i;
+      start[k] = i;
+    }
   }
 };
 
@@ -61,14 +64,28 @@ const BinEdges& binEdges() {
 // The bin of `us`: the last whose edge lies at or below us + kBinOffsetUs.
 int binOf(const BinEdges& bins, double us) {
   const double x = us + kBinOffsetUs;
-  if (x >= 1 && x < std::ldexp(1.0, kOctaves - 1)) {
+  if (x >= 1 && x < std::ldexp(1.0, kOctaves)) {
     uint64_t raw = 0;
     std::memcpy(&raw, &x, sizeof raw);
-    const int exponent = static_cast<int>((raw >> 52) & 0x7FF) - 1023;
-    return bins.lastEdgeAtOrBelow(x, bins.octave[exponent]);
+    const int step = static_cast<int>((raw >> 49) & 0x3FFF) - 1023 * kStepsPerOctave;
+    const int i = bins.start[step];
+    return bins.edge[i + 1] <= x ? i + 1 : i;
   }
   const double* at = std::upper_bound(bins.edge, bins.edge + kBins, x);
   return at == bins.edge ? 0 : static_cast<int>(at - bins.edge - 1);
+}
+
+// The most bins two or more apart that hold four durations each (the first and last bins are
+// open-ended and left out): found leftmost first, which no other choice of bins beats.
+int separatedFullBins(const int* count) {
+  int found = 0;
+  int last = -2;
+  for (int i = 1; i + 1 < kBins; ++i) {
+    if (count[i] < 4 || i < last + 2) continue;
+    ++found;
+    last = i;
+  }
+  return found;
 }
 
 }  // namespace
@@ -77,14 +94,20 @@ int leastRepeatedClusters(const std::vector<double>& durations) {
   const BinEdges& bins = binEdges();
   int count[kBins] = {};
   for (double us : durations) ++count[binOf(bins, us)];
-  int found = 0;
-  int last = -2;
-  for (int i = 1; i + 1 < kBins; ++i) {  // the first and last bins are open-ended
-    if (count[i] < 4 || i < last + 2) continue;
-    ++found;
-    last = i;
+  return separatedFullBins(count);
+}
+
+bool repeatsMoreThan(const std::vector<double>& durations, int most) {
+  const BinEdges& bins = binEdges();
+  int count[kBins] = {};
+  int full = 0;  // bins of four: the bound is at most that many
+  for (double us : durations) {
+    // The bound grows only where a bin fills to four.
+    if (++count[binOf(bins, us)] == 4 && ++full > most && separatedFullBins(count) > most) {
+      return true;
+    }
   }
-  return found;
+  return false;
 }
 
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {

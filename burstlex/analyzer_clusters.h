@@ -30,6 +30,10 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
 // that one found for some of a code's durations holds for all of them.
 int leastRepeatedClusters(const std::vector<double>& durations);
 
+// leastRepeatedClusters(durations) > most, told as soon as the durations put in their bins so
+// far show it (which, the bound never falling, holds for all of them).
+bool repeatsMoreThan(const std::vector<double>& durations, int most);
+
 // The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
 // of its mean and 60 µs on either side.
 int fittingCluster(const std::vector<Cluster>& clusters, double us);
