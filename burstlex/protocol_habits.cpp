@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
@@ -30,6 +32,7 @@ uint32_t letterBit(char c) {
 // frame's. Definitions and ranges after the body ({...}, [...]) hold for either half.
 void compileHalves(const ProtocolRow& row, Protocol* p) {
   p->has_halves = false;
+  p->half = nullptr;
   const uint32_t letters = p->frame.letters;
   if (letters == 0) return;
   const std::string_view text = row.frame;
@@ -39,8 +42,8 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
   std::vector<uint32_t> letters_from(body.size() + 1, 0);
   for (size_t i = body.size(); i-- > 0;) letters_from[i] = letters_from[i + 1] | letterBit(body[i]);
   const double lead_out = shortestLeadOut(p->frame);
-  bool tried = false;
-  uint32_t letters_before = 0;  // of the body up to the comma
+  std::shared_ptr<FrameTemplate[]> halves;  // made at the first comma that may split
+  uint32_t letters_before = 0;              // of the body up to the comma
   int depth = 0;
   for (size_t comma = 0; comma < body.size(); ++comma) {
     const char c = body[comma];
@@ -53,20 +56,17 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
                        (letters_from[comma + 1] & letters) == letters;
     letters_before |= letterBit(c);
     if (!split) continue;
-    tried = true;
+    if (halves == nullptr) halves.reset(new FrameTemplate[2]);
     const std::string first_text = std::string(body.substr(0, comma)) + std::string(after);
     const std::string second_text = std::string(body.substr(comma + 1)) + std::string(after);
-    FrameTemplate& first = p->half[0];
-    FrameTemplate& second = p->half[1];
+    FrameTemplate& first = halves[0];
+    FrameTemplate& second = halves[1];
     if (!compileText(row, first_text, &first) || first.letters != letters) continue;
     if (!compileText(row, second_text, &second) || second.letters != letters) continue;
     if (shortestLeadOut(first) < lead_out * kLeadOutShare) continue;
+    p->half = std::move(halves);
     p->has_halves = true;
     return;
-  }
-  if (tried) {  // no split held: the halves as a protocol has them without
-    p->half[0] = FrameTemplate{};
-    p->half[1] = FrameTemplate{};
   }
 }
 
