@@ -619,12 +619,12 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 
 // finishFrame once the frame's last run is closed.
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
-  if (!fitIsPlausible(c.fit, c.lean) || !inRanges(s->frame, fields) ||
+  double residual = 0;
+  if (!judgeFit(c.fit, c.lean, &residual) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
   }
   if (s->check != nullptr && !s->check(fields)) return false;
-  const double residual = fitResidual(c.fit);
   if (!s->found || residual < s->best_residual) {
     s->found = true;
     s->best_residual = residual;
