@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,37 +104,92 @@ double copiesMean(const std::vector<double>& values) {
   return count == 0 ? mid : sum / count;
 }
 
-std::vector<Pair> readPairs(const BurstStream& s) {
-  std::vector<Pair> pairs;
-  const int n = codePairs(s);
-  std::vector<double> marks, spaces;
+// Stored duration i in µs, as durationAt gives it for the stored pairs (negative values count
+// as 0), read from the stored values themselves in the analyzer's passes over them.
+double storedUs(const int32_t* durations, int i) {
+  const int32_t value = durations[i];
+  return value < 0 ? 0.0 : static_cast<double>(value);
+}
+
+// The longest space that breaks a mark: kBreakPerShort of the spaces' quarter point, kBreakPerMark
+// of the marks', at most kMaxBreakUs. Where both quarter points lie well above what would bring
+// it under kMaxBreakUs (no more than a quarter of the durations are shorter), it is kMaxBreakUs,
+// found without selecting them.
+double breakLimit(const int32_t* durations, int n) {
+  // Whole µs, as stored: a negative one (read as 0) is below them too.
+  constexpr int32_t kSpaceAbove = 900, kMarkAbove = 810;
+  static_assert(
+      kBreakPerShort * kSpaceAbove > kMaxBreakUs && kBreakPerMark * kMarkAbove > kMaxBreakUs,
+      "a quarter point at or above these lengths leaves the limit at kMaxBreakUs");
+  int short_marks = 0, short_spaces = 0;
   for (int i = 0; i < n; ++i) {
-    marks.push_back(durationAt(s, 2 * i));
-    spaces.push_back(durationAt(s, 2 * i + 1));
+    short_marks += durations[2 * i] < kMarkAbove ? 1 : 0;
+    short_spaces += durations[2 * i + 1] < kSpaceAbove ? 1 : 0;
   }
-  const double limit = std::min(
-      {kBreakPerShort * quarterPoint(spaces), kBreakPerMark * quarterPoint(marks), kMaxBreakUs});
+  if (n > 0 && short_marks <= n / 4 && short_spaces <= n / 4) return kMaxBreakUs;
+  std::vector<double> marks, spaces;
+  marks.reserve(static_cast<size_t>(n));
+  spaces.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    Pair p{durationAt(s, 2 * i), durationAt(s, 2 * i + 1), i, isPartEnd(s, 2 * i + 1), 0};
+    marks.push_back(storedUs(durations, 2 * i));
+    spaces.push_back(storedUs(durations, 2 * i + 1));
+  }
+  return std::min({kBreakPerShort * quarterPoint(std::move(spaces)),
+                   kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
+}
+
+std::vector<Pair> readPairs(const BurstStream& s) {
+  const int32_t* durations = s.durations;
+  const int n = codePairs(s);
+  const double limit = breakLimit(durations, n);
+  // The pairs whose spaces end the once and the repeat part (isPartEnd); -1 where there is none.
+  const int once_end = s.once_pairs - 1;
+  const int repeat_end = s.repeat_pairs > 0 ? n - 1 : -1;
+  std::vector<Pair> pairs(static_cast<size_t>(n));
+  size_t read = 0;
+  for (int i = 0; i < n; ++i) {
+    Pair& p = pairs[read++];
+    p.pair = i;
+    p.mark = storedUs(durations, 2 * i);
+    p.space = storedUs(durations, 2 * i + 1);
+    p.part_end = i == once_end || i == repeat_end;
     // A mark broken in two by the capture: mark, a very short space, mark.
     while (!p.part_end && p.space < limit && i + 1 < n) {
       ++i;
-      p.mark += p.space + durationAt(s, 2 * i);
-      p.space = durationAt(s, 2 * i + 1);
-      p.part_end = isPartEnd(s, 2 * i + 1);
+      p.mark += p.space + storedUs(durations, 2 * i);
+      p.space = storedUs(durations, 2 * i + 1);
+      p.part_end = i == once_end || i == repeat_end;
       ++p.broken;
     }
-    pairs.push_back(p);
   }
+  pairs.resize(read);
   return pairs;
 }
 
 double gapLimit(const std::vector<Pair>& pairs) {
   std::vector<double> spaces;
+  spaces.reserve(pairs.size());
   for (const Pair& p : pairs) {
     if (!p.part_end) spaces.push_back(p.space);
   }
-  return std::max(kMinGapUs, kGapPerMedian * median(spaces));
+  return std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+}
+
+// Whether no space inside a part reaches the gap limit, told without selecting the median where
+// the longest is under kMinGapUs, or at most half the spaces are shorter than a fifth of it.
+bool noSpaceReachesGap(const std::vector<Pair>& pairs) {
+  double longest = 0;
+  size_t inner = 0;
+  for (const Pair& p : pairs) {
+    if (p.part_end) continue;
+    longest = std::max(longest, p.space);
+    ++inner;
+  }
+  if (longest < kMinGapUs) return true;
+  const double fifth = longest / kGapPerMedian + 1;  // five times it is over the longest
+  size_t shorter = 0;
+  for (const Pair& p : pairs) shorter += !p.part_end && p.space < fifth ? 1 : 0;
+  return shorter <= inner / 2;
 }
 
 // A lone mark and a space up to kMaxLeadInSpaceUs before a frame of data is that frame's
@@ -166,9 +222,19 @@ std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
   return joined;
 }
 
-bool within(double us, const std::vector<double>& values, bool above_only) {
+// The shortest and longest of some durations, found once for many questions.
+struct Range {
+  double low = 0;
+  double high = 0;
+};
+
+Range rangeOf(const std::vector<double>& values) {
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
-  return (above_only || us >= *low * 0.8 - 60) && us <= *high * 1.25 + 60;
+  return Range{*low, *high};
+}
+
+bool within(double us, const Range& range, bool above_only) {
+  return (above_only || us >= range.low * 0.8 - 60) && us <= range.high * 1.25 + 60;
 }
 
 // Whether the frame's last mark, or the space before it, is more than half again as long as
@@ -201,7 +267,7 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
     }
   }
   if (marks->empty() || spaces->empty()) return;
-  const std::vector<double> inner_marks = *marks, inner_spaces = *spaces;
+  const Range inner_marks = rangeOf(*marks), inner_spaces = rangeOf(*spaces);
   for (const Span& f : frames) {
     const Pair& head = pairs[static_cast<size_t>(f.first)];
     if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
@@ -399,7 +465,7 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
   // first test, before the clusters are sorted out.
-  if (leastRepeatedClusters(marks) > 2) return false;
+  if (repeatsMoreThan(marks, 2)) return false;
   shape->marks = clusterDurations(marks);
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
@@ -807,10 +873,31 @@ bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
   return sound > 0 && junk <= sound;
 }
 
+// Whether the marks inside the frames repeat at more lengths than any coding has: the marks of
+// pairs between the first and the last of each frame of four pairs or more, which clusterData
+// takes however it treats the frames' ends. codingOf rejects every code whose marks show more
+// than two repeated lengths by leastRepeatedClusters; that bound never falls as marks are added,
+// so where these marks alone show more, both of its tellings reject the code, and the analyzer
+// reads nothing. Noise ends here, before its durations are clustered.
+bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames) {
+  std::vector<double> marks;
+  marks.reserve(pairs.size());
+  for (const Span& f : frames) {
+    if (f.size() < 4) continue;
+    for (int i = f.first + 1; i < f.last; ++i) marks.push_back(pairs[static_cast<size_t>(i)].mark);
+  }
+  return repeatsMoreThan(marks, 2);
+}
+
 int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
   const std::vector<Pair> pairs = readPairs(stream);
-  const double gap = gapLimit(pairs);
+  // Where no space reaches the gap limit, the frames are those of any limit above them all, and
+  // the limit itself is needed only once the code is no noise.
+  const bool below_gap = noSpaceReachesGap(pairs);
+  double gap = below_gap ? std::numeric_limits<double>::infinity() : gapLimit(pairs);
   const std::vector<Span> spans = splitFrames(pairs, gap);
+  if (marksRepeatTooOften(pairs, spans)) return 0;
+  if (below_gap) gap = gapLimit(pairs);
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;

@@ -2,6 +2,10 @@
 #include "burstlex/analyzer_clusters.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace burstlex {
 
@@ -29,33 +33,81 @@ namespace {
 constexpr double kBinOffsetUs = 60 / 0.35;  // a cluster's reach: us + offset grows by 1.35
 constexpr double kBinRatio = 1.36;
 constexpr int kBins = 80;  // up to 2^31 µs and beyond
+constexpr int kOctaves = 64;
+constexpr int kStepsPerOctave = 8;  // each spans a ratio under 1.36: one edge at most inside
 
-// The lower edges of the bins over us + kBinOffsetUs, the first from 0.
+// The lower edges of the bins over us + kBinOffsetUs, the first from 0 (and an edge beyond
+// the last bin, never reached), and for each eighth of a power of two the last bin whose edge
+// lies at or below its start: a bin is found from the exponent and the first three fraction bits
+// of us + kBinOffsetUs and one comparison, not by a search over all edges.
 struct BinEdges {
-  double edge[kBins] = {};
+  double edge[kBins + 1] = {};
+  int start[kOctaves * kStepsPerOctave] = {};
   BinEdges() {
     double e = kBinOffsetUs;
     for (int i = 1; i < kBins; ++i, e *= kBinRatio) edge[i] = e;
+    edge[kBins] = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < kOctaves * kStepsPerOctave; ++k) {
+      const double from = std::ldexp(1.0 + (k % kStepsPerOctave) / 8.0, k / kStepsPerOctave);
+      int i = 0;
+      while (i + 1 < kBins && edge[i + 1] <= from) ++i;
+      start[k] = i;
+    }
   }
 };
 
-}  // namespace
-
-int leastRepeatedClusters(const std::vector<double>& durations) {
+const BinEdges& binEdges() {
   static const BinEdges bins;
-  int count[kBins] = {};
-  for (double us : durations) {
-    const double* at = std::upper_bound(bins.edge, bins.edge + kBins, us + kBinOffsetUs);
-    ++count[at == bins.edge ? 0 : at - bins.edge - 1];
+  return bins;
+}
+
+// The bin of `us`: the last whose edge lies at or below us + kBinOffsetUs.
+int binOf(const BinEdges& bins, double us) {
+  const double x = us + kBinOffsetUs;
+  if (x >= 1 && x < std::ldexp(1.0, kOctaves)) {
+    uint64_t raw = 0;
+    std::memcpy(&raw, &x, sizeof raw);
+    const int step = static_cast<int>((raw >> 49) & 0x3FFF) - 1023 * kStepsPerOctave;
+    const int i = bins.start[step];
+    return bins.edge[i + 1] <= x ? i + 1 : i;
   }
+  const double* at = std::upper_bound(bins.edge, bins.edge + kBins, x);
+  return at == bins.edge ? 0 : static_cast<int>(at - bins.edge - 1);
+}
+
+// The most bins two or more apart that hold four durations each (the first and last bins are
+// open-ended and left out): found leftmost first, which no other choice of bins beats.
+int separatedFullBins(const int* count) {
   int found = 0;
   int last = -2;
-  for (int i = 1; i + 1 < kBins; ++i) {  // the first and last bins are open-ended
+  for (int i = 1; i + 1 < kBins; ++i) {
     if (count[i] < 4 || i < last + 2) continue;
     ++found;
     last = i;
   }
   return found;
+}
+
+}  // namespace
+
+int leastRepeatedClusters(const std::vector<double>& durations) {
+  const BinEdges& bins = binEdges();
+  int count[kBins] = {};
+  for (double us : durations) ++count[binOf(bins, us)];
+  return separatedFullBins(count);
+}
+
+bool repeatsMoreThan(const std::vector<double>& durations, int most) {
+  const BinEdges& bins = binEdges();
+  int count[kBins] = {};
+  int full = 0;  // bins of four: the bound is at most that many
+  for (double us : durations) {
+    // The bound grows only where a bin fills to four.
+    if (++count[binOf(bins, us)] == 4 && ++full > most && separatedFullBins(count) > most) {
+      return true;
+    }
+  }
+  return false;
 }
 
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {

@@ -25,8 +25,14 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
 // fill many lengths. The durations are put in bins of ratio 1.36 over us + 60 / 0.35 µs (so
 // that the ratio between the bins of any two durations that share a cluster is under 1.36);
 // a bin holds parts of at most three clusters, so four durations in it put two in one cluster,
-// and bins two or more apart share no cluster.
+// and bins two or more apart share no cluster. The bound never falls when durations are added
+// (a bin's count only grows, and the most bins two apart among those of four are found), so
+// that one found for some of a code's durations holds for all of them.
 int leastRepeatedClusters(const std::vector<double>& durations);
+
+// leastRepeatedClusters(durations) > most, told as soon as the durations put in their bins so
+// far show it (which, the bound never falling, holds for all of them).
+bool repeatsMoreThan(const std::vector<double>& durations, int most);
 
 // The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
 // of its mean and 60 µs on either side.

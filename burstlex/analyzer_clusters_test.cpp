@@ -51,7 +51,11 @@ TEST(AnalyzerClusters, CheapTestNeverExceedsTheRepeatedClusters) {
         const double length = c.lengths[static_cast<size_t>(i) % c.lengths.size()];
         durations.push_back(length * (1 - c.jitter + random.upTo(2 * c.jitter)));
       }
-      ASSERT_LE(leastRepeatedClusters(durations), repeatedClusters(durations)) << seed;
+      const int bound = leastRepeatedClusters(durations);
+      ASSERT_LE(bound, repeatedClusters(durations)) << seed;
+      for (int most = 0; most <= 3; ++most) {
+        ASSERT_EQ(repeatsMoreThan(durations, most), bound > most) << seed << " " << most;
+      }
     }
   }
 }
@@ -76,6 +80,26 @@ TEST(AnalyzerClusters, CheapTestTellsNoiseFromTwoLengths) {
   }
   EXPECT_GT(leastRepeatedClusters(noise), 2);
   EXPECT_LE(leastRepeatedClusters(two), 2);
+}
+
+// The analyzer rejects noise from some of its marks before it has the rest: that holds only
+// while the bound never falls as durations are added, whatever they are.
+TEST(AnalyzerClusters, CheapTestNeverFallsAsDurationsAreAdded) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    Random random{seed};
+    const double spread = 200 + random.upTo(30000);
+    std::vector<double> durations;
+    int bound = 0;
+    for (int i = 0; i < 300; ++i) {
+      // Mostly a few lengths, sometimes anything: bins fill at different rates.
+      const double us =
+          random.upTo(1) < 0.7 ? 560 * (1 + static_cast<int>(random.upTo(4))) : random.upTo(spread);
+      durations.push_back(us);
+      const int now = leastRepeatedClusters(durations);
+      ASSERT_GE(now, bound) << seed << " " << i;
+      bound = now;
+    }
+  }
 }
 
 }  // namespace

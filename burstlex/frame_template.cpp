@@ -5,6 +5,7 @@
 #include "burstlex/frame_template.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,7 +25,27 @@ void skipBlanks(Reader* r) {
   while (*r->p == ' ') ++r->p;
 }
 
+// A plain integer such as 16 or -8, as strtod reads it: most numbers of the table are.
+bool readInteger(Reader* r, double* value) {
+  const char* p = r->p;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  int64_t magnitude = 0;
+  while (*p >= '0' && *p <= '9' && p - digits < 15) magnitude = magnitude * 10 + (*p++ - '0');
+  // A fraction, an exponent, a hexadecimal number or more digits: strtod's own reading.
+  if (p == digits || (*p >= '0' && *p <= '9') || *p == '.' || *p == 'e' || *p == 'E' || *p == 'x' ||
+      *p == 'X') {
+    return false;
+  }
+  const auto whole = static_cast<double>(magnitude);  // exact below 2^53
+  *value = negative ? -whole : whole;
+  r->p = p;
+  return true;
+}
+
 bool readNumber(Reader* r, double* value) {
+  if (readInteger(r, value)) return true;
   char* end = nullptr;
   *value = std::strtod(r->p, &end);
   if (end == r->p) return false;

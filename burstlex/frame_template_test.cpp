@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "burstlex/protocol_table.h"
 
 namespace burstlex {
@@ -30,6 +34,34 @@ TEST(FrameTemplate, NecFrame) {
   EXPECT_DOUBLE_EQ(f.longest_symbol_space_us, 3 * 564);
   // All-ones frame: 24 + 32 * 4 + 1 units before the pad.
   EXPECT_DOUBLE_EQ(shortestLeadOut(f), 108000 - 153 * 564);
+}
+
+// Every form of number a duration may take reads as strtod reads it, plain integers included.
+TEST(FrameTemplate, DurationNumbersReadAsStrtod) {
+  const char* numbers[] = {"16",
+                           "-8",
+                           "0",
+                           "-0",
+                           "007",
+                           "-4.5",
+                           "13.8",
+                           "1e1",
+                           "-2E1",
+                           "0x10",
+                           "-0x1p4",
+                           "123456789012345",
+                           "1234567890123456789",
+                           "9007199254740993",
+                           "1.",
+                           "-.5"};
+  for (const char* number : numbers) {
+    const std::string text = std::string("1,") + number + "u,1,-100";
+    FrameTemplate f;
+    ASSERT_TRUE(parseFrame(text.c_str(), pulseDistance(), 564, false, &f)) << number;
+    const double expected = std::strtod(number, nullptr);
+    EXPECT_EQ(f.steps[1].us, expected) << number;
+    EXPECT_EQ(std::signbit(f.steps[1].us), std::signbit(expected)) << number;
+  }
 }
 
 TEST(FrameTemplate, FieldForms) {

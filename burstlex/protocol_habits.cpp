@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
@@ -20,26 +23,8 @@ bool compileText(const ProtocolRow& row, const std::string& text, FrameTemplate*
          parseFrame(text.c_str(), coding, row.unit_us, row.msb, frame);
 }
 
-// Offsets of the commas between the items of a frame body (not those inside <...>(...)).
-std::vector<size_t> itemCommas(const std::string& body) {
-  std::vector<size_t> commas;
-  int depth = 0;
-  for (size_t i = 0; i < body.size(); ++i) {
-    const char c = body[i];
-    if (c == '<' || c == '(') ++depth;
-    if (c == '>' || c == ')') --depth;
-    if (c == ',' && depth == 0) commas.push_back(i);
-  }
-  return commas;
-}
-
-// The field letters a frame text names: a frame read from it sends no others.
-uint32_t lettersIn(const std::string& text) {
-  uint32_t letters = 0;
-  for (const char c : text) {
-    if (c >= 'A' && c <= 'Z') letters |= 1u << (c - 'A');
-  }
-  return letters;
+uint32_t letterBit(char c) {
+  return c >= 'A' && c <= 'Z' ? 1u << (c - 'A') : 0;
 }
 
 // A frame such as D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165 is two frames in one: the body splits
@@ -47,28 +32,39 @@ uint32_t lettersIn(const std::string& text) {
 // frame's. Definitions and ranges after the body ({...}, [...]) hold for either half.
 void compileHalves(const ProtocolRow& row, Protocol* p) {
   p->has_halves = false;
+  p->half = nullptr;
   const uint32_t letters = p->frame.letters;
   if (letters == 0) return;
-  const std::string text = row.frame;
-  const size_t body_end = std::min(text.find('{'), text.find('['));
-  const std::string body = text.substr(0, body_end);
-  const std::string after = body_end == std::string::npos ? "" : text.substr(body_end);
+  const std::string_view text = row.frame;
+  const std::string_view body = text.substr(0, std::min(text.find('{'), text.find('[')));
+  const std::string_view after = text.substr(body.size());
+  // The letters of the body from each place to its end.
+  std::vector<uint32_t> letters_from(body.size() + 1, 0);
+  for (size_t i = body.size(); i-- > 0;) letters_from[i] = letters_from[i + 1] | letterBit(body[i]);
   const double lead_out = shortestLeadOut(p->frame);
-  for (size_t comma : itemCommas(body)) {
-    // A part sends no field whose letter its body lacks (definitions and ranges send none):
-    // most commas split off a part that lacks some, known before either part is read.
-    if ((lettersIn(body.substr(0, comma)) & letters) != letters ||
-        (lettersIn(body.substr(comma + 1)) & letters) != letters) {
-      continue;
-    }
-    const std::string first_text = body.substr(0, comma) + after;
-    const std::string second_text = body.substr(comma + 1) + after;
-    FrameTemplate first, second;
+  std::shared_ptr<FrameTemplate[]> halves;  // made at the first comma that may split
+  uint32_t letters_before = 0;              // of the body up to the comma
+  int depth = 0;
+  for (size_t comma = 0; comma < body.size(); ++comma) {
+    const char c = body[comma];
+    if (c == '<' || c == '(') ++depth;
+    if (c == '>' || c == ')') --depth;
+    // Only commas between items (not those inside <...>(...)) split the body. A part sends no
+    // field whose letter its body lacks (definitions and ranges send none): most commas split
+    // off a part that lacks some, known before either part is read.
+    const bool split = c == ',' && depth == 0 && (letters_before & letters) == letters &&
+                       (letters_from[comma + 1] & letters) == letters;
+    letters_before |= letterBit(c);
+    if (!split) continue;
+    if (halves == nullptr) halves.reset(new FrameTemplate[2]);
+    const std::string first_text = std::string(body.substr(0, comma)) + std::string(after);
+    const std::string second_text = std::string(body.substr(comma + 1)) + std::string(after);
+    FrameTemplate& first = halves[0];
+    FrameTemplate& second = halves[1];
     if (!compileText(row, first_text, &first) || first.letters != letters) continue;
     if (!compileText(row, second_text, &second) || second.letters != letters) continue;
     if (shortestLeadOut(first) < lead_out * kLeadOutShare) continue;
-    p->half[0] = first;
-    p->half[1] = second;
+    p->half = std::move(halves);
     p->has_halves = true;
     return;
   }

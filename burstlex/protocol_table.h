@@ -3,6 +3,7 @@
 #define BURSTLEX_PROTOCOL_TABLE_H_
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "burstlex/fields.h"
@@ -52,8 +53,11 @@ struct Protocol {
   bool has_wrapper;
   double min_gap_us;  // the space before a signal's first frame, unless it starts a part
   // Capture habits the frames allow (protocol_habits.cpp).
-  FrameTemplate half[2];      // a frame made of two halves that each carry all its fields
-  bool has_halves;            // (Denon's), either of which may be stored alone
+  // A frame made of two halves that each carry all its fields (Denon's), either of which may
+  // be stored alone: the two, where has_halves, else null (few rows have them, and a template
+  // is some 5 KB).
+  std::shared_ptr<const FrameTemplate[]> half;
+  bool has_halves;
   bool repeat_lacks_lead_in;  // the repeat frame is the first without its lead-in (JVC's)
   double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
                               // merged half-bits and a following symbol's mark too)

@@ -15,7 +15,7 @@ void setNumber(Report& report, Column column, int32_t value) {
 // The EFC numbers of the hex values up to the first negative one.
 std::vector<int> efcNumbers(const int32_t (&hex)[4]) {
   std::vector<int> numbers;
-  numbers.reserve(4);
+  if (hex[0] >= 0) numbers.reserve(4);  // most decodes with a value have several
   for (const int32_t value : hex) {
     if (value < 0) break;
     numbers.push_back(efc(value));

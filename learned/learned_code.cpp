@@ -16,8 +16,7 @@ namespace {
 constexpr size_t kMaxDecodes = 20;   // decodes collected for one code
 constexpr uint32_t kLeastPairs = 4;  // fewer burst pairs are never handed to the decoder
 
-// Up to twenty, each made as it is reached: most codes have one or two decodes, and a
-// decode's record is some 400 bytes to set up.
+// Up to twenty, each made as it is reached: a decode's record is some 400 bytes to set up.
 using Decodes = std::vector<DecodeResult>;
 
 struct LearnedBursts {
@@ -58,6 +57,7 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   setSlotNumber(report, Rept, code.repeat);
 
   Decodes decodes;
+  decodes.reserve(2);  // most codes have one or two decodes
   if (memo == nullptr || !recallDecodes(*memo, code.data, kMaxDecodes, &decodes)) {
     // Every duration is written before the decoder reads it: no zeroing first.
     const std::unique_ptr<int32_t[]> durations(new int32_t[2 * pairs]);

@@ -15,10 +15,17 @@ void appendNumber(std::string& out, unsigned long long value, unsigned base, int
   char digits[24];
   char* end = digits + sizeof digits;
   char* at = end;
-  do {
-    *--at = "0123456789ABCDEF"[value % base];
-    value /= base;
-  } while (value != 0);
+  if (base == 10) {  // constant divisors: no division instruction
+    do {
+      *--at = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+  } else {
+    do {
+      *--at = "0123456789ABCDEF"[value % 16];
+      value /= 16;
+    } while (value != 0);
+  }
   const int length = static_cast<int>(end - at) + (negative ? 1 : 0);
   if (!zeroPad && width > length) out.append(static_cast<size_t>(width - length), ' ');
   if (negative) out.push_back('-');
@@ -43,10 +50,11 @@ constexpr uint64_t kPastSixDigits = 1000000;
 // 0.0001 <= value < 999999.5, where "%g" may take the exponent form.
 bool appendFixedGeneral(std::string& out, double value) {
   if (!(value >= 0.00001 && value < 1000000.0)) return false;
-  int exponent = 0;
-  const double fraction = std::frexp(value, &exponent);  // value = fraction * 2^exponent
-  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // value = mantissa / 2^shift, shift from 33 to 70
+  // A normal double: value = (2^52 + fraction bits) * 2^(biased exponent - 1075).
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - static_cast<int>(bits >> 52);  // from 33 to 70 here
   const Wide half = Wide{1} << (shift - 1);
   // The decimals k that put value * 10^k in [10^5, 10^6): six digits before the point.
   int decimals = 5;
@@ -206,9 +214,17 @@ void appendFormattedV(std::string& out, const char* format, va_list args) {
 }
 
 void appendDecimal(std::string& out, long long value) {
-  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  appendNumber(out, magnitude, 10, 0, false, value < 0);
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--at = '-';
+  out.append(at, static_cast<size_t>(end - at));
 }
 
 void appendFormatted(std::string& out, const char* format, ...) {

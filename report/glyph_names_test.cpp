@@ -42,6 +42,24 @@ TEST(GlyphNames, NamedPlainAndHexEntriesCoverTheTable) {
   EXPECT_EQ(hex, 147);
 }
 
+// Texts of every byte at every place, read eight bytes at a time where they are plain, expand
+// as each byte's entry does; a zero byte ends the text.
+TEST(GlyphNames, EveryByteAtEveryPlaceExpandsAsItsEntry) {
+  const GlyphNameTable& table = glyphNames();
+  for (int b = 0; b < 256; ++b) {
+    for (size_t place = 0; place < 20; ++place) {
+      std::string text = "Volume Up / Down " + std::string(3, 'x');
+      text[place] = static_cast<char>(b);
+      std::string expected;
+      for (const char c : text) {
+        if (c == '\0') break;
+        expected += table.text[static_cast<uint8_t>(c)];
+      }
+      ASSERT_EQ(expand(text), expected) << b << " at " << place;
+    }
+  }
+}
+
 TEST(GlyphNames, LongestExpansionIsNotCut) {
   const std::string out = expand(std::string(255, '\xBA'));
   EXPECT_EQ(out.size(), 3825u);
