@@ -116,12 +116,15 @@ double storedUs(const int32_t* durations, int i) {
 // it under kMaxBreakUs (no more than a quarter of the durations are shorter), it is kMaxBreakUs,
 // found without selecting them.
 double breakLimit(const int32_t* durations, int n) {
-  constexpr double kSpaceAbove = kMaxBreakUs / kBreakPerShort + 10;
-  constexpr double kMarkAbove = kMaxBreakUs / kBreakPerMark + 10;
+  // Whole µs, as stored: a negative one (read as 0) is below them too.
+  constexpr int32_t kSpaceAbove = 900, kMarkAbove = 810;
+  static_assert(
+      kBreakPerShort * kSpaceAbove > kMaxBreakUs && kBreakPerMark * kMarkAbove > kMaxBreakUs,
+      "a quarter point at or above these lengths leaves the limit at kMaxBreakUs");
   int short_marks = 0, short_spaces = 0;
   for (int i = 0; i < n; ++i) {
-    short_marks += storedUs(durations, 2 * i) < kMarkAbove ? 1 : 0;
-    short_spaces += storedUs(durations, 2 * i + 1) < kSpaceAbove ? 1 : 0;
+    short_marks += durations[2 * i] < kMarkAbove ? 1 : 0;
+    short_spaces += durations[2 * i + 1] < kSpaceAbove ? 1 : 0;
   }
   if (n > 0 && short_marks <= n / 4 && short_spaces <= n / 4) return kMaxBreakUs;
   std::vector<double> marks, spaces;
@@ -142,11 +145,14 @@ std::vector<Pair> readPairs(const BurstStream& s) {
   // The pairs whose spaces end the once and the repeat part (isPartEnd); -1 where there is none.
   const int once_end = s.once_pairs - 1;
   const int repeat_end = s.repeat_pairs > 0 ? n - 1 : -1;
-  std::vector<Pair> pairs;
-  pairs.reserve(static_cast<size_t>(n));
+  std::vector<Pair> pairs(static_cast<size_t>(n));
+  size_t read = 0;
   for (int i = 0; i < n; ++i) {
-    Pair p{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i,
-           i == once_end || i == repeat_end, 0};
+    Pair& p = pairs[read++];
+    p.pair = i;
+    p.mark = storedUs(durations, 2 * i);
+    p.space = storedUs(durations, 2 * i + 1);
+    p.part_end = i == once_end || i == repeat_end;
     // A mark broken in two by the capture: mark, a very short space, mark.
     while (!p.part_end && p.space < limit && i + 1 < n) {
       ++i;
@@ -155,8 +161,8 @@ std::vector<Pair> readPairs(const BurstStream& s) {
       p.part_end = i == once_end || i == repeat_end;
       ++p.broken;
     }
-    pairs.push_back(p);
   }
+  pairs.resize(read);
   return pairs;
 }
 

@@ -51,7 +51,11 @@ TEST(AnalyzerClusters, CheapTestNeverExceedsTheRepeatedClusters) {
         const double length = c.lengths[static_cast<size_t>(i) % c.lengths.size()];
         durations.push_back(length * (1 - c.jitter + random.upTo(2 * c.jitter)));
       }
-      ASSERT_LE(leastRepeatedClusters(durations), repeatedClusters(durations)) << seed;
+      const int bound = leastRepeatedClusters(durations);
+      ASSERT_LE(bound, repeatedClusters(durations)) << seed;
+      for (int most = 0; most <= 3; ++most) {
+        ASSERT_EQ(repeatsMoreThan(durations, most), bound > most) << seed << " " << most;
+      }
     }
   }
 }

@@ -13,9 +13,15 @@ double storedDurationAt(const BurstStream& s, int i) {
 }
 
 BurstStream withDurations(const BurstStream& s, std::vector<double>* us) {
+  const int stored = 2 * codePairs(s);
   const int length = streamLength(s);
   us->resize(static_cast<size_t>(length));
-  for (int i = 0; i < length; ++i) (*us)[static_cast<size_t>(i)] = storedDurationAt(s, i);
+  double* laid = us->data();
+  for (int i = 0; i < stored; ++i) laid[i] = s.durations[i] < 0 ? 0.0 : s.durations[i];
+  const int32_t* repeat = s.durations + 2 * s.once_pairs;  // the repeat part once more
+  for (int i = stored; i < length; ++i) {
+    laid[i] = repeat[i - stored] < 0 ? 0.0 : repeat[i - stored];
+  }
   BurstStream out = s;
   out.us = us->data();
   return out;

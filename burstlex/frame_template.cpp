@@ -161,6 +161,7 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
   c->marks_first = true;
   for (int i = 0; i < count; ++i) c->marks_first = c->marks_first && c->us[i][0] > 0;
   c->pairs = c->fine_space_us == 0;
+  c->same_marks = true;
   for (int i = 0; i < count; ++i) {
     c->pairs = c->pairs && c->length[i] == 2 && c->us[i][0] > 0 && c->us[i][1] < 0;
     c->shortest_mark_us[i] = shortestFit(c->us[i][0], true);
@@ -169,7 +170,9 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
     c->space_window[i] = leanWindow(-c->us[i][1]);
     c->mark_weight[i] = fitWeight(c->us[i][0], true);
     c->space_weight[i] = fitWeight(-c->us[i][1], false);
+    c->same_marks = c->same_marks && c->us[i][0] == c->us[0][0];
   }
+  c->same_marks = c->same_marks && c->pairs;
   return true;
 }
 

@@ -38,6 +38,7 @@ struct Coding {
   LeanWindow space_window[kMaxSymbols];
   double mark_weight[kMaxSymbols] = {};
   double space_weight[kMaxSymbols] = {};
+  bool same_marks = false;  // a pairs coding whose symbols all begin with one mark (pulse distance)
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
