@@ -583,11 +583,13 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
   int value = 0;
+  Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
   for (int k = 0; k + 1 < step.width; ++k) {
-    const LinearReading r = readInnerSymbol(s, coding, c, &value);
+    const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
     if (r != LinearReading::kRead) return r;
     sent = (sent << 1) | static_cast<uint32_t>(value);
   }
+  *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
   const LinearReading r = readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
   if (r != LinearReading::kRead) return r;
