@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "burstlex/timing.h"
@@ -443,6 +444,9 @@ int linearCharge(const FrameTemplate& frame) {
   return static_cast<int>(worst);
 }
 
+// Room for the steps of most frames of the table at once.
+constexpr size_t kStepsReserved = 16;
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
@@ -452,8 +456,11 @@ bool parseCoding(const char* text, double unit_us, Coding* coding) {
 
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
                 FrameTemplate* frame) {
-  *frame = FrameTemplate{};
+  // Made anew in place: a template is some 5 KB, not to be built aside and copied over.
+  frame->~FrameTemplate();
+  new (frame) FrameTemplate();
   frame->coding[0] = coding;
+  frame->steps.reserve(kStepsReserved);
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
   if (*r.p == '{' && !readDefinitions(&r.p, &frame->definitions)) return false;

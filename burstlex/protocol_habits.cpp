@@ -17,10 +17,10 @@ namespace burstlex {
 
 namespace {
 
-bool compileText(const ProtocolRow& row, const std::string& text, FrameTemplate* frame) {
-  Coding coding;
-  return parseCoding(row.coding, row.unit_us, &coding) &&
-         parseFrame(text.c_str(), coding, row.unit_us, row.msb, frame);
+// A part of the row's frame, read with the coding the whole frame was read with.
+bool compileText(const ProtocolRow& row, const Protocol& p, const std::string& text,
+                 FrameTemplate* frame) {
+  return parseFrame(text.c_str(), p.frame.coding[0], row.unit_us, row.msb, frame);
 }
 
 uint32_t letterBit(char c) {
@@ -61,8 +61,8 @@ void compileHalves(const ProtocolRow& row, Protocol* p) {
     const std::string second_text = std::string(body.substr(comma + 1)) + std::string(after);
     FrameTemplate& first = halves[0];
     FrameTemplate& second = halves[1];
-    if (!compileText(row, first_text, &first) || first.letters != letters) continue;
-    if (!compileText(row, second_text, &second) || second.letters != letters) continue;
+    if (!compileText(row, *p, first_text, &first) || first.letters != letters) continue;
+    if (!compileText(row, *p, second_text, &second) || second.letters != letters) continue;
     if (shortestLeadOut(first) < lead_out * kLeadOutShare) continue;
     p->half = std::move(halves);
     p->has_halves = true;

@@ -44,6 +44,21 @@ void collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes&
   }
 }
 
+// Freq: the frequency in kHz as "%g" writes it, which depends on the type and carrier words
+// alone.
+void setFrequency(DecodeMemo* memo, const LearnedCode& code, double frequencyKhz, Report& report) {
+  const uint32_t key = (uint32_t{code.type} << 16) | code.carrier;
+  if (memo != nullptr && memo->frequencyKey == key) {
+    setSlot(report, Freq, memo->frequencyText);
+    return;
+  }
+  setSlotf(report, Freq, "%g", frequencyKhz);
+  if (memo != nullptr) {
+    memo->frequencyKey = key;
+    memo->frequencyText = report.row.slots[Freq].text;
+  }
+}
+
 }  // namespace
 
 void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
@@ -52,7 +67,7 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return;
   const double period = carrierPeriodUs(code.carrier);
   const double frequencyKhz = carrierFrequencyKhz(code.type, period);
-  setSlotf(report, Freq, "%g", frequencyKhz);
+  setFrequency(memo, code, frequencyKhz, report);
   setSlotNumber(report, Once, code.once);
   setSlotNumber(report, Rept, code.repeat);
 
