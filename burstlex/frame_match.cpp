@@ -583,11 +583,13 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
   int value = 0;
+  Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
   for (int k = 0; k + 1 < step.width; ++k) {
-    const LinearReading r = readInnerSymbol(s, coding, c, &value);
+    const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
     if (r != LinearReading::kRead) return r;
     sent = (sent << 1) | static_cast<uint32_t>(value);
   }
+  *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
   const LinearReading r = readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
   if (r != LinearReading::kRead) return r;
@@ -663,8 +665,10 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 // The whole frame read linearly from the cursor `c` at its start; the match, where one is
 // found, as finishFrame records it.
 LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
-  for (std::size_t index = 0; index < s->frame.steps.size(); ++index) {
-    const Step& step = s->frame.steps[index];
+  const Step* steps = s->frame.steps.data();
+  const std::size_t count = s->frame.steps.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    const Step& step = steps[index];
     if (step.kind == StepKind::kField) {
       const LinearReading r = readFieldLinearly(s, &index, &c, fields);
       if (r != LinearReading::kRead) return r;
@@ -707,8 +711,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const double first = durationAt(stream, start);
-  if (first < shortestFit(frame.first_mark_min_us, true) ||
-      first > longestFit(frame.first_mark_max_us, true)) {
+  if (first < frame.first_mark_lowest_us || first > frame.first_mark_highest_us) {
     return false;
   }
   Fields fields = seed;
