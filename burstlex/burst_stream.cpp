@@ -1,6 +1,7 @@
 // Index arithmetic over the once part and the looping repeat part.
 #include "burstlex/burst_stream.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace burstlex {
@@ -13,9 +14,13 @@ double storedDurationAt(const BurstStream& s, int i) {
 }
 
 BurstStream withDurations(const BurstStream& s, std::vector<double>* us) {
+  const int stored = 2 * codePairs(s);
   const int length = streamLength(s);
   us->resize(static_cast<size_t>(length));
-  for (int i = 0; i < length; ++i) (*us)[static_cast<size_t>(i)] = storedDurationAt(s, i);
+  double* laid = us->data();
+  for (int i = 0; i < stored; ++i) laid[i] = std::max(s.durations[i], 0);
+  const int32_t* repeat = s.durations + 2 * s.once_pairs;  // the repeat part once more
+  for (int i = stored; i < length; ++i) laid[i] = std::max(repeat[i - stored], 0);
   BurstStream out = s;
   out.us = us->data();
   return out;

@@ -495,10 +495,42 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   c->laid_us = space_us;
 }
 
+// readInnerSymbol for a coding whose symbols share their mark: the mark is judged once for all
+// values (readPair judges it alike for each), then the space for each value.
+[[gnu::always_inline]] inline LinearReading readPulseDistanceSymbol(Search* s, const Coding& coding,
+                                                                    Cursor* c, int* value) {
+  const int pos = c->pos;
+  if (pos >= s->length) return LinearReading::kFails;
+  const double mark = s->stream.us[pos];
+  if (!(mark >= coding.shortest_mark_us[0]) && !isPartEnd(s->stream, pos)) {
+    return LinearReading::kFails;
+  }
+  int8_t mark_lean = c->lean;
+  if (!leanFitsIn(coding.mark_window[0], mark, true, &mark_lean) || pos + 1 >= s->length) {
+    return LinearReading::kFails;
+  }
+  const double space = s->stream.us[pos + 1];
+  int chosen = -1;
+  int8_t reads_lean = mark_lean;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    if (!(space >= coding.shortest_space_us[v]) && !isPartEnd(s->stream, pos + 1)) continue;
+    int8_t lean = mark_lean;
+    if (!leanFitsIn(coding.space_window[v], space, false, &lean)) continue;
+    if (chosen >= 0) return LinearReading::kAmbiguous;
+    chosen = v;
+    reads_lean = lean;
+  }
+  if (chosen < 0) return LinearReading::kFails;
+  takeSymbol(s, coding, chosen, nullptr, 0, -coding.us[chosen][1], reads_lean, c);
+  *value = chosen;
+  return LinearReading::kRead;
+}
+
 // Reads one symbol at the mark c->pos whose space the next symbol's mark closes; its value
 // into `value`.
 [[gnu::always_inline]] inline LinearReading readInnerSymbol(Search* s, const Coding& coding,
                                                             Cursor* c, int* value) {
+  if (coding.same_marks) return readPulseDistanceSymbol(s, coding, c, value);
   int chosen = -1;
   int8_t reads_lean = c->lean;
   for (int v = 0; v < coding.symbol_count; ++v) {
@@ -551,11 +583,13 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
   int value = 0;
+  Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
   for (int k = 0; k + 1 < step.width; ++k) {
-    const LinearReading r = readInnerSymbol(s, coding, c, &value);
+    const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
     if (r != LinearReading::kRead) return r;
     sent = (sent << 1) | static_cast<uint32_t>(value);
   }
+  *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
   const LinearReading r = readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
   if (r != LinearReading::kRead) return r;
@@ -587,12 +621,12 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 
 // finishFrame once the frame's last run is closed.
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
-  if (!fitIsPlausible(c.fit, c.lean) || !inRanges(s->frame, fields) ||
+  double residual = 0;
+  if (!judgeFit(c.fit, c.lean, &residual) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
   }
   if (s->check != nullptr && !s->check(fields)) return false;
-  const double residual = fitResidual(c.fit);
   if (!s->found || residual < s->best_residual) {
     s->found = true;
     s->best_residual = residual;
@@ -631,8 +665,10 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 // The whole frame read linearly from the cursor `c` at its start; the match, where one is
 // found, as finishFrame records it.
 LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
-  for (std::size_t index = 0; index < s->frame.steps.size(); ++index) {
-    const Step& step = s->frame.steps[index];
+  const Step* steps = s->frame.steps.data();
+  const std::size_t count = s->frame.steps.size();
+  for (std::size_t index = 0; index < count; ++index) {
+    const Step& step = steps[index];
     if (step.kind == StepKind::kField) {
       const LinearReading r = readFieldLinearly(s, &index, &c, fields);
       if (r != LinearReading::kRead) return r;
@@ -675,8 +711,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const double first = durationAt(stream, start);
-  if (first < shortestFit(frame.first_mark_min_us, true) ||
-      first > longestFit(frame.first_mark_max_us, true)) {
+  if (first < frame.first_mark_lowest_us || first > frame.first_mark_highest_us) {
     return false;
   }
   Fields fields = seed;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "burstlex/timing.h"
@@ -161,6 +162,7 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
   c->marks_first = true;
   for (int i = 0; i < count; ++i) c->marks_first = c->marks_first && c->us[i][0] > 0;
   c->pairs = c->fine_space_us == 0;
+  c->same_marks = true;
   for (int i = 0; i < count; ++i) {
     c->pairs = c->pairs && c->length[i] == 2 && c->us[i][0] > 0 && c->us[i][1] < 0;
     c->shortest_mark_us[i] = shortestFit(c->us[i][0], true);
@@ -169,7 +171,9 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
     c->space_window[i] = leanWindow(-c->us[i][1]);
     c->mark_weight[i] = fitWeight(c->us[i][0], true);
     c->space_weight[i] = fitWeight(-c->us[i][1], false);
+    c->same_marks = c->same_marks && c->us[i][0] == c->us[0][0];
   }
+  c->same_marks = c->same_marks && c->pairs;
   return true;
 }
 
@@ -440,6 +444,9 @@ int linearCharge(const FrameTemplate& frame) {
   return static_cast<int>(worst);
 }
 
+// Room for the steps of most frames of the table at once.
+constexpr size_t kStepsReserved = 16;
+
 }  // namespace
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
@@ -449,8 +456,11 @@ bool parseCoding(const char* text, double unit_us, Coding* coding) {
 
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
                 FrameTemplate* frame) {
-  *frame = FrameTemplate{};
+  // Made anew in place: a template is some 5 KB, not to be built aside and copied over.
+  frame->~FrameTemplate();
+  new (frame) FrameTemplate();
   frame->coding[0] = coding;
+  frame->steps.reserve(kStepsReserved);
   Reader r{text};
   if (!readItems(&r, unit_us, msb, 0, '\0', frame) || frame->steps.empty()) return false;
   if (*r.p == '{' && !readDefinitions(&r.p, &frame->definitions)) return false;
@@ -464,6 +474,8 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
     last.us = -last.us;
   }
   frame->linear_charge = linearCharge(*frame);
+  frame->first_mark_lowest_us = shortestFit(frame->first_mark_min_us, true);
+  frame->first_mark_highest_us = longestFit(frame->first_mark_max_us, true);
   return last.kind == StepKind::kLeadOut;
 }
 

@@ -38,6 +38,7 @@ struct Coding {
   LeanWindow space_window[kMaxSymbols];
   double mark_weight[kMaxSymbols] = {};
   double space_weight[kMaxSymbols] = {};
+  bool same_marks = false;  // a pairs coding whose symbols all begin with one mark (pulse distance)
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
@@ -75,6 +76,8 @@ struct FrameTemplate {
   double longest_symbol_space_us = 0;   // longest space symbols make, merged ones included
   double first_mark_min_us = 0;         // bounds of the frame's first mark, merges included
   double first_mark_max_us = 0;
+  double first_mark_lowest_us = 0;  // and of an observed one (shortestFit, longestFit of them)
+  double first_mark_highest_us = 0;
   // A frame of fields of one-bit mark-and-space symbols of fixed width, each field's last space
   // closed by a mark, can be read step by step where each symbol fits one value only
   // (frame_match.cpp): the most segments a search of such a frame lays before it reaches the

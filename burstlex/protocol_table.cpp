@@ -154,20 +154,21 @@ constexpr double kMaxGapBeforeUs = 20000;
 // The gap before a frame is clearly longer than any data space, jittered as it may be.
 constexpr double kGapOverSpace = 1.3;
 
-bool compileFrame(const ProtocolRow& row, const char* text, FrameTemplate* frame) {
-  Coding coding;
-  return parseCoding(row.coding, row.unit_us, &coding) &&
-         parseFrame(text, coding, row.unit_us, row.msb, frame);
+bool compileFrame(const ProtocolRow& row, const Coding& coding, const char* text,
+                  FrameTemplate* frame) {
+  return parseFrame(text, coding, row.unit_us, row.msb, frame);
 }
 
 // Compiles the row into a protocol as constructed, not reset again.
 bool compileFresh(const ProtocolRow& row, Protocol* out) {
   out->row = &row;
-  if (!compileFrame(row, row.frame, &out->frame)) return false;
+  Coding coding;  // read once for all frames of the row
+  if (!parseCoding(row.coding, row.unit_us, &coding)) return false;
+  if (!compileFrame(row, coding, row.frame, &out->frame)) return false;
   out->has_repeat = row.repeat[0] != '\0';
   out->has_wrapper = row.wrapper[0] != '\0';
-  if (out->has_repeat && !compileFrame(row, row.repeat, &out->repeat)) return false;
-  if (out->has_wrapper && !compileFrame(row, row.wrapper, &out->wrapper)) return false;
+  if (out->has_repeat && !compileFrame(row, coding, row.repeat, &out->repeat)) return false;
+  if (out->has_wrapper && !compileFrame(row, coding, row.wrapper, &out->wrapper)) return false;
   const double gap = std::max(shortestLeadOut(out->frame) * kLeadOutShare,
                               out->frame.longest_symbol_space_us * kGapOverSpace);
   out->min_gap_us = std::min(gap, kMaxGapBeforeUs);

@@ -4,6 +4,8 @@
 #include "burstlex/signal_scan.h"
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "burstlex/frame_match.h"
 #include "burstlex/start_index.h"
@@ -48,11 +50,10 @@ Fields signalFields(const Protocol& p, Fields f) {
   kept &= ~(p.frame.assigned | p.repeat.assigned);
   const char toggle = toggleLetter(p);
   if (toggle != 0) kept &= ~letterBit(toggle);
-  for (int slot = 0; slot < 26; ++slot) {
-    if ((kept & (1u << slot)) == 0) {
-      f.value[slot] = 0;
-      f.known[slot] = 0;
-    }
+  for (uint32_t dropped = ~kept & ((1u << 26) - 1u); dropped != 0; dropped &= dropped - 1) {
+    const int slot = __builtin_ctz(dropped);
+    f.value[slot] = 0;
+    f.known[slot] = 0;
   }
   return f;
 }
@@ -235,12 +236,39 @@ void nameAsRepeating(const BurstStream& s, Signal* sig) {
   }
 }
 
+// The rows by their carrier ranges, so that a code's carrier set is found without a look at
+// every row: those any carrier fits, those a code without carrier fits, and the rest, whose
+// range is bounded.
+struct CarrierIndex {
+  ProtocolSet any_carrier;
+  ProtocolSet no_carrier;
+  std::vector<int> bounded;
+};
+
+CarrierIndex buildCarrierIndex(const std::vector<Protocol>& list) {
+  CarrierIndex index;
+  for (size_t i = 0; i < list.size() && i < static_cast<size_t>(ProtocolSet::kCapacity); ++i) {
+    const ProtocolRow& row = *list[i].row;
+    const int at = static_cast<int>(i);
+    if (carrierFits(row, 0)) index.no_carrier.add(at);
+    if (row.min_hz <= 1 && row.max_hz == std::numeric_limits<int32_t>::max()) {
+      index.any_carrier.add(at);
+    } else {
+      index.bounded.push_back(at);
+    }
+  }
+  return index;
+}
+
 // The protocols whose carrier range holds the code's carrier.
 ProtocolSet carrierSet(const BurstStream& stream) {
-  ProtocolSet set;
+  static const CarrierIndex index = buildCarrierIndex(protocols());
+  const int32_t hz = stream.frequency_hz;
+  if (hz <= 0) return index.no_carrier;
+  ProtocolSet set = index.any_carrier;
   const std::vector<Protocol>& list = protocols();
-  for (size_t i = 0; i < list.size() && i < static_cast<size_t>(ProtocolSet::kCapacity); ++i) {
-    if (carrierFits(*list[i].row, stream.frequency_hz)) set.add(static_cast<int>(i));
+  for (int at : index.bounded) {
+    if (carrierFits(*list[static_cast<size_t>(at)].row, hz)) set.add(at);
   }
   return set;
 }

@@ -50,4 +50,22 @@ bool fitIsPlausible(const TimingFit& fit, int lean) {
   return scale >= kFitMinScale && scale <= kFitMaxScale && skew >= lowest && skew <= highest;
 }
 
+bool judgeFit(const TimingFit& fit, int lean, double* residual) {
+  *residual = 0;
+  if (fit.n == 0) return true;
+  double scale = 1, skew = 0;
+  const bool solved = solveFit(fit, &scale, &skew);
+  double fitted_scale = scale, fitted_skew = skew;  // as fitResidual takes them
+  if (!solved) {
+    fitted_scale = fit.sum_r / fit.n;
+    fitted_skew = 0;
+  }
+  const double rss = fit.sum_rr - fitted_scale * fit.sum_r - fitted_skew * fit.sum_ru;
+  *residual = rss > 0 ? rss / fit.n : 0;
+  if (fit.n < kFitMinDurations || !solved) return true;
+  const double lowest = lean > 0 ? -kFitAgainstLongerUs : -kFitMaxSkewUs;
+  const double highest = lean < 0 ? kFitAgainstShorterUs : kFitMaxSkewUs;
+  return scale >= kFitMinScale && scale <= kFitMaxScale && skew >= lowest && skew <= highest;
+}
+
 }  // namespace burstlex

@@ -38,6 +38,9 @@ bool fitIsPlausible(const TimingFit& fit, int lean);
 // Mean squared relative residual after the fit: how well a reading explains the durations.
 double fitResidual(const TimingFit& fit);
 
+// fitIsPlausible, and fitResidual into `residual`, with the fit solved once.
+bool judgeFit(const TimingFit& fit, int lean, double* residual);
+
 // The fitted scale and skew; false when the durations cannot determine them.
 bool solveFit(const TimingFit& fit, double* scale, double* skew_us);
 

@@ -36,6 +36,12 @@ struct DecodeMemo {
   std::vector<Kept> decodes;
   std::deque<std::string> texts;                             // each text once, by index
   std::unordered_map<std::string_view, uint32_t> textIndex;  // views of the texts
+  // The Freq text of the last learned code, by its type and carrier words: most codes of a
+  // file share a few carriers.
+  uint32_t frequencyKey = UINT32_MAX;
+  std::string frequencyText;
+  // Room for the durations of the code being decoded, kept for the next code.
+  std::vector<int32_t> bursts;
 };
 
 // Appends the decodes kept for the record whose bursts begin at `data` to `out`, at most

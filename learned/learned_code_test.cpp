@@ -168,6 +168,26 @@ TEST(LearnedCode, FreqTextHasNoExponent) {
   }
 }
 
+// Each code's Freq is its own, whichever carrier and type the code before had.
+TEST(LearnedCode, FreqFollowsEachCodesCarrierAndType) {
+  const std::vector<TestCode> codes = {kLearned,
+                                       {0x0001, 0x006D, kBursts, {}},
+                                       kLearned,
+                                       {0x0000, 0x0073, kBursts, {}},
+                                       {0x0000, 0x0073, kBursts, {}},
+                                       kLearned,
+                                       {0x0000, 1, kBursts, {}}};
+  const char* freqs[] = {"38.0289", "0", "38.0289", "36.0448", "36.0448", "38.0289", "4145.15"};
+  std::vector<ScriptedAnswer> answers;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    answers.push_back(decode("X"));
+    answers.push_back(decode(""));
+  }
+  const std::vector<std::string> rows = rowsWithAnswers(imageOfCodes(codes), answers);
+  ASSERT_EQ(rows.size(), codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) EXPECT_EQ(columnOf(rows[i], Freq), freqs[i]) << i;
+}
+
 // One decode: what each reported value makes of its columns.
 TEST(LearnedCode, OneDecodeRow) {
   struct Case {
