@@ -144,6 +144,21 @@ bool mergesNothing(const BurstStream& s) {
   return spaces > n / 4 || marks > n / 4;
 }
 
+// The longest space that breaks a mark (breakLimit), with the quarter points selected.
+double selectedBreakLimit(const BurstStream& s) {
+  const int32_t* durations = s.durations;
+  const int n = codePairs(s);
+  std::vector<double> marks, spaces;
+  marks.reserve(static_cast<size_t>(n));
+  spaces.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    marks.push_back(storedUs(durations, 2 * i));
+    spaces.push_back(storedUs(durations, 2 * i + 1));
+  }
+  return std::min({kBreakPerShort * quarterPoint(std::move(spaces)),
+                   kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
+}
+
 // The longest space that breaks a mark: kBreakPerShort of the spaces' quarter point, kBreakPerMark
 // of the marks', at most kMaxBreakUs. Where both quarter points lie well above what would bring
 // it under kMaxBreakUs (no more than a quarter of the durations are shorter), it is kMaxBreakUs,
@@ -163,15 +178,7 @@ double breakLimit(const BurstStream& s) {
   }
   if (n > 0 && short_marks <= n / 4 && short_spaces <= n / 4) return kMaxBreakUs;
   if (mergesNothing(s)) return 0;
-  std::vector<double> marks, spaces;
-  marks.reserve(static_cast<size_t>(n));
-  spaces.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    marks.push_back(storedUs(durations, 2 * i));
-    spaces.push_back(storedUs(durations, 2 * i + 1));
-  }
-  return std::min({kBreakPerShort * quarterPoint(std::move(spaces)),
-                   kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
+  return selectedBreakLimit(s);
 }
 
 // The code's pairs, marks broken by a space under `limit` (breakLimit) merged back.
@@ -966,9 +973,10 @@ Stored storedShape(const BurstStream& s, double limit) {
   return addRepeats(batch, batched, 2, &bins) ? Stored::kNoise : Stored::kFramesAreParts;
 }
 
-int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
-  const double limit = breakLimit(stream);
-  const Stored stored = storedShape(stream, limit);
+int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps) {
+  const bool shortcuts = steps == AnalyzerSteps::kShortcuts;
+  const double limit = shortcuts ? breakLimit(stream) : selectedBreakLimit(stream);
+  const Stored stored = shortcuts ? storedShape(stream, limit) : Stored::kNotYetKnown;
   if (stored == Stored::kNoise) return 0;
   const std::vector<Pair> pairs = readPairs(stream, limit);
   // Where no space reaches the gap limit, the frames are those of any limit above them all, and
@@ -977,7 +985,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
   double gap = below_gap ? std::numeric_limits<double>::infinity() : gapLimit(pairs);
   const std::vector<Span> spans = splitFrames(pairs, gap);
   // (Where the frames are the parts, storedShape has looked at most of these marks.)
-  if (!below_gap && marksRepeatTooOften(pairs, spans)) return 0;
+  if (shortcuts && !below_gap && marksRepeatTooOften(pairs, spans)) return 0;
   if (below_gap) gap = gapLimit(pairs);
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.

@@ -18,11 +18,17 @@ struct Reading {
   int end_pair = 0;  // first pair after the frames read
 };
 
+// How analyzeCode reaches its readings: with shortcuts (the decoder's way), which reject noise
+// and skip selections where the stored durations already show what they would give, or taking
+// every step, for tests that hold the shortcuts to the readings without them.
+enum class AnalyzerSteps { kShortcuts, kEveryStep };
+
 // Reads the code's distinct frames, in order of their first copy, into up to `max` readings;
 // returns how many. Codes too short or too irregular to hold a code give none. The analyzer's
 // one entry: the decoder calls it only for a code in which no protocol of the table reads a
 // signal. Its cost grows linearly with the code's length.
-int analyzeCode(const BurstStream& stream, Reading* readings, int max);
+int analyzeCode(const BurstStream& stream, Reading* readings, int max,
+                AnalyzerSteps steps = AnalyzerSteps::kShortcuts);
 
 // The values the entry point reports for a reading: protocol, misc and error set; device,
 // sub-device, OBC and hex -1.

@@ -1,10 +1,13 @@
 // The generic reading of codes that no protocol of the table reads: invented protocols of
 // every coding read back to exactly their bits, damage is repaired and said, copies vote, and
 // codes too short or too irregular get no reading.
+#include "burstlex/analyzer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -457,6 +460,121 @@ TEST(Analyzer, CodesOfTheTableAreLeftToTheTable) {
       }
     }
   }
+}
+
+// The readings of a code, as analyzeCode gives them with or without its shortcuts.
+std::string analyzerReadings(const std::vector<int32_t>& durations, int once, int repeat,
+                             AnalyzerSteps steps) {
+  const BurstStream stream{durations.data(), once, repeat, 38000};
+  Reading readings[64];
+  const int count = analyzeCode(stream, readings, 64, steps);
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    const Reading& r = readings[i];
+    out += std::string(r.protocol) + " " + r.misc + " [" + r.error + "] " +
+           std::to_string(r.start_pair) + "-" + std::to_string(r.end_pair) + "; ";
+  }
+  return out;
+}
+
+// The analyzer's shortcuts (noise told from the stored durations, the merge limit of broken marks
+// not selected where it cannot matter, the first tests of repeated lengths) give the readings
+// of every step: over invented codes of every coding with the damage of captures, noise of many
+// lengths and spreads, with gaps or none, short codes of lengths about the limits, and regular
+// codes with short spaces about the merge limit.
+TEST(Analyzer, ShortcutsReadAsEveryStep) {
+  CaseRandom rng{4444};
+  std::vector<std::vector<int32_t>> codes;
+  std::vector<int> onces;
+  const auto add = [&](std::vector<int32_t> durations, int once) {
+    codes.push_back(std::move(durations));
+    onces.push_back(once);
+  };
+  const Kind kinds[] = {Kind::kPulseDistance, Kind::kPulseWidth, Kind::kBiphase, Kind::kPosition4,
+                        Kind::kPosition16};
+  for (Kind kind : kinds) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+      const Invented v = invent(kind, &rng);
+      Capture capture;
+      capture.frames = 1 + static_cast<int>(rng.upTo(5));
+      capture.layout = static_cast<Layout>(rng.upTo(2));
+      capture.jitter = kind == Kind::kPosition16 ? 0.01 : 0.06;
+      capture.broken_marks = static_cast<int>(rng.upTo(3));
+      capture.cut_start = rng.upTo(3) == 0;
+      capture.cut_end = rng.upTo(3) == 0;
+      capture.lead_out_lost = rng.upTo(3) == 0;
+      capture.seed = seed;
+      signal_encoder::LearnedCode code;
+      ASSERT_TRUE(irp_row::renderIrpRow(v.irp, v.bits, capture, &code)) << v.irp;
+      add(code.durations, code.once_pairs);
+    }
+  }
+  for (int pairs = 4; pairs <= 2046; pairs += pairs < 40 ? 3 : 97) {
+    const double spread = rng.uniform(300, 30000);
+    const bool gaps = rng.upTo(1) == 0;
+    std::vector<int32_t> d;
+    for (int i = 0; i < 2 * pairs; ++i) {
+      const bool gap = gaps && i % 2 == 1 && rng.upTo(20) == 0;
+      d.push_back(static_cast<int32_t>(gap ? rng.uniform(20000, 90000) : rng.uniform(20, spread)));
+    }
+    add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(pairs))));
+  }
+  const int32_t edges[] = {-5,  0,   50,  180, 199,  200,  399,   400,   401,  800,
+                           810, 899, 900, 999, 4999, 5000, 12000, 20000, 60000};
+  for (int round = 0; round < 300; ++round) {
+    const int pairs = 1 + static_cast<int>(rng.upTo(14));
+    std::vector<int32_t> d;
+    for (int i = 0; i < 2 * pairs; ++i) d.push_back(edges[rng.upTo(std::size(edges) - 1)]);
+    add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(pairs))));
+  }
+  for (int round = 0; round < 200; ++round) {
+    const int pairs = 8 + static_cast<int>(rng.upTo(300));
+    const double mark = rng.uniform(350, 950), zero = rng.uniform(150, 550);
+    const double one = zero * rng.uniform(2, 4), breaks = rng.uniform(0, 0.3);
+    std::vector<int32_t> d;
+    for (int i = 0; i < pairs; ++i) {
+      d.push_back(static_cast<int32_t>(mark * rng.uniform(0.9, 1.1)));
+      double space = (rng.upTo(1) == 0 ? zero : one) * rng.uniform(0.9, 1.1);
+      if (rng.uniform(0, 1) < breaks) space = rng.uniform(20, 420);
+      if (i % 40 == 39) space = rng.uniform(3000, 30000);
+      d.push_back(static_cast<int32_t>(space));
+    }
+    add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(pairs))));
+  }
+  // Marks broken into a long piece, a short space and a piece too short for any data mark: the
+  // pieces are no marks of their own, however many there are.
+  std::vector<int32_t> pieces;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 2 == 0) pieces.insert(pieces.end(), {400, 400});
+    if (i % 2 == 1 && i % 6 != 1) pieces.insert(pieces.end(), {1200, 400});
+    if (i % 6 == 1) pieces.insert(pieces.end(), {1040, 100, 60, 400});
+  }
+  pieces.back() = 30000;
+  add(pieces, static_cast<int>(pieces.size() / 2));
+  // A merge limit between kMaxBreakUs and the shortest space inside the part (320 µs).
+  std::vector<int32_t> between;
+  for (int i = 0; i < 48; ++i) {
+    if (i % 8 == 3) {
+      between.insert(between.end(), {300, 320, 80, i % 2 == 0 ? 1000 : 2000});
+    } else {
+      between.insert(between.end(), {700, i % 2 == 0 ? 1000 : 2000});
+    }
+  }
+  between.back() = 30000;
+  add(between, static_cast<int>(between.size() / 2));
+  int read = 0;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const int pairs = static_cast<int>(codes[i].size() / 2);
+    const std::string every =
+        analyzerReadings(codes[i], onces[i], pairs - onces[i], AnalyzerSteps::kEveryStep);
+    ASSERT_EQ(analyzerReadings(codes[i], onces[i], pairs - onces[i], AnalyzerSteps::kShortcuts),
+              every)
+        << "code " << i << " of " << pairs << " pairs, " << onces[i] << " once";
+    read += every.empty() ? 0 : 1;
+  }
+  // Both ends of the shortcuts are tried: codes read and codes rejected.
+  EXPECT_GT(read, 100);
+  EXPECT_LT(read, static_cast<int>(codes.size()) - 100);
 }
 
 }  // namespace
