@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -111,11 +112,45 @@ double storedUs(const int32_t* durations, int i) {
   return value < 0 ? 0.0 : static_cast<double>(value);
 }
 
+// The most whole µs whose `share` (as the limit takes it) is `us` or less.
+int32_t mostWithShareAtMost(double share, int32_t us) {
+  auto most = static_cast<int32_t>(us / share);
+  while (most > 0 && share * most > us) --most;
+  return most;
+}
+
+// Whether no space inside a part can lie under the break limit, which is then of no account:
+// each of them is kMaxBreakUs or longer, or more than a quarter of the spaces (or marks) are so
+// short that their quarter point puts the limit at most at the shortest.
+bool mergesNothing(const BurstStream& s) {
+  const int32_t* durations = s.durations;
+  const int n = codePairs(s);
+  const int once_end = s.once_pairs - 1;
+  const int ranges[2][2] = {{0, once_end}, {once_end + 1, n - 1}};
+  int32_t shortest = std::numeric_limits<int32_t>::max();
+  for (const auto& range : ranges) {
+    for (int i = range[0]; i < range[1]; ++i) {
+      shortest = std::min(shortest, std::max(durations[2 * i + 1], 0));
+    }
+  }
+  if (shortest >= kMaxBreakUs) return true;
+  const int32_t space_at = mostWithShareAtMost(kBreakPerShort, shortest);
+  const int32_t mark_at = mostWithShareAtMost(kBreakPerMark, shortest);
+  int spaces = 0, marks = 0;
+  for (int i = 0; i < n; ++i) {
+    marks += std::max(durations[2 * i], 0) <= mark_at ? 1 : 0;
+    spaces += std::max(durations[2 * i + 1], 0) <= space_at ? 1 : 0;
+  }
+  return spaces > n / 4 || marks > n / 4;
+}
+
 // The longest space that breaks a mark: kBreakPerShort of the spaces' quarter point, kBreakPerMark
 // of the marks', at most kMaxBreakUs. Where both quarter points lie well above what would bring
 // it under kMaxBreakUs (no more than a quarter of the durations are shorter), it is kMaxBreakUs,
-// found without selecting them.
-double breakLimit(const int32_t* durations, int n) {
+// and where no space could lie under it (mergesNothing), 0, each found without selecting them.
+double breakLimit(const BurstStream& s) {
+  const int32_t* durations = s.durations;
+  const int n = codePairs(s);
   // Whole µs, as stored: a negative one (read as 0) is below them too.
   constexpr int32_t kSpaceAbove = 900, kMarkAbove = 810;
   static_assert(
@@ -127,6 +162,7 @@ double breakLimit(const int32_t* durations, int n) {
     short_spaces += durations[2 * i + 1] < kSpaceAbove ? 1 : 0;
   }
   if (n > 0 && short_marks <= n / 4 && short_spaces <= n / 4) return kMaxBreakUs;
+  if (mergesNothing(s)) return 0;
   std::vector<double> marks, spaces;
   marks.reserve(static_cast<size_t>(n));
   spaces.reserve(static_cast<size_t>(n));
@@ -138,10 +174,10 @@ double breakLimit(const int32_t* durations, int n) {
                    kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
 }
 
-std::vector<Pair> readPairs(const BurstStream& s) {
+// The code's pairs, marks broken by a space under `limit` (breakLimit) merged back.
+std::vector<Pair> readPairs(const BurstStream& s, double limit) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  const double limit = breakLimit(durations, n);
   // The pairs whose spaces end the once and the repeat part (isPartEnd); -1 where there is none.
   const int once_end = s.once_pairs - 1;
   const int repeat_end = s.repeat_pairs > 0 ? n - 1 : -1;
@@ -173,23 +209,6 @@ double gapLimit(const std::vector<Pair>& pairs) {
     if (!p.part_end) spaces.push_back(p.space);
   }
   return std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
-}
-
-// Whether no space inside a part reaches the gap limit, told without selecting the median where
-// the longest is under kMinGapUs, or at most half the spaces are shorter than a fifth of it.
-bool noSpaceReachesGap(const std::vector<Pair>& pairs) {
-  double longest = 0;
-  size_t inner = 0;
-  for (const Pair& p : pairs) {
-    if (p.part_end) continue;
-    longest = std::max(longest, p.space);
-    ++inner;
-  }
-  if (longest < kMinGapUs) return true;
-  const double fifth = longest / kGapPerMedian + 1;  // five times it is over the longest
-  size_t shorter = 0;
-  for (const Pair& p : pairs) shorter += !p.part_end && p.space < fifth ? 1 : 0;
-  return shorter <= inner / 2;
 }
 
 // A lone mark and a space up to kMaxLeadInSpaceUs before a frame of data is that frame's
@@ -466,7 +485,7 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
   // first test, before the clusters are sorted out.
   if (repeatsMoreThan(marks, 2)) return false;
-  shape->marks = clusterDurations(marks);
+  shape->marks = clusterDurations(std::move(marks));
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
   if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
@@ -889,14 +908,76 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
   return repeatsMoreThan(marks, 2);
 }
 
+// What the stored durations show before any pair is read.
+enum class Stored { kNoise, kFramesAreParts, kNotYetKnown };
+
+// The stored durations of a code, told apart before pairs are read. readPairs ends a pair at each
+// space inside a part that is `limit` or longer and takes every shorter one into a merged mark
+// (the code's last pair always ends a part), so the spaces that the gap limit's median is taken
+// over are those. Where none reaches the gap limit (which the longest of them under kMinGapUs
+// shows, or at most half of them shorter than a fifth of it), the frames are the parts,
+// a lone pair joined to the next part adding to that part's inner marks; a part reads as one pair
+// more than it has of those spaces, and a stored mark with such a space before and after it that
+// neither begins nor ends its part is a pair's mark by itself between its frame's first and last
+// pair (marksRepeatTooOften takes it). Where those marks already repeat at more than two lengths,
+// the analyzer reads nothing: noise.
+Stored storedShape(const BurstStream& s, double limit) {
+  const int32_t* durations = s.durations;
+  const int n = codePairs(s);
+  const int32_t least = static_cast<int32_t>(std::ceil(limit));  // a whole µs at or over it
+  const auto ends_pair = [&](int i) { return std::max(durations[2 * i + 1], 0) >= least; };
+  // The stored pairs of each part, the last one's space ending it.
+  const int parts[2][2] = {{0, s.once_pairs - 1}, {s.once_pairs, n - 1}};
+  int32_t longest = 0;
+  int inner = 0;
+  int part_pairs[2] = {1, 1};
+  for (int k = 0; k < 2; ++k) {
+    for (int i = parts[k][0]; i < parts[k][1]; ++i) {
+      const bool ends = ends_pair(i);
+      longest = std::max(longest, ends ? durations[2 * i + 1] : 0);
+      part_pairs[k] += ends ? 1 : 0;
+    }
+    inner += part_pairs[k] - 1;
+  }
+  if (longest >= kMinGapUs) {
+    const int32_t fifth = static_cast<int32_t>(std::ceil(longest / kGapPerMedian + 1));
+    int shorter = 0;
+    for (const auto& part : parts) {
+      for (int i = part[0]; i < part[1]; ++i) {
+        shorter += ends_pair(i) && durations[2 * i + 1] < fifth ? 1 : 0;
+      }
+    }
+    if (shorter > inner / 2) return Stored::kNotYetKnown;
+  }
+  // Put in their bins a batch at a time: noise shows itself within the first few.
+  RepeatBins bins;
+  double batch[64];
+  size_t batched = 0;
+  for (int k = 0; k < 2; ++k) {
+    if (part_pairs[k] < 4) continue;
+    for (int i = parts[k][0] + 1; i < parts[k][1]; ++i) {
+      if (!ends_pair(i - 1) || !ends_pair(i)) continue;
+      batch[batched++] = storedUs(durations, 2 * i);
+      if (batched < std::size(batch)) continue;
+      if (addRepeats(batch, batched, 2, &bins)) return Stored::kNoise;
+      batched = 0;
+    }
+  }
+  return addRepeats(batch, batched, 2, &bins) ? Stored::kNoise : Stored::kFramesAreParts;
+}
+
 int analyzeCode(const BurstStream& stream, Reading* readings, int max) {
-  const std::vector<Pair> pairs = readPairs(stream);
+  const double limit = breakLimit(stream);
+  const Stored stored = storedShape(stream, limit);
+  if (stored == Stored::kNoise) return 0;
+  const std::vector<Pair> pairs = readPairs(stream, limit);
   // Where no space reaches the gap limit, the frames are those of any limit above them all, and
   // the limit itself is needed only once the code is no noise.
-  const bool below_gap = noSpaceReachesGap(pairs);
+  const bool below_gap = stored == Stored::kFramesAreParts;
   double gap = below_gap ? std::numeric_limits<double>::infinity() : gapLimit(pairs);
   const std::vector<Span> spans = splitFrames(pairs, gap);
-  if (marksRepeatTooOften(pairs, spans)) return 0;
+  // (Where the frames are the parts, storedShape has looked at most of these marks.)
+  if (!below_gap && marksRepeatTooOften(pairs, spans)) return 0;
   if (below_gap) gap = gapLimit(pairs);
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.

@@ -32,7 +32,6 @@ namespace {
 
 constexpr double kBinOffsetUs = 60 / 0.35;  // a cluster's reach: us + offset grows by 1.35
 constexpr double kBinRatio = 1.36;
-constexpr int kBins = 80;  // up to 2^31 µs and beyond
 constexpr int kOctaves = 64;
 constexpr int kStepsPerOctave = 8;  // each spans a ratio under 1.36: one edge at most inside
 
@@ -41,16 +40,16 @@ constexpr int kStepsPerOctave = 8;  // each spans a ratio under 1.36: one edge a
 // lies at or below its start: a bin is found from the exponent and the first three fraction bits
 // of us + kBinOffsetUs and one comparison, not by a search over all edges.
 struct BinEdges {
-  double edge[kBins + 1] = {};
+  double edge[kRepeatBins + 1] = {};
   int start[kOctaves * kStepsPerOctave] = {};
   BinEdges() {
     double e = kBinOffsetUs;
-    for (int i = 1; i < kBins; ++i, e *= kBinRatio) edge[i] = e;
-    edge[kBins] = std::numeric_limits<double>::infinity();
+    for (int i = 1; i < kRepeatBins; ++i, e *= kBinRatio) edge[i] = e;
+    edge[kRepeatBins] = std::numeric_limits<double>::infinity();
     for (int k = 0; k < kOctaves * kStepsPerOctave; ++k) {
       const double from = std::ldexp(1.0 + (k % kStepsPerOctave) / 8.0, k / kStepsPerOctave);
       int i = 0;
-      while (i + 1 < kBins && edge[i + 1] <= from) ++i;
+      while (i + 1 < kRepeatBins && edge[i + 1] <= from) ++i;
       start[k] = i;
     }
   }
@@ -71,7 +70,7 @@ int binOf(const BinEdges& bins, double us) {
     const int i = bins.start[step];
     return bins.edge[i + 1] <= x ? i + 1 : i;
   }
-  const double* at = std::upper_bound(bins.edge, bins.edge + kBins, x);
+  const double* at = std::upper_bound(bins.edge, bins.edge + kRepeatBins, x);
   return at == bins.edge ? 0 : static_cast<int>(at - bins.edge - 1);
 }
 
@@ -80,7 +79,7 @@ int binOf(const BinEdges& bins, double us) {
 int separatedFullBins(const int* count) {
   int found = 0;
   int last = -2;
-  for (int i = 1; i + 1 < kBins; ++i) {
+  for (int i = 1; i + 1 < kRepeatBins; ++i) {
     if (count[i] < 4 || i < last + 2) continue;
     ++found;
     last = i;
@@ -88,26 +87,32 @@ int separatedFullBins(const int* count) {
   return found;
 }
 
+// The bound grows only where a bin fills to four.
+inline bool fillsBeyond(const BinEdges& edges, double us, int most, RepeatBins* bins) {
+  return ++bins->count[binOf(edges, us)] == 4 && ++bins->full > most &&
+         separatedFullBins(bins->count) > most;
+}
+
 }  // namespace
 
 int leastRepeatedClusters(const std::vector<double>& durations) {
   const BinEdges& bins = binEdges();
-  int count[kBins] = {};
+  int count[kRepeatBins] = {};
   for (double us : durations) ++count[binOf(bins, us)];
   return separatedFullBins(count);
 }
 
-bool repeatsMoreThan(const std::vector<double>& durations, int most) {
-  const BinEdges& bins = binEdges();
-  int count[kBins] = {};
-  int full = 0;  // bins of four: the bound is at most that many
-  for (double us : durations) {
-    // The bound grows only where a bin fills to four.
-    if (++count[binOf(bins, us)] == 4 && ++full > most && separatedFullBins(count) > most) {
-      return true;
-    }
+bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins) {
+  const BinEdges& edges = binEdges();
+  for (size_t i = 0; i < count; ++i) {
+    if (fillsBeyond(edges, durations[i], most, bins)) return true;
   }
   return false;
+}
+
+bool repeatsMoreThan(const std::vector<double>& durations, int most) {
+  RepeatBins bins;
+  return addRepeats(durations.data(), durations.size(), most, &bins);
 }
 
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {

@@ -2,6 +2,7 @@
 #ifndef BURSTLEX_ANALYZER_CLUSTERS_H_
 #define BURSTLEX_ANALYZER_CLUSTERS_H_
 
+#include <cstddef>
 #include <vector>
 
 namespace burstlex {
@@ -33,6 +34,15 @@ int leastRepeatedClusters(const std::vector<double>& durations);
 // leastRepeatedClusters(durations) > most, told as soon as the durations put in their bins so
 // far show it (which, the bound never falling, holds for all of them).
 bool repeatsMoreThan(const std::vector<double>& durations, int most);
+
+// The same, a batch at a time: addRepeats puts `count` durations in their bins and is true
+// once the durations put in so far show more than `most` repeated lengths.
+constexpr int kRepeatBins = 80;  // up to 2^31 µs and beyond
+struct RepeatBins {
+  int count[kRepeatBins] = {};
+  int full = 0;  // bins of four: the bound is at most that many
+};
+bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins);
 
 // The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
 // of its mean and 60 µs on either side.

@@ -125,7 +125,10 @@ bool isPulseCoding(const Coding& c) {
 // The layout of a frame, or an empty one where a coding is not a pulse coding (bi-phase
 // frames merge their half-bits, and their rows keep the table's order).
 std::vector<Slot> layoutOf(const FrameTemplate& f) {
+  size_t count = 0;
+  for (const Step& s : f.steps) count += s.kind == StepKind::kField ? s.width : 1;
   std::vector<Slot> slots;
+  slots.reserve(count);
   for (const Step& s : f.steps) {
     if (s.kind == StepKind::kField) {
       const Coding& c = f.coding[s.coding];
@@ -220,13 +223,11 @@ void findRivals(std::vector<Protocol>* protocols) {
     for (size_t j = i + 1; j < protocols->size(); ++j) {
       // A later row rivals any opening of an earlier one; an earlier row, tried before, rivals
       // a later one only by its habits (its whole frame did not open where the later one did).
-      if (anyRival(whole[i], whole[j]) || anyRival(habits[i], whole[j]) ||
-          anyRival(whole[i], habits[j]) || anyRival(habits[i], habits[j])) {
+      const bool by_habits = anyRival(habits[i], whole[j]) || anyRival(habits[i], habits[j]);
+      if (by_habits || anyRival(whole[i], whole[j]) || anyRival(whole[i], habits[j])) {
         (*protocols)[i].rivals.push_back(static_cast<int>(j));
       }
-      if (anyRival(habits[i], whole[j]) || anyRival(habits[i], habits[j])) {
-        (*protocols)[j].rivals.push_back(static_cast<int>(i));
-      }
+      if (by_habits) (*protocols)[j].rivals.push_back(static_cast<int>(i));
     }
   }
 }

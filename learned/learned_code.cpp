@@ -44,6 +44,17 @@ void collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes&
   }
 }
 
+// Room for `count` durations: the memo's, grown as needed, or else `own`. Every duration is
+// written before the decoder reads it: no zeroing first.
+int32_t* roomForBursts(DecodeMemo* memo, uint32_t count, std::unique_ptr<int32_t[]>* own) {
+  if (memo == nullptr) {
+    own->reset(new int32_t[count]);
+    return own->get();
+  }
+  if (memo->bursts.size() < count) memo->bursts.resize(count);
+  return memo->bursts.data();
+}
+
 // Freq: the frequency in kHz as "%g" writes it, which depends on the type and carrier words
 // alone.
 void setFrequency(DecodeMemo* memo, const LearnedCode& code, double frequencyKhz, Report& report) {
@@ -74,10 +85,10 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   Decodes decodes;
   decodes.reserve(2);  // most codes have one or two decodes
   if (memo == nullptr || !recallDecodes(*memo, code.data, kMaxDecodes, &decodes)) {
-    // Every duration is written before the decoder reads it: no zeroing first.
-    const std::unique_ptr<int32_t[]> durations(new int32_t[2 * pairs]);
-    readBurstDurations(image, code.data, 2 * pairs, period, durations.get());
-    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations.get()};
+    std::unique_ptr<int32_t[]> own;
+    int32_t* const durations = roomForBursts(memo, 2 * pairs, &own);
+    readBurstDurations(image, code.data, 2 * pairs, period, durations);
+    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations};
     collectDecodes(decoder, bursts, decodes);
     if (memo != nullptr) {
       keepDecodes(*memo, code.data, decodes.data(), static_cast<int>(decodes.size()));
