@@ -571,6 +571,55 @@ LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra,
   return LinearReading::kRead;
 }
 
+// Reads the frame's last symbol at the mark c->pos, whose space lies on one duration with the
+// frame's gap (`lead_out`, the last step): a value reads where its mark fits and its space
+// with the gap fits as a lead-out, as the search finds at the frame's end. The cursor is left
+// with the gap open, for the frame's end to close.
+LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Step& lead_out,
+                                      Cursor* c, int* value) {
+  const int pos = c->pos;
+  if (pos + 1 >= s->length) return LinearReading::kFails;
+  const double mark = s->stream.us[pos], space = s->stream.us[pos + 1];
+  const bool space_ends_part = isPartEnd(s->stream, pos + 1);
+  int chosen = -1;
+  int8_t reads_lean = c->lean;
+  double chosen_gap = 0;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    if (!(mark >= coding.shortest_mark_us[v]) && !isPartEnd(s->stream, pos)) continue;
+    int8_t lean = c->lean;
+    if (!leanFitsIn(coding.mark_window[v], mark, true, &lean)) continue;
+    const double space_us = -coding.us[v][1];
+    if (!(space >= coding.shortest_space_us[v]) && !space_ends_part) continue;
+    double elapsed = c->elapsed_us;
+    elapsed += coding.us[v][0];
+    elapsed += space_us;
+    double gap = lead_out.us;
+    if (lead_out.pad) gap = lead_out.us > elapsed ? lead_out.us - elapsed : 0.0;
+    double laid = space_us;
+    laid += gap;
+    if (!leadOutFits(laid, space, space_ends_part, s->frame.longest_symbol_space_us)) continue;
+    if (chosen >= 0) return LinearReading::kAmbiguous;
+    chosen = v;
+    reads_lean = lean;
+    chosen_gap = gap;
+  }
+  if (chosen < 0) return LinearReading::kFails;
+  const double mark_us = coding.us[chosen][0];
+  c->elapsed_us += mark_us;
+  c->elapsed_us += -coding.us[chosen][1];
+  c->elapsed_us += chosen_gap;
+  addWeighted(&c->fit, mark_us, coding.mark_weight[chosen], mark);
+  c->pos = pos + 1;
+  c->lean = reads_lean;
+  c->started = true;
+  c->open = true;
+  c->lead_out = true;
+  c->laid_us = -coding.us[chosen][1];
+  c->laid_us += chosen_gap;
+  *value = chosen;
+  return LinearReading::kRead;
+}
+
 // The symbols of field step `index` and the field they make; `index` moves past the template
 // spaces its last symbol took in.
 LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields* fields) {
@@ -591,7 +640,11 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   }
   *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
-  const LinearReading r = readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+  const Step& closing = s->frame.steps[next];
+  const bool before_lead_out = closing.kind == StepKind::kLeadOut;
+  const LinearReading r =
+      before_lead_out ? readSymbolBeforeLeadOut(s, coding, closing, c, &value)
+                      : readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
   if (r != LinearReading::kRead) return r;
   sent = (sent << 1) | static_cast<uint32_t>(value);
   const uint32_t bits = fieldBits(step, sent, step.width);
@@ -599,7 +652,7 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
                          ? bits == step.constant
                          : mergeField(fields, step.letter, bits, step.width, step.shift);
   if (!takes) return LinearReading::kFails;
-  *index = next - 1;
+  *index = before_lead_out ? next : next - 1;  // a lead-out taken in is laid already
   return LinearReading::kRead;
 }
 

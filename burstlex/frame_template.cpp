@@ -419,7 +419,8 @@ std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
 // FrameTemplate::linear_charge. A search whose every symbol fits one value charges, before it
 // reaches the end, the segments of the frame's steps and for each symbol its own two and those
 // of every other value on the way to failing: two, the spaces after a field's last symbol, and
-// the values of the next symbol, which fail at its first segment.
+// the values of the next symbol, which fail at its first segment (or the lead-out, where the
+// last field's last space and the frame's gap lie on one duration).
 int linearCharge(const FrameTemplate& frame) {
   const long steps = static_cast<long>(frame.steps.size());
   long worst = steps;
@@ -434,7 +435,9 @@ int linearCharge(const FrameTemplate& frame) {
     const std::size_t next = afterSpaces(frame, i);
     if (next == frame.steps.size()) return -1;
     const Step& closing = frame.steps[next];
-    if (closing.kind == StepKind::kLeadOut ||
+    const bool ends_frame = closing.kind == StepKind::kLeadOut && next == i + 1 &&
+                            next + 1 == frame.steps.size();  // the space merges with the gap
+    if ((closing.kind == StepKind::kLeadOut && !ends_frame) ||
         (closing.kind == StepKind::kDuration && closing.us <= 0)) {
       return -1;
     }

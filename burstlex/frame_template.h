@@ -79,7 +79,8 @@ struct FrameTemplate {
   double first_mark_lowest_us = 0;  // and of an observed one (shortestFit, longestFit of them)
   double first_mark_highest_us = 0;
   // A frame of fields of one-bit mark-and-space symbols of fixed width, each field's last space
-  // closed by a mark, can be read step by step where each symbol fits one value only
+  // closed by a mark (or, for the frame's last field, merged with its gap), can be read step by
+  // step where each symbol fits one value only
   // (frame_match.cpp): the most segments a search of such a frame lays before it reaches the
   // frame's end, generously counted; -1 for any other frame.
   int linear_charge = -1;

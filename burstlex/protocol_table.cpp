@@ -195,7 +195,7 @@ const std::vector<Protocol>& protocols() {
     const ProtocolRow* rows = protocolRows(&count);
     list.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-      // Compiled in place: a protocol is some 14 KB of frames, not to be copied about.
+      // Compiled in place: a protocol is some 16 KB of frames, not to be copied about.
       list.emplace_back();
       if (!compileFresh(rows[i], &list.back())) list.pop_back();
     }

@@ -18,13 +18,26 @@ inline uint8_t byteAt(const ConfigImage& image, uint32_t offset) {
   return offset < image.length ? image.bytes[offset] : 0;
 }
 
-// Big-endian 16-bit value composed of two bounded byte reads.
+// Whether `size` bytes from `offset` on all lie inside the image.
+inline bool holds(const ConfigImage& image, uint32_t offset, uint32_t size) {
+  return offset <= image.length && image.length - offset >= size;
+}
+
+// Big-endian 16-bit value composed of two bounded byte reads (one check where both are inside;
+// an offset at the top wraps to 0 for its second byte).
 inline uint16_t be16At(const ConfigImage& image, uint32_t offset) {
+  if (holds(image, offset, 2)) {
+    return static_cast<uint16_t>((image.bytes[offset] << 8) | image.bytes[offset + 1]);
+  }
   return static_cast<uint16_t>((byteAt(image, offset) << 8) | byteAt(image, offset + 1));
 }
 
 // Big-endian 32-bit value composed of two bounded 16-bit reads.
 inline uint32_t be32At(const ConfigImage& image, uint32_t offset) {
+  if (holds(image, offset, 4)) {
+    const uint8_t* at = image.bytes + offset;
+    return (uint32_t{at[0]} << 24) | (uint32_t{at[1]} << 16) | (uint32_t{at[2]} << 8) | at[3];
+  }
   return (static_cast<uint32_t>(be16At(image, offset)) << 16) | be16At(image, offset + 2);
 }
 

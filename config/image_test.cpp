@@ -26,6 +26,23 @@ TEST(ImageReaders, ReadPastTheEndAsZero) {
   EXPECT_EQ(be32At(image, 0xFFFFFFFEu), 0u);  // the offsets wrap to 0 and 1 past the top
 }
 
+// The word readers give what their bytes read one by one give, at every offset near the end
+// of the image and near the top of the offsets, where they wrap.
+TEST(ImageReaders, WordsReadAsTheirBytes) {
+  for (size_t length : {0, 1, 2, 3, 4, 5, 10}) {
+    const ConfigImage image = imageOf(kTen, length);
+    std::vector<uint32_t> offsets;
+    for (uint32_t offset = 0; offset <= 12; ++offset) offsets.push_back(offset);
+    for (uint32_t back = 1; back <= 4; ++back) offsets.push_back(0u - back);
+    for (const uint32_t offset : offsets) {
+      auto byte = [&](uint32_t k) { return uint32_t{byteAt(image, offset + k)}; };
+      EXPECT_EQ(be16At(image, offset), (byte(0) << 8) | byte(1)) << length << " " << offset;
+      EXPECT_EQ(be32At(image, offset), (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3))
+          << length << " " << offset;
+    }
+  }
+}
+
 TEST(ImageReaders, TextMustEndBeforeTheLastByte) {
   EXPECT_EQ(textAt(imageOf(kTen, 10), 0), "ABC");
   EXPECT_EQ(textAt(imageOf(kTen, 9), 0), "[string ERROR 0006:3]");

@@ -32,8 +32,8 @@ TEST(BurstTiming, DurationsReadAsBoundedWords) {
     }
     EXPECT_EQ(burstDurations(image, c.data, c.count, period), expected) << c.data << " " << c.count;
   }
-  EXPECT_EQ(burstDurations(image, 10, 1, period)[0],
-            1036112059);  // 0xFFFF * 0xFFFF units, truncated
+  // 0xFFFF words of 0xFFFF units each, truncated.
+  EXPECT_EQ(burstDurations(image, 10, 1, period)[0], 1036112059);
 }
 
 // The Freq column of every carrier word reads as "%g" of the C library has it.
