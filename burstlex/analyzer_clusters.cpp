@@ -9,13 +9,25 @@
 
 namespace burstlex {
 
+namespace {
+
+// A cluster's mean, and the range fittingCluster takes in: widened by 12% of the mean and 60 µs.
+void closeCluster(double sum, Cluster* c) {
+  c->mean = sum / c->count;
+  const double slack = 0.12 * c->mean + 60;
+  c->fit_low = c->low - slack;
+  c->fit_high = c->high + slack;
+}
+
+}  // namespace
+
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
   std::sort(durations.begin(), durations.end());
   std::vector<Cluster> out;
   double sum = 0;
   for (double us : durations) {
     if (out.empty() || us > out.back().low * reach + 60) {
-      if (!out.empty()) out.back().mean = sum / out.back().count;
+      if (!out.empty()) closeCluster(sum, &out.back());
       out.push_back(Cluster{us, us, us, 0});
       sum = 0;
     }
@@ -24,7 +36,7 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
     ++c.count;
     sum += us;
   }
-  if (!out.empty()) out.back().mean = sum / out.back().count;
+  if (!out.empty()) closeCluster(sum, &out.back());
   return out;
 }
 
@@ -120,8 +132,7 @@ int fittingCluster(const std::vector<Cluster>& clusters, double us) {
   double best_distance = 0;
   for (size_t i = 0; i < clusters.size(); ++i) {
     const Cluster& c = clusters[i];
-    const double slack = 0.12 * c.mean + 60;
-    if (us < c.low - slack || us > c.high + slack) continue;
+    if (us < c.fit_low || us > c.fit_high) continue;
     const double distance = us < c.mean ? c.mean - us : us - c.mean;
     if (best < 0 || distance < best_distance) {
       best = static_cast<int>(i);

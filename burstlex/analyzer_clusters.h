@@ -13,6 +13,8 @@ struct Cluster {
   double high = 0;
   double mean = 0;
   int count = 0;
+  double fit_low = 0;  // what fittingCluster takes in: the range widened (set with the mean)
+  double fit_high = 0;
 };
 
 // Sorts the durations and cuts them into clusters, shortest first. A cluster takes in every
