@@ -121,7 +121,10 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
   for (int64_t b = 0; b < DurationIndex::kBuckets; ++b) {
     const int64_t lowest = b << DurationIndex::kBucketShift;
     while (at < index.edges.size() && index.edges[at] <= lowest) ++at;
-    index.bucket_cell[static_cast<size_t>(b)] = static_cast<uint16_t>(at);
+    const int64_t highest = lowest + (int64_t{1} << DurationIndex::kBucketShift) - 1;
+    const bool edge_inside = at < index.edges.size() && index.edges[at] <= highest;
+    index.bucket_cell[static_cast<size_t>(b)] =
+        static_cast<uint16_t>(at | (edge_inside ? DurationIndex::kEdgeInside : 0u));
   }
   for (size_t cell = 0; cell < index.cells.size(); ++cell) {
     const int64_t v = cell == 0 ? kLowest : index.edges[cell - 1];  // the cell's lowest value
@@ -139,7 +142,9 @@ const ProtocolSet& cellOf(const DurationIndex& index, double us) {
     const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
     return index.cells[static_cast<size_t>(at - index.edges.begin())];
   }
-  size_t cell = index.bucket_cell[static_cast<size_t>(bucket)];
+  const uint16_t entry = index.bucket_cell[static_cast<size_t>(bucket)];
+  size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
+  if ((entry & DurationIndex::kEdgeInside) == 0) return index.cells[cell];
   while (cell < index.edges.size() && index.edges[cell] <= v) ++cell;
   return index.cells[cell];
 }

@@ -30,10 +30,11 @@ ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b);
 // above by binary search.
 struct DurationIndex {
   static constexpr int kBucketShift = 5;
-  static constexpr int64_t kBuckets = 4096;  // up to 131 ms
-  std::vector<int64_t> edges;                // ascending
-  std::vector<ProtocolSet> cells;            // edges.size() + 1 cells
-  std::vector<uint16_t> bucket_cell;         // the cell of each bucket's lowest value
+  static constexpr int64_t kBuckets = 4096;        // up to 131 ms
+  std::vector<int64_t> edges;                      // ascending
+  std::vector<ProtocolSet> cells;                  // edges.size() + 1 cells
+  std::vector<uint16_t> bucket_cell;               // the cell of each bucket's lowest value, with
+  static constexpr uint16_t kEdgeInside = 0x8000;  // this set where an edge lies inside it
 };
 
 struct StartIndex {
