@@ -299,11 +299,22 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
   return rival_won || closeSignal(stream, signal);
 }
 
-// signalAt with the carrier's protocols found before.
-bool signalFrom(const BurstStream& stream, int pair, const ProtocolSet& by_carrier,
-                Signal* signal) {
-  const std::vector<Protocol>& list = protocols();
-  const StartIndex& index = startIndex();
+// What the scan of a code looks at for every pair, looked up once a code.
+struct ScanTables {
+  const std::vector<Protocol>& list;
+  const StartIndex& index;
+  ProtocolSet by_carrier;  // the protocols the code's carrier allows
+};
+
+ScanTables scanTables(const BurstStream& stream) {
+  return ScanTables{protocols(), startIndex(), carrierSet(stream)};
+}
+
+// signalAt with the code's tables looked up before.
+bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, Signal* signal) {
+  const std::vector<Protocol>& list = tables.list;
+  const StartIndex& index = tables.index;
+  const ProtocolSet& by_carrier = tables.by_carrier;
   const ProtocolSet candidates =
       index.usable ? startCandidates(index, stream, pair, by_carrier) : by_carrier;
   bool habits = false, periods = false;  // whether a candidate has such openings
@@ -406,7 +417,7 @@ int dropTails(const BurstStream& stream, Signal* signals, int found, ScanSummary
 }  // namespace
 
 bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
-  return signalFrom(stream, pair, carrierSet(stream), signal);
+  return signalFrom(stream, pair, scanTables(stream), signal);
 }
 
 int findSignals(const BurstStream& code, Signal* signals, int max) {
@@ -415,11 +426,11 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
-  const ProtocolSet by_carrier = carrierSet(stream);
+  const ScanTables tables = scanTables(stream);
   Signal sig;  // filled whole by each signal found (openSignal)
   ScanSummary scan;
   while (pair < pairs) {
-    if (!signalFrom(stream, pair, by_carrier, &sig)) {
+    if (!signalFrom(stream, pair, tables, &sig)) {
       ++pair;
       ++scan.unread_pairs;
       if (found == 0) ++scan.leading_unread;
