@@ -14,15 +14,18 @@ double storedDurationAt(const BurstStream& s, int i) {
 }
 
 BurstStream withDurations(const BurstStream& s, std::vector<double>* us) {
+  us->resize(static_cast<size_t>(streamLength(s)));
+  return withDurationsIn(s, us->data());
+}
+
+BurstStream withDurationsIn(const BurstStream& s, double* laid) {
   const int stored = 2 * codePairs(s);
   const int length = streamLength(s);
-  us->resize(static_cast<size_t>(length));
-  double* laid = us->data();
   for (int i = 0; i < stored; ++i) laid[i] = std::max(s.durations[i], 0);
   const int32_t* repeat = s.durations + 2 * s.once_pairs;  // the repeat part once more
   for (int i = stored; i < length; ++i) laid[i] = std::max(repeat[i - stored], 0);
   BurstStream out = s;
-  out.us = us->data();
+  out.us = laid;
   return out;
 }
 

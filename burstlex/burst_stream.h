@@ -38,6 +38,8 @@ inline double durationAt(const BurstStream& s, int i) {
 // The stream's durations laid out once (streamLength of them, into `us`), for the scan's many
 // reads: `s` with them set.
 BurstStream withDurations(const BurstStream& s, std::vector<double>* us);
+// The same into `us`, which has room for streamLength(s) durations.
+BurstStream withDurationsIn(const BurstStream& s, double* us);
 
 // Whether duration i is the last one of the once part or of a copy of the repeat part, where
 // learners cut or stretch the gap.

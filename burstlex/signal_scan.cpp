@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "burstlex/frame_match.h"
@@ -421,8 +422,10 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
 }
 
 int findSignals(const BurstStream& code, Signal* signals, int max) {
-  std::vector<double> us;  // one allocation a code; no thread-local storage to tear down
-  const BurstStream stream = withDurations(code, &us);
+  // One allocation a code, not zeroed first (every duration is written); no thread-local
+  // storage to tear down.
+  const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
+  const BurstStream stream = withDurationsIn(code, us.get());
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
