@@ -717,6 +717,17 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
 
 // The whole frame read linearly from the cursor `c` at its start; the match, where one is
 // found, as finishFrame records it.
+// A duration or lead-out step laid by the linear reading.
+[[gnu::always_inline]] inline bool layPlainStep(Search* s, const Step& step, Cursor* c) {
+  double us = step.us;
+  if (step.kind == StepKind::kLeadOut) {
+    double gap = step.us;
+    if (step.pad) gap = step.us > c->elapsed_us ? step.us - c->elapsed_us : 0.0;
+    us = -gap;
+  }
+  return layLinear(s, c, us, step.kind == StepKind::kLeadOut);
+}
+
 LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   const Step* steps = s->frame.steps.data();
   const std::size_t count = s->frame.steps.size();
@@ -727,17 +738,22 @@ LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
       if (r != LinearReading::kRead) return r;
       continue;
     }
-    double us = step.us;
-    if (step.kind == StepKind::kLeadOut) {
-      double gap = step.us;
-      if (step.pad) gap = step.us > c.elapsed_us ? step.us - c.elapsed_us : 0.0;
-      us = -gap;
-    }
-    if (!layLinear(s, &c, us, step.kind == StepKind::kLeadOut)) return LinearReading::kFails;
+    if (!layPlainStep(s, step, &c)) return LinearReading::kFails;
   }
   if (c.open && !closeLinearRun(*s, &c)) return LinearReading::kFails;
   finishClosedFrame(s, c, *fields);
   return s->found ? LinearReading::kRead : LinearReading::kFails;
+}
+
+// readLinearly of a frame without fields (a ditto), whose fields are the seed's: no copy of
+// them is made before the frame is found.
+[[gnu::noinline]] bool readPlainFrame(Search* s, Cursor c, const Fields& seed) {
+  for (const Step& step : s->frame.steps) {
+    if (!layPlainStep(s, step, &c)) return false;
+  }
+  if (c.open && !closeLinearRun(*s, &c)) return false;
+  finishClosedFrame(s, c, seed);
+  return s->found;
 }
 
 }  // namespace
@@ -767,11 +783,16 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   if (first < frame.first_mark_lowest_us || first > frame.first_mark_highest_us) {
     return false;
   }
-  Fields fields = seed;
-  if (!fixFields(frame, &fields)) return false;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
   s.direct = direct;
+  if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
+    Cursor c;
+    c.pos = start;
+    return readPlainFrame(&s, c, seed);
+  }
+  Fields fields = seed;
+  if (!fixFields(frame, &fields)) return false;
   if (by_period) {
     const Coding& coding = frame.coding[0];
     if (!isPulseWidth(coding)) return false;

@@ -477,6 +477,8 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
     last.us = -last.us;
   }
   frame->linear_charge = linearCharge(*frame);
+  frame->plain = std::none_of(frame->steps.begin(), frame->steps.end(),
+                              [](const Step& step) { return step.kind == StepKind::kField; });
   frame->first_mark_lowest_us = shortestFit(frame->first_mark_min_us, true);
   frame->first_mark_highest_us = longestFit(frame->first_mark_max_us, true);
   return last.kind == StepKind::kLeadOut;

@@ -84,6 +84,7 @@ struct FrameTemplate {
   // (frame_match.cpp): the most segments a search of such a frame lays before it reaches the
   // frame's end, generously counted; -1 for any other frame.
   int linear_charge = -1;
+  bool plain = false;  // no step is a field: durations and the lead-out only (a ditto)
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.
