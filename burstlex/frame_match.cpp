@@ -71,9 +71,28 @@ struct Search {
   bool by_period;
   double loose_lo = 0, loose_hi = 0;
   bool direct = true;  // symbols the durations leave only one reading are read without the search
+  // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
+  // the once part and of each copy of the repeat part.
+  int part_end[3] = {-1, -1, -1};
   bool found = false;
   double best_residual = 0;
 };
+
+// isPartEnd of the search's stream, from the ends found once.
+inline bool isPartEnd(const Search& s, int i) {
+  return i == s.part_end[0] || i == s.part_end[1] || i == s.part_end[2];
+}
+
+// The durations isPartEnd(stream, i) holds for, 0 <= i < streamLength(stream): the once part's
+// last, and the last of each of the repeat part's two copies.
+void findPartEnds(const BurstStream& stream, int* part_end) {
+  const int once_end = 2 * stream.once_pairs;
+  part_end[0] = once_end - 1;
+  if (stream.repeat_pairs == 0) return;
+  const int part = 2 * stream.repeat_pairs;
+  part_end[1] = once_end + part - 1;
+  part_end[2] = once_end + 2 * part - 1;
+}
 
 // Whether a duration, not of a fine coding's space, fits `laid_us` leaning the way the frame's
 // others lean (`lean`, updated).
@@ -111,7 +130,7 @@ bool closeRun(const Search& s, Cursor* c) {
   const bool mark = isMarkIndex(c->pos);
   bool fits = false;
   if (c->lead_out) {
-    const bool at_end = isPartEnd(s.stream, c->pos);
+    const bool at_end = isPartEnd(s, c->pos);
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else if (c->loose) {  // a symbol read by its period: not one of the frame's durations
@@ -139,7 +158,7 @@ bool closeRun(const Search& s, Cursor* c) {
 inline bool mayGrow(const Search& s, const Cursor& c) {
   const bool mark = isMarkIndex(c.pos);
   const double low = !c.loose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
-  return s.stream.us[c.pos] >= low || isPartEnd(s.stream, c.pos);
+  return s.stream.us[c.pos] >= low || isPartEnd(s, c.pos);
 }
 
 // Lays one signed segment onto the durations; `fine_us` and `fine_share` give the period
@@ -176,7 +195,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   const bool mark = isMarkIndex(c->pos);
   bool fits = false;
   if (c->lead_out) {
-    const bool at_end = isPartEnd(s.stream, c->pos);
+    const bool at_end = isPartEnd(s, c->pos);
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else {
@@ -197,7 +216,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
     c->laid_us += length;
     c->lead_out = c->lead_out || lead_out;
     return c->lead_out || s->stream.us[c->pos] >= shortestFit(c->laid_us, mark) ||
-           isPartEnd(s->stream, c->pos);
+           isPartEnd(*s, c->pos);
   }
   if (c->open && !closeLinearRun(*s, c)) return false;
   if (c->pos >= s->length) return false;
@@ -206,8 +225,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   c->started = true;
   c->laid_us = length;
   c->lead_out = lead_out;
-  return lead_out || s->stream.us[c->pos] >= shortestFit(length, mark) ||
-         isPartEnd(s->stream, c->pos);
+  return lead_out || s->stream.us[c->pos] >= shortestFit(length, mark) || isPartEnd(*s, c->pos);
 }
 
 // The window of a period-read symbol's mark plus space around their nominal sum.
@@ -289,7 +307,7 @@ enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads 
                                                    int pos, int8_t* lean) {
   if (pos >= s.length) return PairReading::kMarkFails;
   const double mark = s.stream.us[pos];
-  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
+  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s, pos)) {
     return PairReading::kMarkFails;
   }
   int8_t l = *lean;
@@ -297,7 +315,7 @@ enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads 
     return PairReading::kSpaceFails;
   }
   const double space = s.stream.us[pos + 1];
-  if (!(space >= coding.shortest_space_us[value]) && !isPartEnd(s.stream, pos + 1)) {
+  if (!(space >= coding.shortest_space_us[value]) && !isPartEnd(s, pos + 1)) {
     return PairReading::kSpaceFails;
   }
   if (!leanFitsIn(coding.space_window[value], space, false, &l)) return PairReading::kCloseFails;
@@ -458,7 +476,7 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   *space_us = laid;
   if (pos >= s.length) return PairReading::kMarkFails;
   const double mark = s.stream.us[pos];
-  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s.stream, pos)) {
+  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s, pos)) {
     return PairReading::kMarkFails;
   }
   int8_t l = *lean;
@@ -466,7 +484,7 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
     return PairReading::kSpaceFails;
   }
   const double space = s.stream.us[pos + 1];
-  if (!(space >= shortestFit(laid, false)) && !isPartEnd(s.stream, pos + 1)) {
+  if (!(space >= shortestFit(laid, false)) && !isPartEnd(s, pos + 1)) {
     return PairReading::kSpaceFails;
   }
   if (!leanFits(laid, space, false, &l)) return PairReading::kCloseFails;
@@ -502,7 +520,7 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   const int pos = c->pos;
   if (pos >= s->length) return LinearReading::kFails;
   const double mark = s->stream.us[pos];
-  if (!(mark >= coding.shortest_mark_us[0]) && !isPartEnd(s->stream, pos)) {
+  if (!(mark >= coding.shortest_mark_us[0]) && !isPartEnd(*s, pos)) {
     return LinearReading::kFails;
   }
   int8_t mark_lean = c->lean;
@@ -513,7 +531,7 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   int chosen = -1;
   int8_t reads_lean = mark_lean;
   for (int v = 0; v < coding.symbol_count; ++v) {
-    if (!(space >= coding.shortest_space_us[v]) && !isPartEnd(s->stream, pos + 1)) continue;
+    if (!(space >= coding.shortest_space_us[v]) && !isPartEnd(*s, pos + 1)) continue;
     int8_t lean = mark_lean;
     if (!leanFitsIn(coding.space_window[v], space, false, &lean)) continue;
     if (chosen >= 0) return LinearReading::kAmbiguous;
@@ -580,12 +598,12 @@ LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Ste
   const int pos = c->pos;
   if (pos + 1 >= s->length) return LinearReading::kFails;
   const double mark = s->stream.us[pos], space = s->stream.us[pos + 1];
-  const bool space_ends_part = isPartEnd(s->stream, pos + 1);
+  const bool space_ends_part = isPartEnd(*s, pos + 1);
   int chosen = -1;
   int8_t reads_lean = c->lean;
   double chosen_gap = 0;
   for (int v = 0; v < coding.symbol_count; ++v) {
-    if (!(mark >= coding.shortest_mark_us[v]) && !isPartEnd(s->stream, pos)) continue;
+    if (!(mark >= coding.shortest_mark_us[v]) && !isPartEnd(*s, pos)) continue;
     int8_t lean = c->lean;
     if (!leanFitsIn(coding.mark_window[v], mark, true, &lean)) continue;
     const double space_us = -coding.us[v][1];
@@ -786,6 +804,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
   s.direct = direct;
+  findPartEnds(stream, s.part_end);
   if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
     Cursor c;
     c.pos = start;
