@@ -429,7 +429,8 @@ int linearCharge(const FrameTemplate& frame) {
     if (step.kind != StepKind::kField) continue;
     const Coding& coding = frame.coding[step.coding];
     if (!coding.pairs || !coding.marks_first || coding.bits_per_symbol != 1 ||
-        step.width_letter != 0 || step.width <= 0 || step.min_width != step.width) {
+        step.width_letter != 0 || step.width <= 0 || step.width > 32 ||
+        step.min_width != step.width) {
       return -1;
     }
     const std::size_t next = afterSpaces(frame, i);
