@@ -303,8 +303,10 @@ enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads 
 // The reading of symbol `value` at the mark `pos`, `lean` updated where it reads. The same
 // tests the search makes when it lays the value's segments and closes them.
 // Inlined into both readers: a call per symbol value costs more than the test itself.
-[[gnu::always_inline]] inline PairReading readPair(const Search& s, const Coding& coding, int value,
-                                                   int pos, int8_t* lean) {
+[[gnu::always_inline]] inline PairReading readPairWithSpace(const Search& s, const Coding& coding,
+                                                            int value, int pos, int8_t* lean,
+                                                            double shortest_space_us,
+                                                            const LeanWindow& space_window) {
   if (pos >= s.length) return PairReading::kMarkFails;
   const double mark = s.stream.us[pos];
   if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s, pos)) {
@@ -315,12 +317,17 @@ enum class PairReading : uint8_t { kMarkFails, kSpaceFails, kCloseFails, kReads 
     return PairReading::kSpaceFails;
   }
   const double space = s.stream.us[pos + 1];
-  if (!(space >= coding.shortest_space_us[value]) && !isPartEnd(s, pos + 1)) {
-    return PairReading::kSpaceFails;
-  }
-  if (!leanFitsIn(coding.space_window[value], space, false, &l)) return PairReading::kCloseFails;
+  if (!(space >= shortest_space_us) && !isPartEnd(s, pos + 1)) return PairReading::kSpaceFails;
+  if (!leanFitsIn(space_window, space, false, &l)) return PairReading::kCloseFails;
   *lean = l;
   return PairReading::kReads;
+}
+
+// readPairWithSpace against the symbol's own space.
+[[gnu::always_inline]] inline PairReading readPair(const Search& s, const Coding& coding, int value,
+                                                   int pos, int8_t* lean) {
+  return readPairWithSpace(s, coding, value, pos, lean, coding.shortest_space_us[value],
+                           coding.space_window[value]);
 }
 
 // Charges the budget for a value the search reads to `how` and then leaves; false where the
@@ -456,17 +463,6 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
 // need not be kept: frames whose search could spend it before the end are left to the search.
 enum class LinearReading : uint8_t { kRead, kFails, kAmbiguous };
 
-// The steps after field step `index` up to the first that is no space: the field's last
-// symbol's space and these lie on one observed duration.
-std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
-  std::size_t next = index + 1;
-  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
-         frame.steps[next].us < 0) {
-    ++next;
-  }
-  return next;
-}
-
 // readPair for a symbol whose space takes in the template's spaces `extra` (count `extras`)
 // after it: the nominal space is their sum, added up as the search lays them.
 PairReading readMergedPair(const Search& s, const Coding& coding, int value, int pos,
@@ -474,22 +470,7 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   double laid = -coding.us[value][1];
   for (int k = 0; k < extras; ++k) laid += -extra[k].us;
   *space_us = laid;
-  if (pos >= s.length) return PairReading::kMarkFails;
-  const double mark = s.stream.us[pos];
-  if (!(mark >= coding.shortest_mark_us[value]) && !isPartEnd(s, pos)) {
-    return PairReading::kMarkFails;
-  }
-  int8_t l = *lean;
-  if (!leanFitsIn(coding.mark_window[value], mark, true, &l) || pos + 1 >= s.length) {
-    return PairReading::kSpaceFails;
-  }
-  const double space = s.stream.us[pos + 1];
-  if (!(space >= shortestFit(laid, false)) && !isPartEnd(s, pos + 1)) {
-    return PairReading::kSpaceFails;
-  }
-  if (!leanFits(laid, space, false, &l)) return PairReading::kCloseFails;
-  *lean = l;
-  return PairReading::kReads;
+  return readPairWithSpace(s, coding, value, pos, lean, shortestFit(laid, false), leanWindow(laid));
 }
 
 // Moves the cursor past symbol `value` read at c->pos, its nominal space `space_us` (with the

@@ -406,16 +406,6 @@ bool symbolsAreWhole(const FrameTemplate& f) {
   return run % f.coding[coding].bits_per_symbol == 0;
 }
 
-// The steps after field step `index` up to the first that is no space.
-std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
-  std::size_t next = index + 1;
-  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
-         frame.steps[next].us < 0) {
-    ++next;
-  }
-  return next;
-}
-
 // FrameTemplate::linear_charge. A search whose every symbol fits one value charges, before it
 // reaches the end, the segments of the frame's steps and for each symbol its own two and those
 // of every other value on the way to failing: two, the spaces after a field's last symbol, and
@@ -452,6 +442,15 @@ int linearCharge(const FrameTemplate& frame) {
 constexpr size_t kStepsReserved = 16;
 
 }  // namespace
+
+std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index) {
+  std::size_t next = index + 1;
+  while (next < frame.steps.size() && frame.steps[next].kind == StepKind::kDuration &&
+         frame.steps[next].us < 0) {
+    ++next;
+  }
+  return next;
+}
 
 bool parseCoding(const char* text, double unit_us, Coding* coding) {
   Reader r{text};

@@ -3,6 +3,7 @@
 #ifndef BURSTLEX_FRAME_TEMPLATE_H_
 #define BURSTLEX_FRAME_TEMPLATE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,10 @@ bool parseCoding(const char* text, double unit_us, Coding* coding);
 // parameter list of field ranges ([D:5..8]). False on text the parser does not know.
 bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb,
                 FrameTemplate* frame);
+
+// The first step after field step `index` that is no space: the field's last symbol's space
+// and the spaces before it lie on one observed duration.
+std::size_t afterSpaces(const FrameTemplate& frame, std::size_t index);
 
 // Nominal µs of the frame's lead-out when every symbol takes its longest form (the shortest
 // lead-out a ^ pad can leave).
