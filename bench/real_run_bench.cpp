@@ -1,13 +1,16 @@
 // Whole runs of the tool (read the file, walk, decode, write the report) over configurations
-// of the real kind at 300 KB, 3 MB and 30 MB, each beside the plain cost of reading that file
-// and writing a report of the same size the same way. The files live in a temporary folder.
+// of the real kind at 300 KB, 3 MB and 30 MB, each beside the same run with its decodes
+// answered from a record and the plain cost of reading that file and writing a report of the
+// same size the same way. The files live in a temporary folder.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bench/real_config.h"
@@ -106,8 +109,131 @@ void BM_ReadFileWriteReport(benchmark::State& state) {
   showSizes(state, files);
 }
 
+// Runs whose decodes cost next to nothing: every call of the decoder is answered from a record
+// of what the real decoder answered to the same call (the same durations, counts, carrier and
+// context), made by one run beforehand. Such a run writes the same report as a whole run, so
+// it shows what reading the file, walking it, reading the durations and writing the rows cost
+// apart from decoding.
+struct RecordedAnswer {
+  int status = 0;
+  int32_t context[2] = {0, 0};
+  int32_t numbers[4] = {0, 0, 0, 0};
+  char protocol[128] = {};
+  char misc[128] = {};
+  char error[128] = {};
+};
+
+struct DecodeRecord {
+  DecoderLibrary real;
+  bool recording = true;
+  std::unordered_map<uint64_t, RecordedAnswer> answers;
+};
+
+DecodeRecord& decodeRecord() {
+  static DecodeRecord record;
+  return record;
+}
+
+uint64_t callKey(const int32_t* context, const int32_t* durations, int32_t frequency_hz,
+                 int32_t once_pairs, int32_t repeat_pairs) {
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint32_t word) { key = (key ^ word) * 1099511628211ull; };
+  mix(static_cast<uint32_t>(context[0]));
+  mix(static_cast<uint32_t>(context[1]));
+  mix(static_cast<uint32_t>(frequency_hz));
+  mix(static_cast<uint32_t>(once_pairs));
+  mix(static_cast<uint32_t>(repeat_pairs));
+  const int64_t words = 2 * (static_cast<int64_t>(once_pairs) + repeat_pairs);
+  for (int64_t i = 0; i < words; ++i) mix(static_cast<uint32_t>(durations[i]));
+  return key;
+}
+
+extern "C" int recordedDecoder(int32_t* context, const int32_t* durations, int32_t frequency_hz,
+                               int32_t once_pairs, int32_t repeat_pairs, char* protocol,
+                               int32_t* device, int32_t* subdevice, int32_t* obc, int32_t* hex,
+                               char* misc, char* error) {
+  DecodeRecord& record = decodeRecord();
+  const uint64_t key = callKey(context, durations, frequency_hz, once_pairs, repeat_pairs);
+  if (record.recording) {
+    RecordedAnswer& answer = record.answers[key];
+    answer.status = record.real.decode(context, durations, frequency_hz, once_pairs, repeat_pairs,
+                                       protocol, device, subdevice, obc, hex, misc, error);
+    std::memcpy(answer.context, context, sizeof answer.context);
+    answer.numbers[0] = *device;
+    answer.numbers[1] = *subdevice;
+    answer.numbers[2] = *obc;
+    answer.numbers[3] = *hex;
+    std::memcpy(answer.protocol, protocol, sizeof answer.protocol);
+    std::memcpy(answer.misc, misc, sizeof answer.misc);
+    std::memcpy(answer.error, error, sizeof answer.error);
+    return answer.status;
+  }
+  const RecordedAnswer& answer = record.answers.at(key);
+  std::memcpy(context, answer.context, sizeof answer.context);
+  *device = answer.numbers[0];
+  *subdevice = answer.numbers[1];
+  *obc = answer.numbers[2];
+  *hex = answer.numbers[3];
+  std::memcpy(protocol, answer.protocol, sizeof answer.protocol);
+  std::memcpy(misc, answer.misc, sizeof answer.misc);
+  std::memcpy(error, answer.error, sizeof answer.error);
+  return answer.status;
+}
+
+std::string reportOf(const RunFiles& files) {
+  std::string text;
+  std::FILE* in = std::fopen(files.report.c_str(), "rb");
+  if (in == nullptr) return text;
+  char block[1 << 16];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
+  std::fclose(in);
+  return text;
+}
+
+bool runWithRecordedDecodes(const RunFiles& files) {
+  std::FILE* in = std::fopen(files.config.c_str(), "rb");
+  if (in == nullptr) return false;
+  const int64_t length = fileLength(in);
+  std::vector<uint8_t> bytes(static_cast<size_t>(length));
+  const bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+  std::fclose(in);
+  std::FILE* out = std::fopen(files.report.c_str(), "w");
+  if (out == nullptr) return false;
+  const ConfigImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
+  DecoderLibrary decoder = decodeRecord().real;
+  decoder.decode = recordedDecoder;
+  const bool written = writeOutput(image, decoder, OutputFormat::kReport, out, nullptr);
+  return std::fclose(out) == 0 && written && read;
+}
+
+void BM_RunWithRecordedDecodes(benchmark::State& state) {
+  const RunFiles& files = filesFor(static_cast<uint32_t>(state.range(0)));
+  DecodeRecord& record = decodeRecord();
+  record.real = loadDecoderLibrary();
+  if (record.real.decode == nullptr) {
+    state.SkipWithError("no decoder library");
+    return;
+  }
+  runTool(files.config);
+  const std::string whole_run = reportOf(files);
+  record.answers.clear();
+  record.recording = true;
+  const bool recorded = runWithRecordedDecodes(files) && reportOf(files) == whole_run;
+  record.recording = false;
+  if (!recorded || !runWithRecordedDecodes(files) || reportOf(files) != whole_run) {
+    state.SkipWithError("the recorded run wrote another report");
+    return;
+  }
+  for (auto _ : state) {
+    if (!runWithRecordedDecodes(files)) state.SkipWithError("the run failed");
+  }
+  showSizes(state, files);
+}
+
 #define REAL_SIZES Arg(300000)->Arg(3000000)->Arg(30000000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WholeRun)->REAL_SIZES;
+BENCHMARK(BM_RunWithRecordedDecodes)->REAL_SIZES;
 BENCHMARK(BM_ReadFileWriteReport)->REAL_SIZES;
 
 }  // namespace
