@@ -33,8 +33,21 @@ int recs80Efc(int obc) {
 
 std::string efcText(const std::vector<int>& values) {
   std::string text;
-  for (const int value : values) {
-    appendFormatted(text, text.empty() ? "%03d" : "_%03d", value);
-  }
+  appendEfcText(text, values.data(), values.size());
   return text;
+}
+
+void appendEfcText(std::string& text, const int* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text.push_back('_');
+    const int value = values[i];
+    if (value >= 0 && value <= 999) {  // every EFC number: exactly three digits
+      const char digits[3] = {static_cast<char>('0' + value / 100),
+                              static_cast<char>('0' + value / 10 % 10),
+                              static_cast<char>('0' + value % 10)};
+      text.append(digits, sizeof digits);
+    } else {
+      appendFormatted(text, "%03d", value);
+    }
+  }
 }

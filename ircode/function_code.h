@@ -4,6 +4,7 @@
 #define IRCODE_FUNCTION_CODE_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,5 +30,8 @@ int recs80Efc(int obc);
 // Each value as three decimal digits ("%03d"), in order, joined by "_":
 // {18} gives "018", {44, 1} gives "044_001".
 std::string efcText(const std::vector<int>& values);
+
+// The same appended to `text`, for `count` values.
+void appendEfcText(std::string& text, const int* values, size_t count);
 
 #endif  // IRCODE_FUNCTION_CODE_H_

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -59,6 +61,20 @@ TEST(FunctionCode, EfcTextHasThreeDigitsPerValue) {
   EXPECT_EQ(efcText({173, 189}), "173_189");
   EXPECT_EQ(efcText({44, 1}), "044_001");
   EXPECT_EQ(efcText({0, 255, 7}), "000_255_007");
+}
+
+// The three digits are written without the C library; every value reads as "%03d" writes it.
+TEST(FunctionCode, EfcTextIsWhatTheLibraryWrites) {
+  for (int value : {INT_MIN, -1000, INT_MAX}) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%03d_%03d", value, 7);
+    EXPECT_EQ(efcText({value, 7}), expected);
+  }
+  for (int value = -1000; value <= 1100; ++value) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%03d", value);
+    ASSERT_EQ(efcText({value}), expected);
+  }
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ struct DecodeMemo {
   // file share a few carriers.
   uint32_t frequencyKey = UINT32_MAX;
   std::string frequencyText;
-  // Room for the durations of the code being decoded, kept for the next code.
+  // Room for the durations and the decodes of the code being written, kept for the next code.
   std::vector<int32_t> bursts;
+  std::vector<DecodeResult> found;
 };
 
 // Appends the decodes kept for the record whose bursts begin at `data` to `out`, at most

@@ -1,8 +1,6 @@
 // One decode row: protocol, numbers, EFC list, Misc and Decode texts.
 #include "learned/decode_row.h"
 
-#include <vector>
-
 #include "ircode/function_code.h"
 
 namespace {
@@ -12,15 +10,15 @@ void setNumber(Report& report, Column column, int32_t value) {
   if (value >= 0) setSlotNumber(report, column, value);
 }
 
-// The EFC numbers of the hex values up to the first negative one.
-std::vector<int> efcNumbers(const int32_t (&hex)[4]) {
-  std::vector<int> numbers;
-  if (hex[0] >= 0) numbers.reserve(4);  // most decodes with a value have several
-  for (const int32_t value : hex) {
-    if (value < 0) break;
-    numbers.push_back(efc(value));
+// EFC: the EFC numbers of the hex values up to the first negative one; unset without any.
+void setEfc(Report& report, const int32_t (&hex)[4]) {
+  int numbers[4];
+  size_t count = 0;
+  while (count < 4 && hex[count] >= 0) {
+    numbers[count] = efc(hex[count]);
+    ++count;
   }
-  return numbers;
+  if (count > 0) appendEfcText(openSlot(report, EFC), numbers, count);
 }
 
 void setMisc(Report& report, const DecodeResult& decode) {
@@ -35,8 +33,8 @@ void setMisc(Report& report, const DecodeResult& decode) {
 // half (taken unsigned) plus 5.
 void setDecode(Report& report, const DecodeResult& decode) {
   const uint32_t upper = static_cast<uint32_t>(decode.context[1]) >> 16;
-  setSlotNumber(report, Decode, decode.context[0]);  // "%d_%u"
-  std::string& text = report.row.slots[Decode].text;
+  std::string& text = openSlot(report, Decode);  // "%d_%u"
+  appendDecimal(text, decode.context[0]);
   text.push_back('_');
   appendDecimal(text, uint32_t{upper + 5});
 }
@@ -48,8 +46,7 @@ void writeDecodeRow(Report& report, const DecodeResult& decode, bool several) {
   setNumber(report, Device, decode.device);
   setNumber(report, SubDev, decode.subdevice);
   setNumber(report, OBC, decode.obc);
-  const std::vector<int> numbers = efcNumbers(decode.hex);
-  if (!numbers.empty()) setSlot(report, EFC, efcText(numbers));
+  setEfc(report, decode.hex);
   setMisc(report, decode);
   if (several) setDecode(report, decode);
   writeRow(report);

@@ -82,7 +82,9 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   setSlotNumber(report, Once, code.once);
   setSlotNumber(report, Rept, code.repeat);
 
-  Decodes decodes;
+  Decodes unkept;
+  Decodes& decodes = memo != nullptr ? memo->found : unkept;
+  decodes.clear();
   decodes.reserve(2);  // most codes have one or two decodes
   if (memo == nullptr || !recallDecodes(*memo, code.data, kMaxDecodes, &decodes)) {
     std::unique_ptr<int32_t[]> own;

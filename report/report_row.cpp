@@ -12,10 +12,7 @@ namespace {
 constexpr Column kPerRowSlots[] = {Device, SubDev, OBC, EFC, Misc, Decode};
 
 void setSlotv(Report& report, Column column, const char* format, va_list args) {
-  Slot& slot = report.row.slots[column];
-  slot.text.clear();
-  appendFormattedV(slot.text, format, args);
-  slot.set = true;
+  appendFormattedV(openSlot(report, column), format, args);
 }
 
 }  // namespace
@@ -26,6 +23,13 @@ void setSlot(Report& report, Column column, std::string_view text) {
   slot.text.assign(text.data(), text.size());
 }
 
+std::string& openSlot(Report& report, Column column) {
+  Slot& slot = report.row.slots[column];
+  slot.set = true;
+  slot.text.clear();
+  return slot.text;
+}
+
 void setSlotf(Report& report, Column column, const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -34,10 +38,7 @@ void setSlotf(Report& report, Column column, const char* format, ...) {
 }
 
 void setSlotNumber(Report& report, Column column, long long value) {
-  Slot& slot = report.row.slots[column];
-  slot.text.clear();
-  appendDecimal(slot.text, value);
-  slot.set = true;
+  appendDecimal(openSlot(report, column), value);
 }
 
 void unsetSlot(Report& report, Column column) {

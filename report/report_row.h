@@ -56,6 +56,8 @@ struct Report {
 };
 
 void setSlot(Report& report, Column column, std::string_view text);
+// The slot set to the empty text, for the caller to append its text to.
+std::string& openSlot(Report& report, Column column);
 void setSlotf(Report& report, Column column, const char* format, ...) REMTAB_PRINTF(3, 4);
 // The slot set to `value` in decimal, as setSlotf(report, column, "%d", value) sets it.
 void setSlotNumber(Report& report, Column column, long long value);
