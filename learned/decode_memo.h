@@ -27,15 +27,23 @@ struct DecodeMemo {
     int32_t context[2], device, subdevice, obc, hex[4];
     uint32_t protocol, misc, error;  // indexes into texts
   };
-  struct Span {
-    uint32_t first, count;  // into decodes
+  struct Record {
+    uint32_t data;          // the image offset of the record's bursts
+    uint32_t first, count;  // its decodes
+    bool used;              // false: a free place of the table
   };
   size_t capacity = 0;
-  size_t bytes = 0;                            // what the records, decodes and texts take
-  std::unordered_map<uint32_t, Span> records;  // by the data offset of the record's bursts
+  size_t bytes = 0;  // what the records, decodes and texts take
+  // The records by their data offset, in a table with a place for each at least twice over
+  // (empty, or a power of two long; a record that cannot be at its place is at the next free
+  // one): one lookup reads one or two places, and the whole table is one allocation.
+  std::vector<Record> records;
+  size_t recordCount = 0;
   std::vector<Kept> decodes;
   std::deque<std::string> texts;                             // each text once, by index
   std::unordered_map<std::string_view, uint32_t> textIndex;  // views of the texts
+  // The protocol, misc and error texts kept last: the decodes of one device mostly share them.
+  uint32_t lastTexts[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
   // The Freq text of the last learned code, by its type and carrier words: most codes of a
   // file share a few carriers.
   uint32_t frequencyKey = UINT32_MAX;
@@ -50,7 +58,8 @@ struct DecodeMemo {
 bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room,
                    std::vector<DecodeResult>* out);
 
-// Keeps the `count` decodes of the record whose bursts begin at `data`, while there is room.
+// Keeps the `count` decodes of the record whose bursts begin at `data` (one not kept yet),
+// while there is room.
 void keepDecodes(DecodeMemo& memo, uint32_t data, const DecodeResult* decodes, int count);
 
 #endif  // LEARNED_DECODE_MEMO_H_
