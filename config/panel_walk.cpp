@@ -120,7 +120,7 @@ void walkActionList(WalkState& walk, uint32_t actionListPointer, std::string_vie
     writeErrorRow(report, "ERROR actionList Count mismatch %d,%d", count, again);
   }
   for (uint32_t i = 0; i < count && !walk.guard.stopped; ++i) {
-    if (count > 1) setSlotf(report, Sequence, "%u", i + 1);
+    if (count > 1) setSlotNumber(report, Sequence, i + 1);
     walkAction(walk, list + 2 + kActionSize * i);
   }
   unsetSlot(report, Sequence);

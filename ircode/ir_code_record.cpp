@@ -116,13 +116,17 @@ void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& re
   }
 }
 
+// The hex form: the four header words, then up to six data words, "%04X" each, space-separated.
 void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Report& report) {
-  setSlotf(report, Protocol, "%04X %04X %04X %04X", header.type, header.carrier, header.once,
-           header.repeat);
+  std::string& text = openSlot(report, Protocol);
+  for (const uint16_t word : {header.type, header.carrier, header.once, header.repeat}) {
+    if (!text.empty()) text.push_back(' ');
+    appendHex4(text, word);
+  }
   const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
-  std::string& text = report.row.slots[Protocol].text;
   for (uint32_t k = 0; k < words && k < kFallbackDataWords; ++k) {
-    appendFormatted(text, " %04X", be16At(image, header.data + 2 * k));
+    text.push_back(' ');
+    appendHex4(text, be16At(image, header.data + 2 * k));
   }
   writeRow(report);
 }

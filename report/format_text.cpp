@@ -227,6 +227,13 @@ void appendDecimal(std::string& out, long long value) {
   out.append(at, static_cast<size_t>(end - at));
 }
 
+void appendHex4(std::string& out, uint16_t value) {
+  const char* const digits = "0123456789ABCDEF";
+  const char text[4] = {digits[value >> 12], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
+                        digits[value & 15]};
+  out.append(text, sizeof text);
+}
+
 void appendFormatted(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -6,6 +6,7 @@
 #define REPORT_FORMAT_TEXT_H_
 
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 
 #if defined(__GNUC__)
@@ -20,6 +21,9 @@ void appendFormatted(std::string& out, const char* format, ...) REMTAB_PRINTF(2,
 
 // Appends `value` in decimal, as "%lld" writes it.
 void appendDecimal(std::string& out, long long value);
+
+// Appends `value` as four upper-case hexadecimal digits, as "%04X" writes it (the hex form).
+void appendHex4(std::string& out, uint16_t value);
 
 // The formatted text.
 std::string formatted(const char* format, ...) REMTAB_PRINTF(1, 2);

@@ -1,4 +1,4 @@
-// "%g" written directly must read exactly as the C library writes it.
+// "%g" and the hex form written directly must read exactly as the C library writes them.
 #include "report/format_text.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,19 @@ TEST(FormatText, GeneralFormMatchesPrintfOverManyValues) {
     ASSERT_EQ(formatted("%g", value), libraryG(value)) << value;
     const double rounded = std::round(value * 1e7) / 1e7;  // halves of the last digit
     ASSERT_EQ(formatted("%g", rounded), libraryG(rounded)) << rounded;
+  }
+}
+
+TEST(FormatText, HexFormMatchesPrintf) {
+  std::string text = "x";
+  appendHex4(text, 0xBEEF);
+  EXPECT_EQ(text, "xBEEF");
+  for (uint32_t value = 0; value <= 0xFFFF; ++value) {
+    char expected[8];
+    std::snprintf(expected, sizeof expected, "%04X", value);
+    std::string written;
+    appendHex4(written, static_cast<uint16_t>(value));
+    ASSERT_EQ(written, expected);
   }
 }
 

@@ -50,7 +50,10 @@ void appendValue(std::string& out, int column, const std::string& text) {
 
 void appendDurations(std::string& out, const char* key, const std::vector<int32_t>& us) {
   appendFormatted(out, ",\"%s\":[", key);
-  for (size_t i = 0; i < us.size(); ++i) appendFormatted(out, i == 0 ? "%d" : ",%d", us[i]);
+  for (size_t i = 0; i < us.size(); ++i) {
+    if (i > 0) out += ',';
+    appendDecimal(out, us[i]);
+  }
   out += ']';
 }
 
@@ -58,7 +61,8 @@ void appendDurations(std::string& out, const char* key, const std::vector<int32_
 void appendCode(std::string& out, const CodeRecord& code) {
   out += out.size() > 1 ? ",\"code\":\"" : "\"code\":\"";
   for (size_t i = 0; i < code.words.size(); ++i) {
-    appendFormatted(out, i == 0 ? "%04X" : " %04X", code.words[i]);
+    if (i > 0) out += ' ';
+    appendHex4(out, code.words[i]);
   }
   out += '"';
   if (!code.timed) return;
