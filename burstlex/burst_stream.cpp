@@ -18,12 +18,24 @@ BurstStream withDurations(const BurstStream& s, std::vector<double>* us) {
   return withDurationsIn(s, us->data());
 }
 
+namespace {
+
+// A loop the compiler turns into vector code: a negative stored duration reads as 0.
+void layNonNegative(const int32_t* durations, int count, double* laid) {
+  for (int i = 0; i < count; ++i) {
+    const int32_t d = durations[i];
+    laid[i] = static_cast<double>(d > 0 ? d : 0);
+  }
+}
+
+}  // namespace
+
 BurstStream withDurationsIn(const BurstStream& s, double* laid) {
   const int stored = 2 * codePairs(s);
   const int length = streamLength(s);
-  for (int i = 0; i < stored; ++i) laid[i] = std::max(s.durations[i], 0);
-  const int32_t* repeat = s.durations + 2 * s.once_pairs;  // the repeat part once more
-  for (int i = stored; i < length; ++i) laid[i] = std::max(repeat[i - stored], 0);
+  layNonNegative(s.durations, stored, laid);
+  layNonNegative(s.durations + 2 * s.once_pairs, length - stored,
+                 laid + stored);  // the repeat part once more
   BurstStream out = s;
   out.us = laid;
   return out;
