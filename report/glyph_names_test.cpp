@@ -42,20 +42,23 @@ TEST(GlyphNames, NamedPlainAndHexEntriesCoverTheTable) {
   EXPECT_EQ(hex, 147);
 }
 
-// Texts of every byte at every place, read eight bytes at a time where they are plain, expand
-// as each byte's entry does; a zero byte ends the text.
+// Texts of every length to 20 with every byte at every place, read a word at a time where they
+// are plain, expand as each byte's entry does; a zero byte ends the text.
 TEST(GlyphNames, EveryByteAtEveryPlaceExpandsAsItsEntry) {
   const GlyphNameTable& table = glyphNames();
-  for (int b = 0; b < 256; ++b) {
-    for (size_t place = 0; place < 20; ++place) {
-      std::string text = "Volume Up / Down " + std::string(3, 'x');
-      text[place] = static_cast<char>(b);
-      std::string expected;
-      for (const char c : text) {
-        if (c == '\0') break;
-        expected += table.text[static_cast<uint8_t>(c)];
+  const std::string plain = "Volume Up / Down xyz";
+  for (size_t length = 1; length <= plain.size(); ++length) {
+    for (int b = 0; b < 256; ++b) {
+      for (size_t place = 0; place < length; ++place) {
+        std::string text = plain.substr(0, length);
+        text[place] = static_cast<char>(b);
+        std::string expected;
+        for (const char c : text) {
+          if (c == '\0') break;
+          expected += table.text[static_cast<uint8_t>(c)];
+        }
+        ASSERT_EQ(expand(text), expected) << b << " at " << place << " of " << length;
       }
-      ASSERT_EQ(expand(text), expected) << b << " at " << place;
     }
   }
 }
