@@ -32,7 +32,7 @@ uint32_t decimalValue(const char* entry) {
 }
 
 void walkDevice(WalkState& walk, uint32_t device) {
-  setSlot(*walk.report, DevName, textAt(walk.image, device + kDeviceNamePointer));
+  appendTextAt(walk.image, device + kDeviceNamePointer, openSlot(*walk.report, DevName));
   uint32_t slot = device + kFirstKeySlot;
   for (const char* entry : kDeviceLayoutTable[walk.layoutVersion]) {
     if (entry[0] == '0') {

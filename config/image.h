@@ -49,4 +49,7 @@ inline uint32_t be32At(const ConfigImage& image, uint32_t offset) {
 // stored text ends it.
 std::string textAt(const ConfigImage& image, uint32_t offset);
 
+// The same text appended to `out`.
+void appendTextAt(const ConfigImage& image, uint32_t offset, std::string& out);
+
 #endif  // CONFIG_IMAGE_H_

@@ -32,7 +32,7 @@ void walkChildren(WalkState& walk, uint32_t firstEntry, uint32_t count) {
 }
 
 void walkPanel(WalkState& walk, uint32_t panel) {
-  setSlot(*walk.report, Panel, textAt(walk.image, panel + 4));
+  appendTextAt(walk.image, panel + 4, openSlot(*walk.report, Panel));
   const uint8_t count = byteAt(walk.image, panel + 8);
   const uint8_t again = byteAt(walk.image, panel + 9);
   if (count != again) {

@@ -134,7 +134,7 @@ void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Repo
 }  // namespace
 
 uint32_t interpretIrCode(const IrCodeSource& source, Report& report, uint32_t record) {
-  setSlot(report, Function, textAt(source.image, record + 2));
+  appendTextAt(source.image, record + 2, openSlot(report, Function));
   if (source.extensionWords) setUdb(source.image, record, report);
   const IrCodeHeader header = readHeader(source, record);
   uint32_t pairs = 0;

@@ -46,18 +46,22 @@ void addRecord(DecodeMemo& memo, const DecodeMemo::Record& record) {
 }
 
 // A text is looked up by a view of the caller's bytes and copied only when new; the deque
-// never moves the texts the views point into. `last` is the id this kind of text had last
-// time, compared first.
-uint32_t textId(DecodeMemo& memo, const char* text, uint32_t& last) {
+// never moves the texts the views point into. `last` is the text of this kind kept last,
+// compared first.
+uint32_t textId(DecodeMemo& memo, const char* text, DecodeMemo::LastText& last) {
   const std::string_view view(text);
-  if (last < memo.texts.size() && memo.texts[last] == view) return last;
+  if (last.id != UINT32_MAX && last.text == view) return last.id;
   const auto found = memo.textIndex.find(view);
-  if (found != memo.textIndex.end()) return last = found->second;
+  if (found != memo.textIndex.end()) {
+    last = {found->first, found->second};
+    return last.id;
+  }
   const auto id = static_cast<uint32_t>(memo.texts.size());
   memo.texts.emplace_back(view);
   memo.textIndex.emplace(memo.texts.back(), id);
   memo.bytes += kTextBytes + view.size();
-  return last = id;
+  last = {memo.texts.back(), id};
+  return id;
 }
 
 // The text cut to the buffer, terminated (a kept text holds no zero byte).

@@ -42,14 +42,21 @@ struct DecodeMemo {
   std::vector<Kept> decodes;
   std::deque<std::string> texts;                             // each text once, by index
   std::unordered_map<std::string_view, uint32_t> textIndex;  // views of the texts
-  // The protocol, misc and error texts kept last: the decodes of one device mostly share them.
-  uint32_t lastTexts[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
+  // The protocol, misc and error texts kept last, as views of the texts and their indexes: the
+  // decodes of one device mostly share them.
+  struct LastText {
+    std::string_view text;
+    uint32_t id = UINT32_MAX;
+  };
+  LastText lastTexts[3];
   // The Freq text of the last learned code, by its type and carrier words: most codes of a
   // file share a few carriers.
   uint32_t frequencyKey = UINT32_MAX;
   std::string frequencyText;
-  // Room for the durations and the decodes of the code being written, kept for the next code.
+  // Room for the durations, the decoder's attempts and the decodes of the code being written,
+  // kept for the next code.
   std::vector<int32_t> bursts;
+  DecodeResult attempt;
   std::vector<DecodeResult> found;
 };
 

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kMaxDecodes = 20;   // decodes collected for one code
 constexpr uint32_t kLeastPairs = 4;  // fewer burst pairs are never handed to the decoder
 
-// Up to twenty, each made as it is reached: a decode's record is some 400 bytes to set up.
+// Up to twenty, each copied from the attempt that found it.
 using Decodes = std::vector<DecodeResult>;
 
 struct LearnedBursts {
@@ -25,22 +25,17 @@ struct LearnedBursts {
   const int32_t* durations;
 };
 
-// Attempts until one reports no decode or twenty decodes are in. The first
-// attempt starts from context (0, 0); each later one from the context the
-// decoder left in the previous decode. A failed attempt is dropped whole.
-void collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, Decodes& decodes) {
-  while (decodes.size() < kMaxDecodes) {
-    DecodeResult& attempt = decodes.emplace_back();
-    if (decodes.size() > 1) {
-      const DecodeResult& previous = decodes[decodes.size() - 2];
-      attempt.context[0] = previous.context[0];
-      attempt.context[1] = previous.context[1];
-    }
-    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat, bursts.durations,
-                    attempt)) {
-      decodes.pop_back();
-      break;
-    }
+// Attempts until one reports no decode or twenty decodes are in, all in one attempt record
+// (some 400 bytes, set up once: the decoder library presets it before each attempt). The first
+// attempt starts from context (0, 0); each later one from the context the decoder left in the
+// previous decode. A failed attempt is dropped whole.
+void collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, DecodeResult& attempt,
+                    Decodes& decodes) {
+  attempt.context[0] = 0;
+  attempt.context[1] = 0;
+  while (decodes.size() < kMaxDecodes && decodeOnce(decoder, bursts.frequencyKhz, bursts.once,
+                                                    bursts.repeat, bursts.durations, attempt)) {
+    decodes.push_back(attempt);
   }
 }
 
@@ -91,7 +86,9 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
     int32_t* const durations = roomForBursts(memo, 2 * pairs, &own);
     readBurstDurations(image, code.data, 2 * pairs, period, durations);
     const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations};
-    collectDecodes(decoder, bursts, decodes);
+    std::unique_ptr<DecodeResult> ownAttempt;
+    if (memo == nullptr) ownAttempt = std::make_unique<DecodeResult>();
+    collectDecodes(decoder, bursts, memo != nullptr ? memo->attempt : *ownAttempt, decodes);
     if (memo != nullptr) {
       keepDecodes(*memo, code.data, decodes.data(), static_cast<int>(decodes.size()));
     }
