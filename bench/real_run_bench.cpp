@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "bench/real_config.h"
@@ -110,11 +110,24 @@ void BM_ReadFileWriteReport(benchmark::State& state) {
 }
 
 // Runs whose decodes cost next to nothing: every call of the decoder is answered from a record
-// of what the real decoder answered to the same call (the same durations, counts, carrier and
-// context), made by one run beforehand. Such a run writes the same report as a whole run, so
-// it shows what reading the file, walking it, reading the durations and writing the rows cost
-// apart from decoding.
+// of what the real decoder answered to the same call, made by one run beforehand. The walk
+// makes its calls in the same order every time, so the k-th call gets the k-th answer, once
+// its counts, carrier, context and end durations are found to be those recorded (a cheap
+// check, so that the record costs the run next to nothing itself). Such a run writes the same
+// report as a whole run, so it shows what reading the file, walking it, reading the durations
+// and writing the rows cost apart from decoding.
+struct RecordedCall {
+  int32_t context[2] = {0, 0};
+  int32_t frequency_hz = 0, once_pairs = 0, repeat_pairs = 0;
+  int32_t first = 0, last = 0;  // the first and last durations
+
+  bool operator==(const RecordedCall& other) const {
+    return std::memcmp(this, &other, sizeof other) == 0;
+  }
+};
+
 struct RecordedAnswer {
+  RecordedCall call;
   int status = 0;
   int32_t context[2] = {0, 0};
   int32_t numbers[4] = {0, 0, 0, 0};
@@ -126,7 +139,9 @@ struct RecordedAnswer {
 struct DecodeRecord {
   DecoderLibrary real;
   bool recording = true;
-  std::unordered_map<uint64_t, RecordedAnswer> answers;
+  std::vector<RecordedAnswer> answers;
+  size_t next = 0;       // the answer to the next call
+  bool strayed = false;  // a call was not the one recorded at its place
 };
 
 DecodeRecord& decodeRecord() {
@@ -134,18 +149,20 @@ DecodeRecord& decodeRecord() {
   return record;
 }
 
-uint64_t callKey(const int32_t* context, const int32_t* durations, int32_t frequency_hz,
-                 int32_t once_pairs, int32_t repeat_pairs) {
-  uint64_t key = 1469598103934665603ull;
-  auto mix = [&key](uint32_t word) { key = (key ^ word) * 1099511628211ull; };
-  mix(static_cast<uint32_t>(context[0]));
-  mix(static_cast<uint32_t>(context[1]));
-  mix(static_cast<uint32_t>(frequency_hz));
-  mix(static_cast<uint32_t>(once_pairs));
-  mix(static_cast<uint32_t>(repeat_pairs));
+RecordedCall callOf(const int32_t* context, const int32_t* durations, int32_t frequency_hz,
+                    int32_t once_pairs, int32_t repeat_pairs) {
+  RecordedCall call;
+  call.context[0] = context[0];
+  call.context[1] = context[1];
+  call.frequency_hz = frequency_hz;
+  call.once_pairs = once_pairs;
+  call.repeat_pairs = repeat_pairs;
   const int64_t words = 2 * (static_cast<int64_t>(once_pairs) + repeat_pairs);
-  for (int64_t i = 0; i < words; ++i) mix(static_cast<uint32_t>(durations[i]));
-  return key;
+  if (words > 0) {
+    call.first = durations[0];
+    call.last = durations[words - 1];
+  }
+  return call;
 }
 
 extern "C" int recordedDecoder(int32_t* context, const int32_t* durations, int32_t frequency_hz,
@@ -153,9 +170,10 @@ extern "C" int recordedDecoder(int32_t* context, const int32_t* durations, int32
                                int32_t* device, int32_t* subdevice, int32_t* obc, int32_t* hex,
                                char* misc, char* error) {
   DecodeRecord& record = decodeRecord();
-  const uint64_t key = callKey(context, durations, frequency_hz, once_pairs, repeat_pairs);
+  const RecordedCall call = callOf(context, durations, frequency_hz, once_pairs, repeat_pairs);
   if (record.recording) {
-    RecordedAnswer& answer = record.answers[key];
+    RecordedAnswer& answer = record.answers.emplace_back();
+    answer.call = call;
     answer.status = record.real.decode(context, durations, frequency_hz, once_pairs, repeat_pairs,
                                        protocol, device, subdevice, obc, hex, misc, error);
     std::memcpy(answer.context, context, sizeof answer.context);
@@ -168,7 +186,11 @@ extern "C" int recordedDecoder(int32_t* context, const int32_t* durations, int32
     std::memcpy(answer.error, error, sizeof answer.error);
     return answer.status;
   }
-  const RecordedAnswer& answer = record.answers.at(key);
+  if (record.next >= record.answers.size() || !(record.answers[record.next].call == call)) {
+    record.strayed = true;
+    return 0;
+  }
+  const RecordedAnswer& answer = record.answers[record.next++];
   std::memcpy(context, answer.context, sizeof answer.context);
   *device = answer.numbers[0];
   *subdevice = answer.numbers[1];
@@ -194,17 +216,20 @@ std::string reportOf(const RunFiles& files) {
 bool runWithRecordedDecodes(const RunFiles& files) {
   std::FILE* in = std::fopen(files.config.c_str(), "rb");
   if (in == nullptr) return false;
-  const int64_t length = fileLength(in);
-  std::vector<uint8_t> bytes(static_cast<size_t>(length));
-  const bool read = std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+  const auto length = static_cast<size_t>(fileLength(in));
+  const std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);  // not cleared, as the tool's
+  const bool read = std::fread(bytes.get(), 1, length, in) == length;
   std::fclose(in);
   std::FILE* out = std::fopen(files.report.c_str(), "w");
   if (out == nullptr) return false;
-  const ConfigImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
-  DecoderLibrary decoder = decodeRecord().real;
+  const ConfigImage image{bytes.get(), static_cast<uint32_t>(length)};
+  DecodeRecord& record = decodeRecord();
+  DecoderLibrary decoder = record.real;
   decoder.decode = recordedDecoder;
+  record.next = 0;
   const bool written = writeOutput(image, decoder, OutputFormat::kReport, out, nullptr);
-  return std::fclose(out) == 0 && written && read;
+  return std::fclose(out) == 0 && written && read && !record.strayed &&
+         (record.recording || record.next == record.answers.size());
 }
 
 void BM_RunWithRecordedDecodes(benchmark::State& state) {

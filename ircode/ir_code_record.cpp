@@ -118,16 +118,18 @@ void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& re
 
 // The hex form: the four header words, then up to six data words, "%04X" each, space-separated.
 void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Report& report) {
-  std::string& text = openSlot(report, Protocol);
+  char text[5 * (4 + kFallbackDataWords)];
+  char* end = text;
   for (const uint16_t word : {header.type, header.carrier, header.once, header.repeat}) {
-    if (!text.empty()) text.push_back(' ');
-    appendHex4(text, word);
+    end = writeHex4(end, word);
+    *end++ = ' ';
   }
   const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
   for (uint32_t k = 0; k < words && k < kFallbackDataWords; ++k) {
-    text.push_back(' ');
-    appendHex4(text, be16At(image, header.data + 2 * k));
+    end = writeHex4(end, be16At(image, header.data + 2 * k));
+    *end++ = ' ';
   }
+  setSlot(report, Protocol, std::string_view(text, static_cast<size_t>(end - text) - 1));
   writeRow(report);
 }
 

@@ -228,10 +228,17 @@ void appendDecimal(std::string& out, long long value) {
 }
 
 void appendHex4(std::string& out, uint16_t value) {
+  char text[4];
+  out.append(text, static_cast<size_t>(writeHex4(text, value) - text));
+}
+
+char* writeHex4(char* out, uint16_t value) {
   const char* const digits = "0123456789ABCDEF";
-  const char text[4] = {digits[value >> 12], digits[(value >> 8) & 15], digits[(value >> 4) & 15],
-                        digits[value & 15]};
-  out.append(text, sizeof text);
+  out[0] = digits[value >> 12];
+  out[1] = digits[(value >> 8) & 15];
+  out[2] = digits[(value >> 4) & 15];
+  out[3] = digits[value & 15];
+  return out + 4;
 }
 
 void appendFormatted(std::string& out, const char* format, ...) {

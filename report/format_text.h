@@ -25,6 +25,9 @@ void appendDecimal(std::string& out, long long value);
 // Appends `value` as four upper-case hexadecimal digits, as "%04X" writes it (the hex form).
 void appendHex4(std::string& out, uint16_t value);
 
+// The same four digits written at `out`; answers their end.
+char* writeHex4(char* out, uint16_t value);
+
 // The formatted text.
 std::string formatted(const char* format, ...) REMTAB_PRINTF(1, 2);
 
