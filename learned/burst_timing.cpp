@@ -9,6 +9,12 @@ double carrierFrequencyKhz(uint16_t type, double periodUs) {
   return type == kLearnedWithoutCarrier ? 0.0 : 1000.0 / periodUs;
 }
 
+// Where the loader picks a function's variant for the processor it runs on (ELF on x86-64),
+// the durations are also compiled for AVX2, which converts and multiplies four at a time
+// instead of two; the results are the same on either.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void readBurstDurations(const ConfigImage& image, uint32_t data, uint32_t count, double periodUs,
                         int32_t* out) {
   // 0xFFFF * 0xFFFF * 0.241246 stays below 2^31: every duration fits.

@@ -36,6 +36,25 @@ TEST(BurstTiming, DurationsReadAsBoundedWords) {
   EXPECT_EQ(burstDurations(image, 10, 1, period)[0], 1036112059);
 }
 
+// Every 16-bit word at carriers from the shortest to the longest period, as many at a time as
+// the processor converts: each duration is its word times the period, truncated.
+TEST(BurstTiming, EveryWordAtEveryScaleOfCarrier) {
+  std::vector<uint8_t> bytes;
+  for (uint32_t word = 0; word <= 0xFFFF; ++word) {
+    bytes.push_back(static_cast<uint8_t>(word >> 8));
+    bytes.push_back(static_cast<uint8_t>(word));
+  }
+  const ConfigImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
+  for (const int carrier : {1, 3, 0x6D, 0x73, 0x1234, 0x8001, 0xFFFF}) {
+    const double period = carrierPeriodUs(static_cast<uint16_t>(carrier));
+    const std::vector<int32_t> durations = burstDurations(image, 0, 0x10000, period);
+    for (uint32_t word = 0; word <= 0xFFFF; ++word) {
+      const volatile double product = word * period;  // one word at a time
+      ASSERT_EQ(durations[word], static_cast<int32_t>(product)) << carrier << " " << word;
+    }
+  }
+}
+
 // The Freq column of every carrier word reads as "%g" of the C library has it.
 TEST(BurstTiming, EveryCarrierFrequencyFormatsAsPrintf) {
   char expected[64];
