@@ -73,14 +73,14 @@ void copyText(char (&to)[128], const std::string& from) {
 
 }  // namespace
 
-bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room,
-                   std::vector<DecodeResult>* out) {
+bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room, DecodeResult* out,
+                   size_t* count) {
   const DecodeMemo::Record* record = findRecord(memo, data);
   if (record == nullptr) return false;
-  const size_t count = record->count < room ? record->count : room;
-  for (size_t i = 0; i < count; ++i) {
+  *count = record->count < room ? record->count : room;
+  for (size_t i = 0; i < *count; ++i) {
     const DecodeMemo::Kept& kept = memo.decodes[record->first + i];
-    DecodeResult& result = out->emplace_back();
+    DecodeResult& result = out[i];
     result.context[0] = kept.context[0];
     result.context[1] = kept.context[1];
     result.device = kept.device;

@@ -53,17 +53,16 @@ struct DecodeMemo {
   // file share a few carriers.
   uint32_t frequencyKey = UINT32_MAX;
   std::string frequencyText;
-  // Room for the durations, the decoder's attempts and the decodes of the code being written,
-  // kept for the next code.
+  // Room for the durations and the decodes of the code being written, kept for the next code.
   std::vector<int32_t> bursts;
-  DecodeResult attempt;
   std::vector<DecodeResult> found;
 };
 
-// Appends the decodes kept for the record whose bursts begin at `data` to `out`, at most
-// `room` of them; false when the record has not been kept in this walk.
-bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room,
-                   std::vector<DecodeResult>* out);
+// Writes the decodes kept for the record whose bursts begin at `data` to `out`, at most `room`
+// of them, and sets `count` to their number; false when the record has not been kept in this
+// walk.
+bool recallDecodes(const DecodeMemo& memo, uint32_t data, size_t room, DecodeResult* out,
+                   size_t* count);
 
 // Keeps the `count` decodes of the record whose bursts begin at `data` (one not kept yet),
 // while there is room.

@@ -27,10 +27,11 @@ std::string textOf(const DecodeResult& d) {
 }
 
 std::vector<std::string> recalled(const DecodeMemo& memo, uint32_t data, size_t room = 20) {
-  std::vector<DecodeResult> out;
+  std::vector<DecodeResult> out(room);
+  size_t count = 0;
+  if (!recallDecodes(memo, data, room, out.data(), &count)) return {"not kept"};
   std::vector<std::string> texts;
-  if (!recallDecodes(memo, data, room, &out)) return {"not kept"};
-  for (const DecodeResult& d : out) texts.push_back(textOf(d));
+  for (size_t i = 0; i < count; ++i) texts.push_back(textOf(out[i]));
   return texts;
 }
 

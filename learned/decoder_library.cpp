@@ -1,6 +1,8 @@
 // The decoder library: loading it and calling its entry point.
 #include "learned/decoder_library.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 DecoderLibrary loadDecoderLibrary() {
@@ -25,7 +27,11 @@ bool decodeOnce(BurstlexEntry entry, double frequencyKhz, int32_t once, int32_t 
                 const int32_t* durations, DecodeResult& result) {
   result.device = result.subdevice = result.obc = -1;
   for (int32_t& value : result.hex) value = -1;
-  result.protocol[0] = result.misc[0] = result.error[0] = '\0';
+  // Every byte cleared, as in a new record: a decoder that leaves a text without its
+  // terminator gets the same text from a record used before.
+  std::memset(result.protocol, 0, sizeof result.protocol);
+  std::memset(result.misc, 0, sizeof result.misc);
+  std::memset(result.error, 0, sizeof result.error);
   const auto frequencyHz = static_cast<int32_t>(frequencyKhz * 1000.0);
   entry(result.context, durations, frequencyHz, once, repeat, result.protocol, &result.device,
         &result.subdevice, &result.obc, result.hex, result.misc, result.error);

@@ -22,9 +22,9 @@ BurstlexEntry loadDecoder();
 // it still decodes, and predefined codes then carry no rendered form.
 DecoderLibrary loadDecoderLibrary();
 
-// One attempt: presets `result` (all but the context), calls the entry point
-// with the frequency in Hz (kHz * 1000, truncated), terminates each text buffer
-// at its last byte, and answers whether `protocol` holds a decode.
+// One attempt: presets `result` (all but the context; each text buffer cleared whole),
+// calls the entry point with the frequency in Hz (kHz * 1000, truncated), terminates each
+// text buffer at its last byte, and answers whether `protocol` holds a decode.
 bool decodeOnce(BurstlexEntry entry, double frequencyKhz, int32_t once, int32_t repeat,
                 const int32_t* durations, DecodeResult& result);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "learned/testing/in_process_decoder.h"
 
@@ -37,6 +38,27 @@ TEST(DecoderLibrary, PresetsAllButTheContext) {
   EXPECT_EQ(call.once, 3);
   EXPECT_EQ(call.repeat, 1);
   EXPECT_EQ(call.durations, std::vector<int32_t>(kDurations, kDurations + 8));
+}
+
+// A decoder that writes its texts without their terminators: a used record reads as a new one.
+extern "C" int unterminatedTexts(int32_t*, const int32_t*, int32_t, int32_t, int32_t,
+                                 char* protocol, int32_t*, int32_t*, int32_t*, int32_t*, char* misc,
+                                 char* error) {
+  std::memcpy(protocol, "AB", 2);
+  std::memcpy(misc, "m", 1);
+  std::memset(error, 'e', 128);
+  return 1;
+}
+
+TEST(DecoderLibrary, UsedRecordGivesTheTextsOfANewOne) {
+  DecodeResult used = usedRecord();
+  DecodeResult fresh;
+  EXPECT_TRUE(decodeOnce(unterminatedTexts, 38.0289, 4, 0, kDurations, used));
+  EXPECT_TRUE(decodeOnce(unterminatedTexts, 38.0289, 4, 0, kDurations, fresh));
+  EXPECT_STREQ(used.protocol, "AB");
+  EXPECT_STREQ(used.misc, "m");
+  EXPECT_EQ(std::string(used.error), std::string(127, 'e'));
+  EXPECT_EQ(std::memcmp(&used.protocol, &fresh.protocol, 3 * sizeof used.protocol), 0);
 }
 
 TEST(DecoderLibrary, FrequencyInHzTruncated) {

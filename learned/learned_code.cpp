@@ -4,7 +4,6 @@
 #include "learned/learned_code.h"
 
 #include <memory>
-#include <vector>
 
 #include "learned/burst_timing.h"
 #include "learned/decode_memo.h"
@@ -16,27 +15,40 @@ namespace {
 constexpr size_t kMaxDecodes = 20;   // decodes collected for one code
 constexpr uint32_t kLeastPairs = 4;  // fewer burst pairs are never handed to the decoder
 
-// Up to twenty, each copied from the attempt that found it.
-using Decodes = std::vector<DecodeResult>;
-
 struct LearnedBursts {
   double frequencyKhz;
   int32_t once, repeat;
   const int32_t* durations;
 };
 
-// Attempts until one reports no decode or twenty decodes are in, all in one attempt record
-// (some 400 bytes, set up once: the decoder library presets it before each attempt). The first
-// attempt starts from context (0, 0); each later one from the context the decoder left in the
-// previous decode. A failed attempt is dropped whole.
-void collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, DecodeResult& attempt,
-                    Decodes& decodes) {
-  attempt.context[0] = 0;
-  attempt.context[1] = 0;
-  while (decodes.size() < kMaxDecodes && decodeOnce(decoder, bursts.frequencyKhz, bursts.once,
-                                                    bursts.repeat, bursts.durations, attempt)) {
-    decodes.push_back(attempt);
+// Attempts until one reports no decode or twenty decodes are in, each in its own record of
+// `decodes` (the decoder library presets it); answers the number of decodes. The first attempt
+// starts from context (0, 0); each later one from the context the decoder left in the previous
+// decode. A failed attempt is dropped whole.
+size_t collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, DecodeResult* decodes) {
+  size_t count = 0;
+  while (count < kMaxDecodes) {
+    DecodeResult& attempt = decodes[count];
+    attempt.context[0] = count > 0 ? decodes[count - 1].context[0] : 0;
+    attempt.context[1] = count > 0 ? decodes[count - 1].context[1] : 0;
+    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat, bursts.durations,
+                    attempt)) {
+      break;
+    }
+    ++count;
   }
+  return count;
+}
+
+// Room for the twenty decodes of a code: the memo's, set up once (each record is some 400
+// bytes), or else `own`.
+DecodeResult* roomForDecodes(DecodeMemo* memo, std::unique_ptr<DecodeResult[]>* own) {
+  if (memo == nullptr) {
+    own->reset(new DecodeResult[kMaxDecodes]);
+    return own->get();
+  }
+  if (memo->found.size() < kMaxDecodes) memo->found.resize(kMaxDecodes);
+  return memo->found.data();
 }
 
 // Room for `count` durations: the memo's, grown as needed, or else `own`. Every duration is
@@ -77,23 +89,18 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   setSlotNumber(report, Once, code.once);
   setSlotNumber(report, Rept, code.repeat);
 
-  Decodes unkept;
-  Decodes& decodes = memo != nullptr ? memo->found : unkept;
-  decodes.clear();
-  decodes.reserve(2);  // most codes have one or two decodes
-  if (memo == nullptr || !recallDecodes(*memo, code.data, kMaxDecodes, &decodes)) {
+  std::unique_ptr<DecodeResult[]> ownDecodes;
+  DecodeResult* const decodes = roomForDecodes(memo, &ownDecodes);
+  size_t count = 0;
+  if (memo == nullptr || !recallDecodes(*memo, code.data, kMaxDecodes, decodes, &count)) {
     std::unique_ptr<int32_t[]> own;
     int32_t* const durations = roomForBursts(memo, 2 * pairs, &own);
     readBurstDurations(image, code.data, 2 * pairs, period, durations);
     const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations};
-    std::unique_ptr<DecodeResult> ownAttempt;
-    if (memo == nullptr) ownAttempt = std::make_unique<DecodeResult>();
-    collectDecodes(decoder, bursts, memo != nullptr ? memo->attempt : *ownAttempt, decodes);
-    if (memo != nullptr) {
-      keepDecodes(*memo, code.data, decodes.data(), static_cast<int>(decodes.size()));
-    }
+    count = collectDecodes(decoder, bursts, decodes);
+    if (memo != nullptr) keepDecodes(*memo, code.data, decodes, static_cast<int>(count));
   }
-  for (const DecodeResult& decode : decodes) writeDecodeRow(report, decode, decodes.size() > 1);
+  for (size_t i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
 
   unsetSlot(report, Freq);
   unsetSlot(report, Once);
