@@ -40,7 +40,7 @@ void walkDevice(WalkState& walk, uint32_t device) {
       return;
     }
     if (entry[0] >= '1' && entry[0] <= '9') {
-      walkActionList(walk, slot, textAt(walk.image, device + decimalValue(entry)));
+      walkNamedActionList(walk, slot, device + decimalValue(entry));
     } else {
       walkActionList(walk, slot, entry);
     }

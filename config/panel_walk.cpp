@@ -42,6 +42,22 @@ void walkPanel(WalkState& walk, uint32_t panel) {
   walkChildren(walk, panel + 10, count);
 }
 
+// The actions of the list at `list`, Key set; Key is unset afterwards.
+void walkActions(WalkState& walk, uint32_t list) {
+  Report& report = *walk.report;
+  const uint8_t count = byteAt(walk.image, list);
+  const uint8_t again = byteAt(walk.image, list + 1);
+  if (count != again) {
+    writeErrorRow(report, "ERROR actionList Count mismatch %d,%d", count, again);
+  }
+  for (uint32_t i = 0; i < count && !walk.guard.stopped; ++i) {
+    if (count > 1) setSlotNumber(report, Sequence, i + 1);
+    walkAction(walk, list + 2 + kActionSize * i);
+  }
+  unsetSlot(report, Sequence);
+  unsetSlot(report, Key);
+}
+
 bool onFramePath(const WalkState& walk, uint32_t frame) {
   const std::vector<uint32_t>& path = walk.guard.framePath;
   return std::find(path.begin(), path.end(), frame) != path.end();
@@ -106,25 +122,21 @@ void walkFrame(WalkState& walk, uint32_t framePointer) {
 void walkButton(WalkState& walk, uint32_t buttonPointer) {
   const uint32_t button = be32At(walk.image, buttonPointer);
   if (button == 0) return;
-  walkActionList(walk, button + 4, textAt(walk.image, button + 8));
+  walkNamedActionList(walk, button + 4, button + 8);
 }
 
 void walkActionList(WalkState& walk, uint32_t actionListPointer, std::string_view keyName) {
   const uint32_t list = be32At(walk.image, actionListPointer);
   if (list == 0) return;
-  Report& report = *walk.report;
-  setSlot(report, Key, keyName);
-  const uint8_t count = byteAt(walk.image, list);
-  const uint8_t again = byteAt(walk.image, list + 1);
-  if (count != again) {
-    writeErrorRow(report, "ERROR actionList Count mismatch %d,%d", count, again);
-  }
-  for (uint32_t i = 0; i < count && !walk.guard.stopped; ++i) {
-    if (count > 1) setSlotNumber(report, Sequence, i + 1);
-    walkAction(walk, list + 2 + kActionSize * i);
-  }
-  unsetSlot(report, Sequence);
-  unsetSlot(report, Key);
+  setSlot(*walk.report, Key, keyName);
+  walkActions(walk, list);
+}
+
+void walkNamedActionList(WalkState& walk, uint32_t actionListPointer, uint32_t keyNamePointer) {
+  const uint32_t list = be32At(walk.image, actionListPointer);
+  if (list == 0) return;
+  appendTextAt(walk.image, keyNamePointer, openSlot(*walk.report, Key));
+  walkActions(walk, list);
 }
 
 void walkAction(WalkState& walk, uint32_t action) {

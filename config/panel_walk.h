@@ -13,6 +13,8 @@ void walkPanelChild(WalkState& walk, uint32_t childEntry);
 void walkFrame(WalkState& walk, uint32_t framePointer);
 void walkButton(WalkState& walk, uint32_t buttonPointer);
 void walkActionList(WalkState& walk, uint32_t actionListPointer, std::string_view keyName);
+// The same with the key name read from the text pointer at `keyNamePointer` straight into Key.
+void walkNamedActionList(WalkState& walk, uint32_t actionListPointer, uint32_t keyNamePointer);
 void walkAction(WalkState& walk, uint32_t action);
 
 #endif  // CONFIG_PANEL_WALK_H_
