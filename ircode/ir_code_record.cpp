@@ -58,19 +58,34 @@ void fillCodeRecord(const ConfigImage& image, const IrCodeHeader& header, Report
   CodeRecord& code = report.code;
   code.present = true;
   ++code.serial;
-  code.words = {header.type, header.carrier, header.once, header.repeat};
   const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
-  for (uint32_t k = 0; k < words; ++k) code.words.push_back(be16At(image, header.data + 2 * k));
+  code.words.resize(4 + size_t{words});
+  code.words[0] = header.type;
+  code.words[1] = header.carrier;
+  code.words[2] = header.once;
+  code.words[3] = header.repeat;
+  if (holds(image, header.data, 2 * words)) {  // all inside the file: no check for each word
+    const uint8_t* word = image.bytes + header.data;
+    for (uint32_t k = 0; k < words; ++k, word += 2) {
+      code.words[4 + k] = static_cast<uint16_t>((word[0] << 8) | word[1]);
+    }
+  } else {
+    for (uint32_t k = 0; k < words; ++k) code.words[4 + k] = be16At(image, header.data + 2 * k);
+  }
   code.timed = (header.type == kLearnedWithCarrier || header.type == kLearnedWithoutCarrier) &&
                learnedTiming(image, header.type, header.carrier, header.once, header.repeat,
                              header.data, &code.timing);
 }
 
+// Emptied, its vectors kept for the next record.
 void clearCodeRecord(Report& report) {
-  report.code.present = false;
-  report.code.timed = false;
-  report.code.words.clear();
-  report.code.timing = CodeTiming{};
+  CodeRecord& code = report.code;
+  code.present = false;
+  code.timed = false;
+  code.words.clear();
+  code.timing.frequencyHz = 0;
+  code.timing.once.clear();
+  code.timing.repeat.clear();
 }
 
 void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& report) {

@@ -48,7 +48,10 @@ bool learnedTiming(const ConfigImage& image, uint16_t type, uint16_t carrier, ui
   if (carrier == 0) return false;
   const double period = carrierPeriodUs(carrier);
   timing->frequencyHz = static_cast<int32_t>(carrierFrequencyKhz(type, period) * 1000.0);
-  timing->once = burstDurations(image, data, 2 * uint32_t{once}, period);
-  timing->repeat = burstDurations(image, data + 4 * uint32_t{once}, 2 * uint32_t{repeat}, period);
+  timing->once.resize(2 * size_t{once});
+  timing->repeat.resize(2 * size_t{repeat});
+  readBurstDurations(image, data, 2 * uint32_t{once}, period, timing->once.data());
+  readBurstDurations(image, data + 4 * uint32_t{once}, 2 * uint32_t{repeat}, period,
+                     timing->repeat.data());
   return true;
 }

@@ -1,6 +1,7 @@
 // Formatting texts for report slots.
 #include "report/format_text.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -187,6 +188,37 @@ void appendSimple(std::string& out, const char* format, va_list args) {
   }
 }
 
+// "00" to "99": the digits of a number are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The digits of `value` in decimal, with its sign, written to end at `end` (at most 20
+// characters); answers where they begin.
+char* writeDigitsBefore(char* end, long long value) {
+  char* at = end;
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  while (magnitude >= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[static_cast<size_t>(2 * (magnitude % 100))], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[static_cast<size_t>(2 * magnitude)], 2);
+  } else {
+    *--at = static_cast<char>('0' + magnitude);
+  }
+  if (value < 0) *--at = '-';
+  return at;
+}
+
 void appendThroughLibrary(std::string& out, const char* format, va_list args) {
   char small[256];
   va_list again;
@@ -216,15 +248,22 @@ void appendFormattedV(std::string& out, const char* format, va_list args) {
 void appendDecimal(std::string& out, long long value) {
   char digits[24];
   char* const end = digits + sizeof digits;
-  char* at = end;
-  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  do {
-    *--at = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--at = '-';
-  out.append(at, static_cast<size_t>(end - at));
+  const char* start = writeDigitsBefore(end, value);
+  out.append(start, static_cast<size_t>(end - start));
+}
+
+char* writeDecimal(char* out, long long value, int width) {
+  char digits[24];
+  char* const end = digits + sizeof digits;
+  const char* start = writeDigitsBefore(end, value);
+  const auto length = static_cast<size_t>(end - start);
+  if (width > 0 && static_cast<size_t>(width) > length) {
+    const size_t pad = static_cast<size_t>(width) - length;
+    std::memset(out, ' ', pad);
+    out += pad;
+  }
+  std::memcpy(out, start, length);
+  return out + length;
 }
 
 void appendHex4(std::string& out, uint16_t value) {

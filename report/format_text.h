@@ -22,6 +22,10 @@ void appendFormatted(std::string& out, const char* format, ...) REMTAB_PRINTF(2,
 // Appends `value` in decimal, as "%lld" writes it.
 void appendDecimal(std::string& out, long long value);
 
+// The same written at `out`, blank-padded in front to at least `width` characters, as
+// "%*lld" writes it (room for 20 characters or `width`, whichever is more); answers the end.
+char* writeDecimal(char* out, long long value, int width = 0);
+
 // Appends `value` as four upper-case hexadecimal digits, as "%04X" writes it (the hex form).
 void appendHex4(std::string& out, uint16_t value);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,41 @@ TEST(FormatText, GeneralFormMatchesPrintfOverManyValues) {
     ASSERT_EQ(formatted("%g", value), libraryG(value)) << value;
     const double rounded = std::round(value * 1e7) / 1e7;  // halves of the last digit
     ASSERT_EQ(formatted("%g", rounded), libraryG(rounded)) << rounded;
+  }
+}
+
+TEST(FormatText, PaddedDecimalMatchesPrintf) {
+  for (const long long value :
+       {0ll, 7ll, -1ll, 999999ll, 1000000ll, -999999ll, 9999999ll, 10000000ll, -10000000ll,
+        2147483647ll, -2147483648ll, 9223372036854775807ll, -9223372036854775807ll - 1}) {
+    for (int width = 0; width <= 22; ++width) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%*lld", width, value);
+      char written[64];
+      const char* end = writeDecimal(written, value, width);
+      ASSERT_EQ(std::string(written, static_cast<size_t>(end - written)), expected)
+          << value << " in " << width;
+    }
+  }
+}
+
+// Written two digits at a time: every value to a few hundred thousand, and either side of each
+// power of ten.
+TEST(FormatText, DecimalMatchesPrintfOverManyValues) {
+  std::vector<long long> values;
+  for (long long value = -200000; value <= 200000; ++value) values.push_back(value);
+  for (long long power = 10; power <= 1000000000000000000ll; power *= 10) {
+    for (const long long near : {power - 1, power, power + 1}) {
+      values.push_back(near);
+      values.push_back(-near);
+    }
+  }
+  for (const long long value : values) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%lld", value);
+    std::string written;
+    appendDecimal(written, value);
+    ASSERT_EQ(written, expected);
   }
 }
 

@@ -1,7 +1,9 @@
 // One JSON object per row.
 #include "report/json_row.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "report/format_text.h"
 #include "report/json_text.h"
@@ -14,7 +16,7 @@ constexpr const char* kColumnNames[kColumnCount] = {
     "Sequence", "Key",    "Panel",  "DevName", "Top", "Freq", "Once",   "Rept",
 };
 
-// Room for a usual row with a code of some hundred words, reserved at once.
+// Room for the columns of a usual row, reserved at once.
 constexpr size_t kLineRoom = 1024;
 
 enum class Kind { kText, kInteger, kNumber };
@@ -48,27 +50,43 @@ void appendValue(std::string& out, int column, const std::string& text) {
   }
 }
 
-void appendDurations(std::string& out, const char* key, const std::vector<int32_t>& us) {
-  appendFormatted(out, ",\"%s\":[", key);
-  for (size_t i = 0; i < us.size(); ++i) {
-    if (i > 0) out += ',';
-    appendDecimal(out, us[i]);
-  }
-  out += ']';
+// Writes `text` at `out`; answers the end.
+char* writeText(char* out, const char* text) {
+  const size_t length = std::strlen(text);
+  std::memcpy(out, text, length);
+  return out + length;
 }
 
-// `out` holds "{" and the columns so far.
-void appendCode(std::string& out, const CodeRecord& code) {
-  out += out.size() > 1 ? ",\"code\":\"" : "\"code\":\"";
-  for (size_t i = 0; i < code.words.size(); ++i) {
-    if (i > 0) out += ' ';
-    appendHex4(out, code.words[i]);
+char* writeDurations(char* out, const char* key, const std::vector<int32_t>& us) {
+  out = writeText(out, key);
+  for (size_t i = 0; i < us.size(); ++i) {
+    if (i > 0) *out++ = ',';
+    out = writeDecimal(out, us[i]);
   }
-  out += '"';
-  if (!code.timed) return;
-  appendFormatted(out, ",\"frequency\":%d", code.timing.frequencyHz);
-  appendDurations(out, "once", code.timing.once);
-  appendDurations(out, "repeat", code.timing.repeat);
+  *out++ = ']';
+  return out;
+}
+
+// The code whole, written straight into the output (its words and durations are most of a
+// line); `afterColumns`: columns came before it.
+void writeCode(ReportSink& sink, const CodeRecord& code, bool afterColumns) {
+  constexpr size_t kWordChars = 5, kDurationChars = 12, kNamesAndFrequency = 64;
+  const size_t durations = code.timed ? code.timing.once.size() + code.timing.repeat.size() : 0;
+  char* out = reserveRoom(
+      sink, kNamesAndFrequency + kWordChars * code.words.size() + kDurationChars * durations);
+  out = writeText(out, afterColumns ? ",\"code\":\"" : "\"code\":\"");
+  for (size_t i = 0; i < code.words.size(); ++i) {
+    if (i > 0) *out++ = ' ';
+    out = writeHex4(out, code.words[i]);
+  }
+  *out++ = '"';
+  if (code.timed) {
+    out = writeText(out, ",\"frequency\":");
+    out = writeDecimal(out, code.timing.frequencyHz);
+    out = writeDurations(out, ",\"once\":[", code.timing.once);
+    out = writeDurations(out, ",\"repeat\":[", code.timing.repeat);
+  }
+  commitRoom(sink, out);
 }
 
 }  // namespace
@@ -86,7 +104,11 @@ void writeJsonRow(ReportSink& sink, const ReportRow& row, const CodeRecord* code
     line += "\":";
     appendValue(line, column, slot.text);
   }
-  if (code != nullptr) appendCode(line, *code);
+  if (code != nullptr) {
+    appendText(sink, line.data(), line.size());
+    writeCode(sink, *code, line.size() > 1);
+    line.clear();
+  }
   line += "}\n";
   appendText(sink, line.data(), line.size());
   flushIfFull(sink);

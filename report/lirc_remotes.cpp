@@ -2,6 +2,7 @@
 #include "report/lirc_remotes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -75,10 +76,19 @@ std::string buttonName(const LircCode& code) {
   return name;
 }
 
+// The durations eight to a line, "%7d" each, a line written at a time.
 void appendCodeLines(std::string& out, const std::vector<int32_t>& press) {
-  for (size_t i = 0; i < press.size(); ++i) {
-    out += i % kValuesPerLine == 0 ? "\n           " : " ";
-    appendFormatted(out, "%7d", press[i]);
+  constexpr char kIndent[] = "\n           ";
+  constexpr size_t kValueRoom = 1 + 20;  // a blank and the longest number
+  char line[sizeof kIndent + kValuesPerLine * kValueRoom];
+  for (size_t first = 0; first < press.size(); first += kValuesPerLine) {
+    std::memcpy(line, kIndent, sizeof kIndent - 1);
+    char* end = line + sizeof kIndent - 1;
+    for (size_t i = first; i < press.size() && i < first + kValuesPerLine; ++i) {
+      if (i > first) *end++ = ' ';
+      end = writeDecimal(end, press[i], 7);
+    }
+    out.append(line, static_cast<size_t>(end - line));
   }
   out += '\n';
 }
