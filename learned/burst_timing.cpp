@@ -11,8 +11,9 @@ double carrierFrequencyKhz(uint16_t type, double periodUs) {
 
 // Where the loader picks a function's variant for the processor it runs on (ELF on x86-64),
 // the durations are also compiled for AVX2, which converts and multiplies four at a time
-// instead of two; the results are the same on either.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+// instead of two; the results are the same on either. GCC only: clang 14 defines no symbol
+// of that name for the callers in other files to link to.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void readBurstDurations(const ConfigImage& image, uint32_t data, uint32_t count, double periodUs,
