@@ -95,7 +95,13 @@ void appendCodeLines(std::string& out, const std::vector<int32_t>& press) {
 
 void writeRemote(const std::string& name, int32_t frequency,
                  const std::vector<const LircCode*>& codes, ReportSink& sink) {
+  // Room for every code at once: up to 21 characters a duration and a line of 12 each eight.
+  size_t room = 0;
+  for (const LircCode* code : codes) {
+    room += 64 + 24 * (code->timing.once.size() + code->timing.repeat.size());
+  }
   std::string body;
+  body.reserve(room);
   std::set<std::string> taken;
   int32_t gap = 0;
   for (const LircCode* code : codes) {
@@ -108,14 +114,15 @@ void writeRemote(const std::string& name, int32_t frequency,
     appendCodeLines(body, press);
   }
   if (body.empty()) return;
-  std::string out = "begin remote\n\n";
-  appendFormatted(out, "  name       %s\n", name.c_str());
-  out += "  flags      RAW_CODES\n  eps        30\n  aeps       100\n";
-  if (frequency > 0) appendFormatted(out, "  frequency  %d\n", frequency);
-  appendFormatted(out, "  gap        %d\n\n  begin raw_codes\n", gap > 0 ? gap : kDefaultGapUs);
-  out += body;
-  out += "\n  end raw_codes\n\nend remote\n\n";
-  appendText(sink, out.data(), out.size());
+  std::string head = "begin remote\n\n";
+  appendFormatted(head, "  name       %s\n", name.c_str());
+  head += "  flags      RAW_CODES\n  eps        30\n  aeps       100\n";
+  if (frequency > 0) appendFormatted(head, "  frequency  %d\n", frequency);
+  appendFormatted(head, "  gap        %d\n\n  begin raw_codes\n", gap > 0 ? gap : kDefaultGapUs);
+  static const char kTail[] = "\n  end raw_codes\n\nend remote\n\n";
+  appendText(sink, head.data(), head.size());
+  appendText(sink, body.data(), body.size());
+  appendText(sink, kTail, sizeof kTail - 1);
   flushIfFull(sink);
 }
 
