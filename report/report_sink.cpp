@@ -16,15 +16,8 @@ void writePending(ReportSink& sink) {
 
 }  // namespace
 
-char* reserveRoom(ReportSink& sink, size_t bytes) {
-  if (sink.buffer.size() - sink.used < bytes) {
-    sink.buffer.resize(std::max(sink.buffer.size() * 2, sink.used + bytes + kFlushThreshold));
-  }
-  return sink.buffer.data() + sink.used;
-}
-
-void commitRoom(ReportSink& sink, const char* end) {
-  sink.used = static_cast<size_t>(end - sink.buffer.data());
+void growRoom(ReportSink& sink, size_t bytes) {
+  sink.buffer.resize(std::max(sink.buffer.size() * 2, sink.used + bytes + kFlushThreshold));
 }
 
 void appendText(ReportSink& sink, const char* text, size_t length) {

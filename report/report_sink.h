@@ -15,10 +15,19 @@ struct ReportSink {
   bool failed = false;  // a write to the file came up short
 };
 
+// Makes room for `bytes` more bytes at the end of what is pending.
+void growRoom(ReportSink& sink, size_t bytes);
+
 // Room for `bytes` more bytes at the end of what is pending; write there, then
-// call commitRoom with the end of what was written.
-char* reserveRoom(ReportSink& sink, size_t bytes);
-void commitRoom(ReportSink& sink, const char* end);
+// call commitRoom with the end of what was written. Inline: every row asks.
+inline char* reserveRoom(ReportSink& sink, size_t bytes) {
+  if (sink.buffer.size() - sink.used < bytes) growRoom(sink, bytes);
+  return sink.buffer.data() + sink.used;
+}
+
+inline void commitRoom(ReportSink& sink, const char* end) {
+  sink.used = static_cast<size_t>(end - sink.buffer.data());
+}
 
 // Appends `text` to what is pending.
 void appendText(ReportSink& sink, const char* text, size_t length);
