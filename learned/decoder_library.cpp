@@ -23,15 +23,26 @@ BurstlexEntry loadDecoder() {
   return loadDecoderLibrary().decode;
 }
 
+namespace {
+
+// In two halves: compilers clear 64 bytes with a few plain stores, but 128 with a string
+// instruction that is slow to start.
+void clearText(char (&text)[128]) {
+  std::memset(text, 0, 64);
+  std::memset(text + 64, 0, 64);
+}
+
+}  // namespace
+
 bool decodeOnce(BurstlexEntry entry, double frequencyKhz, int32_t once, int32_t repeat,
                 const int32_t* durations, DecodeResult& result) {
   result.device = result.subdevice = result.obc = -1;
   for (int32_t& value : result.hex) value = -1;
   // Every byte cleared, as in a new record: a decoder that leaves a text without its
   // terminator gets the same text from a record used before.
-  std::memset(result.protocol, 0, sizeof result.protocol);
-  std::memset(result.misc, 0, sizeof result.misc);
-  std::memset(result.error, 0, sizeof result.error);
+  clearText(result.protocol);
+  clearText(result.misc);
+  clearText(result.error);
   const auto frequencyHz = static_cast<int32_t>(frequencyKhz * 1000.0);
   entry(result.context, durations, frequencyHz, once, repeat, result.protocol, &result.device,
         &result.subdevice, &result.obc, result.hex, result.misc, result.error);
