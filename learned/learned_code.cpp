@@ -85,10 +85,6 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return;
   const double period = carrierPeriodUs(code.carrier);
   const double frequencyKhz = carrierFrequencyKhz(code.type, period);
-  setFrequency(memo, code, frequencyKhz, report);
-  setSlotNumber(report, Once, code.once);
-  setSlotNumber(report, Rept, code.repeat);
-
   std::unique_ptr<DecodeResult[]> ownDecodes;
   DecodeResult* const decodes = roomForDecodes(memo, &ownDecodes);
   size_t count = 0;
@@ -100,8 +96,12 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
     count = collectDecodes(decoder, bursts, decodes);
     if (memo != nullptr) keepDecodes(*memo, code.data, decodes, static_cast<int>(count));
   }
-  for (size_t i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
+  if (count == 0) return;  // Freq, Once and Rept belong to decode rows alone
 
+  setFrequency(memo, code, frequencyKhz, report);
+  setSlotNumber(report, Once, code.once);
+  setSlotNumber(report, Rept, code.repeat);
+  for (size_t i = 0; i < count; ++i) writeDecodeRow(report, decodes[i], count > 1);
   unsetSlot(report, Freq);
   unsetSlot(report, Once);
   unsetSlot(report, Rept);
