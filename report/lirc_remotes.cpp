@@ -95,10 +95,11 @@ void appendCodeLines(std::string& out, const std::vector<int32_t>& press) {
 
 void writeRemote(const std::string& name, int32_t frequency,
                  const std::vector<const LircCode*>& codes, ReportSink& sink) {
-  // Room for every code at once: up to 21 characters a duration and a line of 12 each eight.
+  // Room for the codes at once, as they usually come out: a name line, and for each duration a
+  // field of seven and a blank, and its share of a line's indent of twelve.
   size_t room = 0;
   for (const LircCode* code : codes) {
-    room += 64 + 24 * (code->timing.once.size() + code->timing.repeat.size());
+    room += 64 + 10 * (code->timing.once.size() + code->timing.repeat.size());
   }
   std::string body;
   body.reserve(room);
