@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -93,11 +94,12 @@ TEST(FormatText, PaddedDecimalMatchesPrintf) {
 TEST(FormatText, DecimalMatchesPrintfOverManyValues) {
   std::vector<long long> values;
   for (long long value = -200000; value <= 200000; ++value) values.push_back(value);
-  for (long long power = 10; power <= 1000000000000000000ll; power *= 10) {
+  for (long long power = 10;; power *= 10) {
     for (const long long near : {power - 1, power, power + 1}) {
       values.push_back(near);
       values.push_back(-near);
     }
+    if (power > LLONG_MAX / 10) break;
   }
   for (const long long value : values) {
     char expected[32];
