@@ -9,6 +9,43 @@
 
 namespace {
 
+// "00" to "99": the digits of a number are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The decimal digits of `magnitude`, written to end at `end` (at most 20 characters);
+// answers where they begin.
+char* writeMagnitudeBefore(char* end, unsigned long long magnitude) {
+  char* at = end;
+  while (magnitude >= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[static_cast<size_t>(2 * (magnitude % 100))], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[static_cast<size_t>(2 * magnitude)], 2);
+  } else {
+    *--at = static_cast<char>('0' + magnitude);
+  }
+  return at;
+}
+
+// The same for `value` with its sign.
+char* writeDigitsBefore(char* end, long long value) {
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  char* at = writeMagnitudeBefore(end, magnitude);
+  if (value < 0) *--at = '-';
+  return at;
+}
+
 // Writes an unsigned number in base 10 or 16 (upper case), at least `width`
 // characters wide, padded with zeros or blanks.
 void appendNumber(std::string& out, unsigned long long value, unsigned base, int width,
@@ -16,11 +53,8 @@ void appendNumber(std::string& out, unsigned long long value, unsigned base, int
   char digits[24];
   char* end = digits + sizeof digits;
   char* at = end;
-  if (base == 10) {  // constant divisors: no division instruction
-    do {
-      *--at = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value != 0);
+  if (base == 10) {
+    at = writeMagnitudeBefore(end, value);
   } else {
     do {
       *--at = "0123456789ABCDEF"[value % 16];
@@ -186,37 +220,6 @@ void appendSimple(std::string& out, const char* format, va_list args) {
         break;
     }
   }
-}
-
-// "00" to "99": the digits of a number are written two at a time.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// The digits of `value` in decimal, with its sign, written to end at `end` (at most 20
-// characters); answers where they begin.
-char* writeDigitsBefore(char* end, long long value) {
-  char* at = end;
-  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                           : static_cast<unsigned long long>(value);
-  while (magnitude >= 100) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[static_cast<size_t>(2 * (magnitude % 100))], 2);
-    magnitude /= 100;
-  }
-  if (magnitude >= 10) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[static_cast<size_t>(2 * magnitude)], 2);
-  } else {
-    *--at = static_cast<char>('0' + magnitude);
-  }
-  if (value < 0) *--at = '-';
-  return at;
 }
 
 void appendThroughLibrary(std::string& out, const char* format, va_list args) {
