@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "burstlex/encoder_cases_for_test.h"
-#include "burstlex/protocol_table.h"
+#include "burstlex/protocol_compile.h"
 #include "testing/signal_encoder.h"
 
 namespace burstlex {

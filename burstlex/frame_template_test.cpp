@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "burstlex/protocol_compile.h"
 #include "burstlex/protocol_table.h"
 
 namespace burstlex {

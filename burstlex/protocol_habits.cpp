@@ -20,7 +20,7 @@ namespace {
 // A part of the row's frame, read with the coding the whole frame was read with.
 bool compileText(const ProtocolRow& row, const Protocol& p, const std::string& text,
                  FrameTemplate* frame) {
-  return parseFrame(text.c_str(), p.frame.coding[0], row.unit_us, row.msb, frame);
+  return parseFrame(text.c_str(), p.frame.coding[0], row.unit_us, hasFlag(row, kMsbFirst), frame);
 }
 
 uint32_t letterBit(char c) {
@@ -176,13 +176,13 @@ bool rivalLayouts(const std::vector<Slot>& a, const std::vector<Slot>& b) {
 // The frames a signal of the protocol may begin with: whole ones, and by a capture habit.
 std::vector<std::vector<Slot>> wholeLayouts(const Protocol& p) {
   std::vector<std::vector<Slot>> layouts = {layoutOf(p.frame)};
-  if (p.has_repeat && p.row->repeat_may_start) layouts.push_back(layoutOf(p.repeat));
+  if (p.has_repeat && hasFlag(*p.row, kRepeatMayStart)) layouts.push_back(layoutOf(p.repeat));
   return layouts;
 }
 
 std::vector<std::vector<Slot>> habitLayouts(const Protocol& p) {
   std::vector<std::vector<Slot>> layouts;
-  if (p.has_repeat && p.repeat_lacks_lead_in && !p.row->repeat_may_start) {
+  if (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart)) {
     layouts.push_back(layoutOf(p.repeat));
   }
   if (p.has_halves) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "burstlex/protocol_table.h"
+#include "burstlex/protocol_compile.h"
 
 namespace burstlex {
 

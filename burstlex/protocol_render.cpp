@@ -105,9 +105,9 @@ bool carrierInRange(const ProtocolRow& row, int32_t hz) {
 
 // Rows that send the same frames and differ in carrier (NEC2 and Pioneer, RCA and RCA-38).
 bool sameFrames(const ProtocolRow& a, const ProtocolRow& b) {
-  return a.unit_us == b.unit_us && a.msb == b.msb && std::strcmp(a.coding, b.coding) == 0 &&
-         std::strcmp(a.frame, b.frame) == 0 && std::strcmp(a.repeat, b.repeat) == 0 &&
-         std::strcmp(a.wrapper, b.wrapper) == 0;
+  return a.unit_us == b.unit_us && hasFlag(a, kMsbFirst) == hasFlag(b, kMsbFirst) &&
+         std::strcmp(a.coding, b.coding) == 0 && std::strcmp(a.frame, b.frame) == 0 &&
+         std::strcmp(a.repeat, b.repeat) == 0 && std::strcmp(a.wrapper, b.wrapper) == 0;
 }
 
 // An earlier row of the same frames that takes this carrier would decode the rendering.

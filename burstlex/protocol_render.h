@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "burstlex/fields.h"
-#include "burstlex/protocol_table.h"
+#include "burstlex/protocol_compile.h"
 
 namespace burstlex {
 

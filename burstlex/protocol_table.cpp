@@ -3,13 +3,10 @@
 // a protocol, add a row; a check no definition can state gets a function in checks.cpp.
 #include "burstlex/protocol_table.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "burstlex/checks.h"
-#include "burstlex/protocol_habits.h"
-#include "burstlex/timing.h"
 
 namespace burstlex {
 
@@ -45,164 +42,157 @@ using R = RepeatRule;
 
 // clang-format off
 const ProtocolRow kRows[] = {
-  // name, unit µs, msb, coding, frame, repeat, wrapper, rule, min Hz, max Hz, needs carrier,
-  // repeat may start, NEC subdevice, misc, check, hex
-  {"NEC1", 564, false, kPulseDistance, kNecFrame, kNecDitto, "", R::kWithRepeatFrame,
-   0, kAnyHz, false, false, true, "", nullptr, necHex},
-  {"Pioneer", 564, false, kPulseDistance, kNecFrame, "", "", R::kAny,
-   kPioneerMinHz, kPioneerMaxHz, true, false, true, "", nullptr, necHex},
-  {"NEC2", 564, false, kPulseDistance, kNecFrame, "", "", R::kRepeating,
-   0, kAnyHz, false, false, true, "", nullptr, necHex},
-  {"NEC", 564, false, kPulseDistance, kNecFrame, "", "", R::kOnce,
-   0, kAnyHz, false, false, true, "", nullptr, necHex},
-  {"NECx1", 564, false, kPulseDistance, kNecxFrame, "8,-8,D:1,1,^108m", "", R::kWithRepeatFrame,
-   0, kAnyHz, false, false, true, "", nullptr, necHex},
-  {"NECx2", 564, false, kPulseDistance, kNecxFrame, "", "", R::kRepeating,
-   0, kAnyHz, false, false, true, "", nullptr, necHex},
-  {"NECx", 564, false, kPulseDistance, kNecxFrame, "", "", R::kOnce,
-   0, kAnyHz, false, false, true, "", nullptr, necHex},
-  {"NEC1-f16", 564, false, kPulseDistance, "16,-8,D:8,S:8,F:8,E:8,1,^108m", kNecDitto, "",
-   R::kAny, 0, kAnyHz, false, false, true, "E", necF16Check, necHex},
-  {"NECx-f16", 564, false, kPulseDistance, "8,-8,D:8,S:8,F:8,E:8,1,^108m", "", "", R::kAny,
-   0, kAnyHz, false, false, true, "E", necF16Check, necHex},
-  {"RC5", 889, true, "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"RC5x", 889, true, "1,-1|-1,1", "1,~S:1:6,T:1,D:5,-4,S:6,F:6,^114m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"RC6", 444, true, kRc6Coding, "6,-2,1:1,0:3,<-2,2|2,-2>(T:1),D:8,F:8,^107m", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"RC6-6-20", 444, true, kRc6Coding, "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:4,F:8,^107m", "",
-   "", R::kAny, 0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"MCE", 444, true, kRc6Coding, "6,-2,1:1,6:3,-2,2,128:8,15:8,T:1,D:7,F:8,^107m", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"Sony12", 600, false, "1,-1|2,-1", "4,-1,F:7,D:5,^45m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Sony15", 600, false, "1,-1|2,-1", "4,-1,F:7,D:8,^45m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Sony20", 600, false, "1,-1|2,-1", "4,-1,F:7,D:5,S:8,^45m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"JVC", 525, false, kPulseDistance, "16,-8,D:8,F:8,1,-45", "D:8,F:8,1,-45", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Panasonic", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,F:8,C:8,1,-173{C=D^S^F}", "",
-   "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Panasonic2", 432, false, kPulseDistance, "8,-4,2:8,32:8,D:8,S:8,X:8,F:8,C:8,1,-173{C=D^S^X^F}",
-   "", "", R::kAny, 0, kAnyHz, false, false, false, "X", nullptr, nullptr},
-  {"JVC-48", 432, false, kPulseDistance, "8,-4,3:8,1:8,D:8,S:8,F:8,C:8,1,-173{C=D^S^F}", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Denon-K", 432, false, kPulseDistance, "8,-4,84:8,50:8,0:4,D:4,S:4,F:12,C:8,1,-173"
-   "{C=(D*16)^S^(F*16)^F:8:4}", "", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr,
-   nullptr},
-  {"Denon", 264, false, "1,-3|1,-7", "D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Sharp", 264, false, "1,-3|1,-7", "D:5,F:8,1:2,1,-165,D:5,~F:8,2:2,1,-165", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Samsung36", 500, false, kPulseDistance, "9,-9,D:8,S:8,1,-9,E:4,F:8,-68u,~F:8,1,-118", "",
-   "", R::kAny, 0, kAnyHz, false, false, false, "E", nullptr, nullptr},
-  {"RCA", 460, true, "1,-2|1,-4", "8,-8,D:4,F:8,~D:4,~F:8,1,-16", "", "", R::kAny,
-   kRcaSplitHz, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"RCA-38", 460, true, "1,-2|1,-4", "8,-8,D:4,F:8,~D:4,~F:8,1,-16", "", "", R::kAny,
-   0, kRcaSplitHz - 1, true, false, false, "", nullptr, nullptr},
-  {"Mitsubishi", 300, false, "1,-3|1,-7", "D:8,F:8,1,-80", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Aiwa", 550, false, kPulseDistance, "16,-8,D:8,S:5,~D:8,~S:5,F:8,~F:8,1,-42",
-   "16,-8,1,-165", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Dish_Network", 400, false, "1,-7|1,-4", "1,-15,F:-6,S:5,D:5,1,-15", "F:-6,S:5,D:5,1,-15",
-   "", R::kAny, 0, kAnyHz, false, true, false, "", nullptr, nullptr},
-  {"G.I.Cable", 490, false, "1,-4.5|1,-9", "18,-9,F:8,D:4,C:4,1,-84{C=-(D+F:4+F:4:4)}",
-   "18,-4.5,1,-178", "", R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Proton", 500, false, kPulseDistance, "16,-8,D:8,1,-8,F:8,1,^63m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"DirecTV", 600, true, "1,-1|1,-2|2,-1|2,-2", "10,-2,D:4,F:8,C:4,1,-50{C=7*F:2:6+5*F:2:4+3*F:2:2+F:2}",
-   "5,-2,D:4,F:8,C:4,1,-50{C=7*F:2:6+5*F:2:4+3*F:2:2+F:2}", "", R::kAny, 0, kAnyHz, false, true, false, "",
-   nullptr, nullptr},
-  {"Emerson", 872, false, kPulseDistance, "4,-4,D:6,F:6,~D:6,~F:6,1,-39", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"NRC17", 500, false, "-1,1|1,-1", "1,-5,1:1,F:8,D:4,S:4,-220", "",
-   "1,-5,1:1,254:8,255:8,-28", R::kAny, 0, kAnyHz, false, false, false, "", nrc17Check,
-   nullptr},
-  {"RECS80", 158, true, "1,-31|1,-47", "1:1,T:1,D:3,F:6,1,-45m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "T", nullptr, recs80Hex},
+  // {name, unit µs, flags, coding,
+  //  frame, repeat frame, wrapper frame,
+  //  repeat rule, min Hz, max Hz, misc letters, check, hex rule}
+  {"NEC1", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   kNecFrame, kNecDitto, "",
+   R::kWithRepeatFrame, 0, kAnyHz, "", nullptr, necHex},
+  {"Pioneer", 564, kLsbFirst | kNeedsCarrier | kNecSubdevice, kPulseDistance,
+   kNecFrame, "", "",
+   R::kAny, kPioneerMinHz, kPioneerMaxHz, "", nullptr, necHex},
+  {"NEC2", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   kNecFrame, "", "",
+   R::kRepeating, 0, kAnyHz, "", nullptr, necHex},
+  {"NEC", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   kNecFrame, "", "",
+   R::kOnce, 0, kAnyHz, "", nullptr, necHex},
+  {"NECx1", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   kNecxFrame, "8,-8,D:1,1,^108m", "",
+   R::kWithRepeatFrame, 0, kAnyHz, "", nullptr, necHex},
+  {"NECx2", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   kNecxFrame, "", "",
+   R::kRepeating, 0, kAnyHz, "", nullptr, necHex},
+  {"NECx", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   kNecxFrame, "", "",
+   R::kOnce, 0, kAnyHz, "", nullptr, necHex},
+  {"NEC1-f16", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   "16,-8,D:8,S:8,F:8,E:8,1,^108m", kNecDitto, "",
+   R::kAny, 0, kAnyHz, "E", necF16Check, necHex},
+  {"NECx-f16", 564, kLsbFirst | kNecSubdevice, kPulseDistance,
+   "8,-8,D:8,S:8,F:8,E:8,1,^108m", "", "",
+   R::kAny, 0, kAnyHz, "E", necF16Check, necHex},
+  {"RC5", 889, kMsbFirst, "1,-1|-1,1",
+   "1,~F:1:6,T:1,D:5,F:6,^114m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"RC5x", 889, kMsbFirst, "1,-1|-1,1",
+   "1,~S:1:6,T:1,D:5,-4,S:6,F:6,^114m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"RC6", 444, kMsbFirst, kRc6Coding,
+   "6,-2,1:1,0:3,<-2,2|2,-2>(T:1),D:8,F:8,^107m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"RC6-6-20", 444, kMsbFirst, kRc6Coding,
+   "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:4,F:8,^107m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"MCE", 444, kMsbFirst, kRc6Coding,
+   "6,-2,1:1,6:3,-2,2,128:8,15:8,T:1,D:7,F:8,^107m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"Sony12", 600, kLsbFirst, "1,-1|2,-1",
+   "4,-1,F:7,D:5,^45m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Sony15", 600, kLsbFirst, "1,-1|2,-1",
+   "4,-1,F:7,D:8,^45m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Sony20", 600, kLsbFirst, "1,-1|2,-1",
+   "4,-1,F:7,D:5,S:8,^45m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"JVC", 525, kLsbFirst, kPulseDistance,
+   "16,-8,D:8,F:8,1,-45", "D:8,F:8,1,-45", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Panasonic", 432, kLsbFirst, kPulseDistance,
+   "8,-4,2:8,32:8,D:8,S:8,F:8,C:8,1,-173{C=D^S^F}", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Panasonic2", 432, kLsbFirst, kPulseDistance,
+   "8,-4,2:8,32:8,D:8,S:8,X:8,F:8,C:8,1,-173{C=D^S^X^F}", "", "",
+   R::kAny, 0, kAnyHz, "X", nullptr, nullptr},
+  {"JVC-48", 432, kLsbFirst, kPulseDistance,
+   "8,-4,3:8,1:8,D:8,S:8,F:8,C:8,1,-173{C=D^S^F}", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Denon-K", 432, kLsbFirst, kPulseDistance,
+   "8,-4,84:8,50:8,0:4,D:4,S:4,F:12,C:8,1,-173" "{C=(D*16)^S^(F*16)^F:8:4}", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Denon", 264, kLsbFirst, "1,-3|1,-7",
+   "D:5,F:8,0:2,1,-165,D:5,~F:8,3:2,1,-165", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Sharp", 264, kLsbFirst, "1,-3|1,-7",
+   "D:5,F:8,1:2,1,-165,D:5,~F:8,2:2,1,-165", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Samsung36", 500, kLsbFirst, kPulseDistance,
+   "9,-9,D:8,S:8,1,-9,E:4,F:8,-68u,~F:8,1,-118", "", "",
+   R::kAny, 0, kAnyHz, "E", nullptr, nullptr},
+  {"RCA", 460, kMsbFirst, "1,-2|1,-4",
+   "8,-8,D:4,F:8,~D:4,~F:8,1,-16", "", "",
+   R::kAny, kRcaSplitHz, kAnyHz, "", nullptr, nullptr},
+  {"RCA-38", 460, kMsbFirst | kNeedsCarrier, "1,-2|1,-4",
+   "8,-8,D:4,F:8,~D:4,~F:8,1,-16", "", "",
+   R::kAny, 0, kRcaSplitHz - 1, "", nullptr, nullptr},
+  {"Mitsubishi", 300, kLsbFirst, "1,-3|1,-7",
+   "D:8,F:8,1,-80", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Aiwa", 550, kLsbFirst, kPulseDistance,
+   "16,-8,D:8,S:5,~D:8,~S:5,F:8,~F:8,1,-42", "16,-8,1,-165", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Dish_Network", 400, kLsbFirst | kRepeatMayStart, "1,-7|1,-4",
+   "1,-15,F:-6,S:5,D:5,1,-15", "F:-6,S:5,D:5,1,-15", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"G.I.Cable", 490, kLsbFirst, "1,-4.5|1,-9",
+   "18,-9,F:8,D:4,C:4,1,-84{C=-(D+F:4+F:4:4)}", "18,-4.5,1,-178", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Proton", 500, kLsbFirst, kPulseDistance,
+   "16,-8,D:8,1,-8,F:8,1,^63m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"DirecTV", 600, kMsbFirst | kRepeatMayStart, "1,-1|1,-2|2,-1|2,-2",
+   "10,-2,D:4,F:8,C:4,1,-50{C=7*F:2:6+5*F:2:4+3*F:2:2+F:2}",
+   "5,-2,D:4,F:8,C:4,1,-50{C=7*F:2:6+5*F:2:4+3*F:2:2+F:2}", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Emerson", 872, kLsbFirst, kPulseDistance,
+   "4,-4,D:6,F:6,~D:6,~F:6,1,-39", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"NRC17", 500, kLsbFirst, "-1,1|1,-1",
+   "1,-5,1:1,F:8,D:4,S:4,-220", "", "1,-5,1:1,254:8,255:8,-28",
+   R::kAny, 0, kAnyHz, "", nrc17Check, nullptr},
+  {"RECS80", 158, kMsbFirst, "1,-31|1,-47",
+   "1:1,T:1,D:3,F:6,1,-45m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, recs80Hex},
   // Protocols found in real remotes' codes. Carriers of 33 to 40 kHz occur for Thomson, 38 to
   // 57.6 kHz for Panasonic_Old: the framing alone tells them.
-  {"Thomson", 500, false, "1,-4|1,-9", "D:4,T:1,F:7,1,-80", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"Bose", 500, true, kPulseDistance, "2,-3,F:8,~F:8,1,-50m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Thomson", 500, kLsbFirst, "1,-4|1,-9",
+   "D:4,T:1,F:7,1,-80", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"Bose", 500, kMsbFirst, kPulseDistance,
+   "2,-3,F:8,~F:8,1,-50m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // D is the number of function bits; each is sent as two bits, 0 as 01 and 1 as 10.
-  {"Zenith", 520, true, "1,-10|1,-1,1,-8", "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Samsung20", 564, false, kPulseDistance, "8,-8,D:6,S:6,F:8,1,^108m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "", nullptr, nullptr},
-  {"Velleman", 1, true, "700,-5060|700,-7590", "1:1,T:1,D:3,F:6,700,-55m", "", "", R::kAny,
-   0, kAnyHz, false, false, false, "T", nullptr, nullptr},
-  {"Panasonic_Old", 833, false, kPulseDistance, "4,-4,D:5,F:6,~D:5,~F:6,1,-44m", "", "",
-   R::kAny, 0, kAnyHz, false, false, false, "", nullptr, nullptr},
+  {"Zenith", 520, kMsbFirst, "1,-10|1,-1,1,-8",
+   "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Samsung20", 564, kLsbFirst, kPulseDistance,
+   "8,-8,D:6,S:6,F:8,1,^108m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Velleman", 1, kMsbFirst, "700,-5060|700,-7590",
+   "1:1,T:1,D:3,F:6,700,-55m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"Panasonic_Old", 833, kLsbFirst, kPulseDistance,
+   "4,-4,D:5,F:6,~D:5,~F:6,1,-44m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // Any maker code M,N; the named rows of the family above come first.
-  {"Kaseikyo", 432, false, kPulseDistance, "8,-4,M:8,N:8,X:4,D:4,S:8,F:8,G:8,1,-173"
-   "{X=M:4^M:4:4^N:4^N:4:4,G=(X+16*D)^S^F}", "", "", R::kAny, 0, kAnyHz, false, false, false,
-   "M=0x{M}{N}", nullptr, nullptr},
-  {"Nokia32", 1, true, "164,-276|164,-445|164,-614|164,-783",
-   "412,-276,D:8,S:8,T:1,X:7,F:8,164,^100m", "", "", R::kAny, 0, kAnyHz, false, false, false,
-   "TX", nullptr, nullptr},
-  {"XMP", 1, true, kXmpCoding, kXmpFrame, kXmpRepeat, "", R::kAny, 0, kAnyHz, false, true,
-   false, "O", nullptr, nullptr},
+  {"Kaseikyo", 432, kLsbFirst, kPulseDistance,
+   "8,-4,M:8,N:8,X:4,D:4,S:8,F:8,G:8,1,-173" "{X=M:4^M:4:4^N:4^N:4:4,G=(X+16*D)^S^F}", "", "",
+   R::kAny, 0, kAnyHz, "M=0x{M}{N}", nullptr, nullptr},
+  {"Nokia32", 1, kMsbFirst, "164,-276|164,-445|164,-614|164,-783",
+   "412,-276,D:8,S:8,T:1,X:7,F:8,164,^100m", "", "",
+   R::kAny, 0, kAnyHz, "TX", nullptr, nullptr},
+  {"XMP", 1, kMsbFirst | kRepeatMayStart, kXmpCoding,
+   kXmpFrame, kXmpRepeat, "",
+   R::kAny, 0, kAnyHz, "O", nullptr, nullptr},
 };
 // clang-format on
-
-// Cap on the gap demanded before a signal's first frame: long lead-outs are often cut.
-constexpr double kMaxGapBeforeUs = 20000;
-// The gap before a frame is clearly longer than any data space, jittered as it may be.
-constexpr double kGapOverSpace = 1.3;
-
-bool compileFrame(const ProtocolRow& row, const Coding& coding, const char* text,
-                  FrameTemplate* frame) {
-  return parseFrame(text, coding, row.unit_us, row.msb, frame);
-}
-
-// Compiles the row into a protocol as constructed, not reset again.
-bool compileFresh(const ProtocolRow& row, Protocol* out) {
-  out->row = &row;
-  Coding coding;  // read once for all frames of the row
-  if (!parseCoding(row.coding, row.unit_us, &coding)) return false;
-  if (!compileFrame(row, coding, row.frame, &out->frame)) return false;
-  out->has_repeat = row.repeat[0] != '\0';
-  out->has_wrapper = row.wrapper[0] != '\0';
-  if (out->has_repeat && !compileFrame(row, coding, row.repeat, &out->repeat)) return false;
-  if (out->has_wrapper && !compileFrame(row, coding, row.wrapper, &out->wrapper)) return false;
-  const double gap = std::max(shortestLeadOut(out->frame) * kLeadOutShare,
-                              out->frame.longest_symbol_space_us * kGapOverSpace);
-  out->min_gap_us = std::min(gap, kMaxGapBeforeUs);
-  compileHabits(row, out);
-  return true;
-}
 
 }  // namespace
 
 const ProtocolRow* protocolRows(int* count) {
   *count = static_cast<int>(sizeof(kRows) / sizeof(kRows[0]));
   return kRows;
-}
-
-bool compileProtocol(const ProtocolRow& row, Protocol* out) {
-  *out = Protocol{};
-  return compileFresh(row, out);
-}
-
-const std::vector<Protocol>& protocols() {
-  static const std::vector<Protocol> compiled = [] {
-    std::vector<Protocol> list;
-    int count = 0;
-    const ProtocolRow* rows = protocolRows(&count);
-    list.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      // Compiled in place: a protocol is some 16 KB of frames, not to be copied about.
-      list.emplace_back();
-      if (!compileFresh(rows[i], &list.back())) list.pop_back();
-    }
-    findRivals(&list);
-    return list;
-  }();
-  return compiled;
 }
 
 }  // namespace burstlex

@@ -1,14 +1,12 @@
-// The protocols the library recognises, one row of data each.
+// The protocols the library recognises, one row of data each (protocol_table.cpp); the rows
+// are compiled into the matcher's form in protocol_compile.cpp.
 #ifndef BURSTLEX_PROTOCOL_TABLE_H_
 #define BURSTLEX_PROTOCOL_TABLE_H_
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "burstlex/fields.h"
 #include "burstlex/frame_match.h"
-#include "burstlex/frame_template.h"
 
 namespace burstlex {
 
@@ -23,56 +21,40 @@ enum class RepeatRule : uint8_t {
 // The value a row reports in hex[0], or -1.
 using HexRule = int32_t (*)(const Fields&);
 
+// The flags of a row, joined with |. Every row names its bit order; the others are set only
+// where they apply.
+enum RowFlag : uint8_t {
+  kLsbFirst = 0,             // fields are sent least significant bit first (no kMsbFirst)
+  kMsbFirst = 1 << 0,        // fields are sent most significant bit first
+  kNeedsCarrier = 1 << 1,    // a code learned without carrier does not pass the carrier range
+  kRepeatMayStart = 1 << 2,  // a signal may begin with its repeat frame
+  kNecSubdevice = 1 << 3,    // no subdevice reported when S = 255 - D
+};
+using RowFlags = uint8_t;
+
 // A protocol as written in its IRP description. Frames are IRP frame bodies.
 struct ProtocolRow {
   const char* name;
   double unit_us;
-  bool msb;
+  RowFlags flags;
   const char* coding;
   const char* frame;    // the first frame
   const char* repeat;   // sent while the button is held, when not the first frame ("")
   const char* wrapper;  // a fixed frame that may come before and after the data ("")
   RepeatRule rule;
-  int32_t min_hz;  // carrier range; a code without carrier passes unless
-  int32_t max_hz;  // needs_carrier is set
-  bool needs_carrier;
-  bool repeat_may_start;  // a signal may begin with its repeat frame
-  bool nec_subdevice;     // no subdevice reported when S = 255 - D
-  const char* misc;       // letters shown in misc, e.g. "T"
-  FieldCheck check;       // nullptr: none
-  HexRule hex;            // nullptr: none
+  int32_t min_hz;    // carrier range; a code without carrier passes unless the row has
+  int32_t max_hz;    // kNeedsCarrier
+  const char* misc;  // letters shown in misc, e.g. "T"
+  FieldCheck check;  // nullptr: none
+  HexRule hex;       // nullptr: none
 };
 
-// A row with its frames compiled.
-struct Protocol {
-  const ProtocolRow* row;
-  FrameTemplate frame;
-  FrameTemplate repeat;
-  FrameTemplate wrapper;
-  bool has_repeat;
-  bool has_wrapper;
-  double min_gap_us;  // the space before a signal's first frame, unless it starts a part
-  // Capture habits the frames allow (protocol_habits.cpp).
-  // A frame made of two halves that each carry all its fields (Denon's), either of which may
-  // be stored alone: the two, where has_halves, else null (few rows have them, and a template
-  // is some 5 KB).
-  std::shared_ptr<const FrameTemplate[]> half;
-  bool has_halves;
-  bool repeat_lacks_lead_in;  // the repeat frame is the first without its lead-in (JVC's)
-  double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
-                              // merged half-bits and a following symbol's mark too)
-  bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
-  std::vector<int> rivals;    // other rows whose frames the same bursts can fit (by index)
-};
+inline bool hasFlag(const ProtocolRow& row, RowFlag flag) {
+  return (row.flags & flag) != 0;
+}
 
 // The rows in order of preference: where one signal fits two rows, the earlier one wins.
 const ProtocolRow* protocolRows(int* count);
-
-// All rows compiled, in the same order; a row whose text does not parse is left out.
-const std::vector<Protocol>& protocols();
-
-// Compiles one row; false when one of its texts does not parse.
-bool compileProtocol(const ProtocolRow& row, Protocol* out);
 
 }  // namespace burstlex
 

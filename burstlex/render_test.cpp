@@ -11,7 +11,7 @@
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
 #include "burstlex/frame_render.h"
-#include "burstlex/protocol_table.h"
+#include "burstlex/protocol_compile.h"
 
 namespace burstlex {
 namespace {
@@ -133,7 +133,7 @@ Decoded expectedFrom(const Protocol& p, const Given& given) {
   want.device = given.values['D' - 'A'];
   want.subdevice = given.values['S' - 'A'];
   want.obc = given.values['F' - 'A'];
-  if (p.row->nec_subdevice && want.device + want.subdevice == 255) want.subdevice = -1;
+  if (hasFlag(*p.row, kNecSubdevice) && want.device + want.subdevice == 255) want.subdevice = -1;
   want.misc = expectedMisc(*p.row, given);
   return want;
 }

@@ -17,7 +17,7 @@ namespace burstlex {
 namespace {
 
 bool carrierFits(const ProtocolRow& row, int32_t hz) {
-  if (hz <= 0) return !row.needs_carrier;
+  if (hz <= 0) return !hasFlag(row, kNeedsCarrier);
   return hz >= row.min_hz && hz <= row.max_hz;
 }
 
@@ -97,7 +97,8 @@ enum class Opening : uint8_t {
 enum class Pass : uint8_t { kWhole, kHabit, kPeriod };
 
 bool hasHabits(const Protocol& p) {
-  return p.has_halves || (p.has_repeat && p.repeat_lacks_lead_in && !p.row->repeat_may_start);
+  return p.has_halves ||
+         (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart));
 }
 
 bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, FrameMatch* m,
@@ -114,12 +115,12 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
     *how = Opening::kFrame;
     if (matchWholeFrame(s, p, start, none, m, false)) return true;
     *how = Opening::kRepeatFrame;
-    return p.row->repeat_may_start && p.has_repeat &&
+    return hasFlag(*p.row, kRepeatMayStart) && p.has_repeat &&
            matchFrame(s, p.repeat, check, start, none, m);
   }
   // A repeat frame that is the first frame without its lead-in; the decode notes it.
   *how = Opening::kWithoutLeadIn;
-  if (p.has_repeat && p.repeat_lacks_lead_in && !p.row->repeat_may_start &&
+  if (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart) &&
       matchFrame(s, p.repeat, check, start, none, m)) {
     return true;
   }

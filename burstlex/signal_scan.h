@@ -4,7 +4,7 @@
 
 #include "burstlex/burst_stream.h"
 #include "burstlex/fields.h"
-#include "burstlex/protocol_table.h"
+#include "burstlex/protocol_compile.h"
 
 namespace burstlex {
 

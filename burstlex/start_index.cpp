@@ -156,7 +156,7 @@ std::vector<const FrameTemplate*> startTemplates(const Protocol& p) {
   std::vector<const FrameTemplate*> out;
   if (p.has_wrapper) out.push_back(&p.wrapper);
   out.push_back(&p.frame);
-  if ((p.row->repeat_may_start || p.repeat_lacks_lead_in) && p.has_repeat) {
+  if ((hasFlag(*p.row, kRepeatMayStart) || p.repeat_lacks_lead_in) && p.has_repeat) {
     out.push_back(&p.repeat);
   }
   if (p.has_halves) {

@@ -10,7 +10,7 @@
 
 #include "burstlex/burst_stream.h"
 #include "burstlex/frame_template.h"
-#include "burstlex/protocol_table.h"
+#include "burstlex/protocol_compile.h"
 
 namespace burstlex {
 

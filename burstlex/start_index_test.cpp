@@ -89,7 +89,7 @@ bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
 // may open a signal (or is the frame without its lead-in), a half of a frame, its wrapper.
 std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
   std::vector<const FrameTemplate*> out{&p.frame};
-  if (p.has_repeat && (p.row->repeat_may_start || p.repeat_lacks_lead_in)) {
+  if (p.has_repeat && (hasFlag(*p.row, kRepeatMayStart) || p.repeat_lacks_lead_in)) {
     out.push_back(&p.repeat);
   }
   if (p.has_halves) {

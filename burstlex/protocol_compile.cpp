@@ -1,0 +1,66 @@
+// Compiles the protocol table's rows once, on first use: each row's coding and frames parsed
+// into templates, the gap a signal's first frame needs, the capture habits the frames allow and
+// the rows that rival each other. The table itself (protocol_table.cpp) stays data.
+#include "burstlex/protocol_compile.h"
+
+#include <algorithm>
+
+#include "burstlex/protocol_habits.h"
+#include "burstlex/timing.h"
+
+namespace burstlex {
+
+namespace {
+
+// Cap on the gap demanded before a signal's first frame: long lead-outs are often cut.
+constexpr double kMaxGapBeforeUs = 20000;
+// The gap before a frame is clearly longer than any data space, jittered as it may be.
+constexpr double kGapOverSpace = 1.3;
+
+bool compileFrame(const ProtocolRow& row, const Coding& coding, const char* text,
+                  FrameTemplate* frame) {
+  return parseFrame(text, coding, row.unit_us, hasFlag(row, kMsbFirst), frame);
+}
+
+// Compiles the row into a protocol as constructed, not reset again.
+bool compileFresh(const ProtocolRow& row, Protocol* out) {
+  out->row = &row;
+  Coding coding;  // read once for all frames of the row
+  if (!parseCoding(row.coding, row.unit_us, &coding)) return false;
+  if (!compileFrame(row, coding, row.frame, &out->frame)) return false;
+  out->has_repeat = row.repeat[0] != '\0';
+  out->has_wrapper = row.wrapper[0] != '\0';
+  if (out->has_repeat && !compileFrame(row, coding, row.repeat, &out->repeat)) return false;
+  if (out->has_wrapper && !compileFrame(row, coding, row.wrapper, &out->wrapper)) return false;
+  const double gap = std::max(shortestLeadOut(out->frame) * kLeadOutShare,
+                              out->frame.longest_symbol_space_us * kGapOverSpace);
+  out->min_gap_us = std::min(gap, kMaxGapBeforeUs);
+  compileHabits(row, out);
+  return true;
+}
+
+}  // namespace
+
+bool compileProtocol(const ProtocolRow& row, Protocol* out) {
+  *out = Protocol{};
+  return compileFresh(row, out);
+}
+
+const std::vector<Protocol>& protocols() {
+  static const std::vector<Protocol> compiled = [] {
+    std::vector<Protocol> list;
+    int count = 0;
+    const ProtocolRow* rows = protocolRows(&count);
+    list.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      // Compiled in place: a protocol is some 16 KB of frames, not to be copied about.
+      list.emplace_back();
+      if (!compileFresh(rows[i], &list.back())) list.pop_back();
+    }
+    findRivals(&list);
+    return list;
+  }();
+  return compiled;
+}
+
+}  // namespace burstlex

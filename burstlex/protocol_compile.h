@@ -1,0 +1,44 @@
+// The protocol table's rows compiled into the form the matcher uses: each row's frames parsed
+// into templates, the gap a first frame needs and the capture habits the frames allow.
+#ifndef BURSTLEX_PROTOCOL_COMPILE_H_
+#define BURSTLEX_PROTOCOL_COMPILE_H_
+
+#include <memory>
+#include <vector>
+
+#include "burstlex/frame_template.h"
+#include "burstlex/protocol_table.h"
+
+namespace burstlex {
+
+// A row with its frames compiled.
+struct Protocol {
+  const ProtocolRow* row;
+  FrameTemplate frame;
+  FrameTemplate repeat;
+  FrameTemplate wrapper;
+  bool has_repeat;
+  bool has_wrapper;
+  double min_gap_us;  // the space before a signal's first frame, unless it starts a part
+  // Capture habits the frames allow (protocol_habits.cpp).
+  // A frame made of two halves that each carry all its fields (Denon's), either of which may
+  // be stored alone: the two, where has_halves, else null (few rows have them, and a template
+  // is some 5 KB).
+  std::shared_ptr<const FrameTemplate[]> half;
+  bool has_halves;
+  bool repeat_lacks_lead_in;  // the repeat frame is the first without its lead-in (JVC's)
+  double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
+                              // merged half-bits and a following symbol's mark too)
+  bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
+  std::vector<int> rivals;    // other rows whose frames the same bursts can fit (by index)
+};
+
+// All rows compiled, in the same order; a row whose text does not parse is left out.
+const std::vector<Protocol>& protocols();
+
+// Compiles one row; false when one of its texts does not parse.
+bool compileProtocol(const ProtocolRow& row, Protocol* out);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_PROTOCOL_COMPILE_H_
