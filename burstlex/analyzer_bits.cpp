@@ -1,0 +1,170 @@
+// The fourth stage of a generic reading: every frame read to bits with the coding found, its
+// lead-in, closing mark or trailer told from its data, and a frame cut at the code's start or end
+// marked as such, so that the copies can vote.
+#include "burstlex/analyzer_bits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "burstlex/analyzer_clusters.h"
+#include "burstlex/analyzer_irp.h"
+
+namespace burstlex {
+
+namespace {
+
+bool positionCoding(const DataShape& shape) {
+  return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
+}
+
+// The symbol a space stands for in the position codings, or -1.
+int spaceSymbol(const DataShape& shape, double us) {
+  const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
+  const double n = (us - shape.grid_base) / shape.grid_step;
+  const long k = std::lround(n);
+  const double off = n - static_cast<double>(k);
+  if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
+  return static_cast<int>(k);
+}
+
+void pushSymbol(int symbol, int bits, std::vector<uint8_t>* out) {
+  for (int b = bits - 1; b >= 0; --b) out->push_back(static_cast<uint8_t>((symbol >> b) & 1));
+}
+
+// Bi-phase: each duration is one or two half-bits; a pair of halves is a mark then a space
+// (0) or a space then a mark (1). A frame that begins with a 1 begins with an unseen space.
+bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+                 std::vector<uint8_t>* bits) {
+  std::vector<uint8_t> halves;  // 1 mark, 0 space
+  for (int i = from; i <= last; ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    const int m = fittingCluster(shape.marks, p.mark);
+    if (m < 0) return false;
+    halves.insert(halves.end(), static_cast<size_t>(m + 1), 1);
+    if (i == last) break;
+    const int s = fittingCluster(shape.spaces, p.space);
+    if (s < 0) return false;
+    halves.insert(halves.end(), static_cast<size_t>(s + 1), 0);
+  }
+  for (int unseen = 0; unseen < 2; ++unseen) {
+    std::vector<uint8_t> h(static_cast<size_t>(unseen), 0);
+    h.insert(h.end(), halves.begin(), halves.end());
+    if (h.size() % 2 == 1) h.push_back(0);  // the last space half runs into the lead-out
+    bits->clear();
+    bool fits = true;
+    for (size_t i = 0; i < h.size() && fits; i += 2) {
+      fits = h[i] != h[i + 1];
+      bits->push_back(h[i] == 0 ? 1 : 0);
+    }
+    if (fits) return true;
+  }
+  return false;
+}
+
+bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+              bool any_closing, FrameRead* f) {
+  if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
+  const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
+  const int width = shape.coding == BitCoding::kPosition4    ? 2
+                    : shape.coding == BitCoding::kPosition16 ? 4
+                                                             : 1;
+  for (int i = from; i <= last; ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    if (any_closing && i == last) break;
+    const int m = fittingCluster(shape.marks, p.mark);
+    if (m < 0) return false;
+    if (pulse_width) {
+      f->bits.push_back(static_cast<uint8_t>(m));
+      f->symbol_kinds.push_back(m);
+      if (i < last && fittingCluster(shape.spaces, p.space) < 0) return false;
+      continue;
+    }
+    if (i == last) break;  // the closing mark
+    const int s =
+        positionCoding(shape) ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
+    if (s < 0) return false;
+    pushSymbol(s, width, &f->bits);
+  }
+  return true;
+}
+
+bool fitsData(const DataShape& shape, double mark, double space) {
+  return fittingCluster(shape.marks, mark) >= 0 &&
+         (shape.coding == BitCoding::kPosition16 ? spaceSymbol(shape, space) >= 0
+                                                 : fittingCluster(shape.spaces, space) >= 0);
+}
+
+// The data from `from` to the frame's end, which is one of: the last data mark (or closing
+// mark) before the lead-out; a closing mark longer than the data marks; or a trailer, a space
+// that no data space fits and one more mark, before the lead-out.
+void readTail(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+              double gap, FrameRead* f) {
+  f->data_last = last;
+  f->ok = readData(pairs, from, last, shape, false, f);
+  if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return;
+  const Pair& end = pairs[static_cast<size_t>(last)];
+  const Pair& before = pairs[static_cast<size_t>(last - 1)];
+  const bool closes = shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase;
+  f->bits.clear();
+  f->symbol_kinds.clear();
+  if (closes && end.mark > shape.marks.back().high) {
+    f->long_closing = f->ok = readData(pairs, from, last, shape, true, f);
+    if (f->ok) return;
+    f->bits.clear();
+    f->symbol_kinds.clear();
+  }
+  const bool odd_space = before.space > shape.spaces.back().high && before.space < gap;
+  if (!odd_space) return;
+  f->data_last = last - 1;
+  f->trailer = f->ok = readData(pairs, from, last - 1, shape, false, f);
+}
+
+FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape,
+                    double gap) {
+  FrameRead f;
+  f.span = span;
+  int from = span.first;
+  const Pair& head = pairs[static_cast<size_t>(from)];
+  if (span.size() >= 2 && !fitsData(shape, head.mark, head.space)) {
+    const bool long_mark = head.mark > shape.marks.back().high;
+    const bool long_space = head.space > shape.spaces.back().high;
+    if (long_mark || long_space) {
+      f.lead_in = true;
+    } else {
+      f.cut = true;  // the capture began inside the frame
+    }
+    ++from;
+  }
+  if (from > span.last) return f;
+  const Pair& tail = pairs[static_cast<size_t>(span.last)];
+  // A last space too long for a lost lead-out (200 µs and below) but short of a gap.
+  f.tail_cut =
+      tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
+  readTail(pairs, from, span.last, shape, gap, &f);
+  const int width = shape.coding == BitCoding::kPosition4    ? 2
+                    : shape.coding == BitCoding::kPosition16 ? 4
+                                                             : 1;
+  f.symbols = static_cast<int>(f.bits.size()) / width;
+  return f;
+}
+
+}  // namespace
+
+bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
+  frames->clear();
+  int junk = 0, sound = 0;
+  for (const Span& span : spans) {
+    frames->push_back(readFrame(pairs, span, shape, gap));
+    if (frames->back().holdsCode()) {
+      ++sound;
+    } else if (span.size() > 2) {
+      ++junk;  // a frame of some length that is not a copy of the code
+    }
+  }
+  return sound > 0 && junk <= sound;
+}
+
+}  // namespace burstlex

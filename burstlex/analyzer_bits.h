@@ -1,0 +1,39 @@
+// The fourth stage of a generic reading: every frame read to bits with the coding found, its
+// lead-in, closing mark or trailer told from its data, and a frame cut at the code's start or end
+// marked as such, so that the copies can vote.
+#ifndef BURSTLEX_ANALYZER_BITS_H_
+#define BURSTLEX_ANALYZER_BITS_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "burstlex/analyzer_coding.h"
+#include "burstlex/analyzer_frames.h"
+#include "burstlex/analyzer_pairs.h"
+
+namespace burstlex {
+
+// One frame read.
+struct FrameRead {
+  Span span;
+  bool ok = false;
+  bool lead_in = false;
+  bool cut = false;       // a frame start that the capture lost
+  bool tail_cut = false;  // the code ends inside the frame: its last space is a data space
+  std::vector<uint8_t> bits;
+  std::vector<int> symbol_kinds;  // PW: mark index of each bit, for the space after it
+  int symbols = 0;                // data symbols read: bits, or pairs of bits, or fours
+  int data_last = 0;              // the pair of the last data mark (or closing mark)
+  bool trailer = false;           // the frame ends in a space and a mark after the data
+  bool long_closing = false;      // the closing mark is longer than the data marks
+  bool holdsCode() const { return ok && symbols >= kMinSymbols; }
+};
+
+// Every frame read with the coding; false where none holds a code, or more frames of some
+// length fail than hold one.
+bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                const DataShape& shape, double gap, std::vector<FrameRead>* frames);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_ANALYZER_BITS_H_

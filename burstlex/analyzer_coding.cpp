@@ -1,0 +1,178 @@
+// The third stage of a generic reading: the data's mark and space lengths clustered, and the bit
+// coding told from them (pulse distance, pulse width, bi-phase, or pulse position on a grid of
+// space lengths, analyzer_grid.cpp). Strays of damage are dropped here so that the frames they
+// stand in fail and their copies vote.
+#include "burstlex/analyzer_coding.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "burstlex/analyzer_grid.h"
+
+namespace burstlex {
+
+namespace {
+
+constexpr double kBreakPerGridMark = 0.6;  // a few spaces this much shorter than the mark broke it
+constexpr double kShortestUs = 50;         // shorter data durations are a capture's glitches
+
+// The shortest and longest of some durations, found once for many questions.
+struct Range {
+  double low = 0;
+  double high = 0;
+};
+
+Range rangeOf(const std::vector<double>& values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return Range{*low, *high};
+}
+
+bool within(double us, const Range& range, bool above_only) {
+  return (above_only || us >= range.low * 0.8 - 60) && us <= range.high * 1.25 + 60;
+}
+
+// Whether the frame's last mark, or the space before it, is more than half again as long as
+// any other of the frame's data: a long closing mark, or a trailer's space.
+bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
+  double longest = 0;
+  for (int i = f.first + 1; i < f.last - (mark ? 0 : 1); ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    longest = std::max(longest, mark ? p.mark : p.space);
+  }
+  const Pair& end = pairs[static_cast<size_t>(mark ? f.last : f.last - 1)];
+  return f.size() >= 5 && (mark ? end.mark : end.space) > 1.5 * longest;
+}
+
+// The marks and spaces of the data: those inside frames of some length but the space that ends
+// the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
+// what a cut left of one); its space may be the shortest of all. With `ends_apart`, a frame's
+// long closing mark, and a trailer's space and mark (endsApart), are left out too.
+void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
+                 std::vector<double>* marks, std::vector<double>* spaces) {
+  for (const Span& f : frames) {
+    if (f.size() < 4) continue;
+    const bool skip_space = ends_apart && endsApart(pairs, f, false);
+    const bool skip_mark = skip_space || (ends_apart && endsApart(pairs, f, true));
+    for (int i = f.first + 1; i <= f.last; ++i) {
+      if (i < f.last || !skip_mark) marks->push_back(pairs[static_cast<size_t>(i)].mark);
+      if (i < f.last && (i + 1 < f.last || !skip_space)) {
+        spaces->push_back(pairs[static_cast<size_t>(i)].space);
+      }
+    }
+  }
+  if (marks->empty() || spaces->empty()) return;
+  const Range inner_marks = rangeOf(*marks), inner_spaces = rangeOf(*spaces);
+  for (const Span& f : frames) {
+    const Pair& head = pairs[static_cast<size_t>(f.first)];
+    if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
+        !within(head.space, inner_spaces, true)) {
+      continue;
+    }
+    marks->push_back(head.mark);
+    spaces->push_back(head.space);
+  }
+}
+
+bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) {
+  const double r = high.mean / low.mean;
+  return r >= from && r <= to;
+}
+
+// Pairs of a short and a long length in both marks and spaces: bi-phase where a short mark
+// sits with a short space (or a long with a long), pulse width where they always alternate.
+bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
+                 const DataShape& shape) {
+  for (const Span& f : frames) {
+    for (int i = f.first + 1; i < f.last; ++i) {
+      const Pair& p = pairs[static_cast<size_t>(i)];
+      const int m = fittingCluster(shape.marks, p.mark);
+      const int s = fittingCluster(shape.spaces, p.space);
+      if (m >= 0 && m == s) return true;
+    }
+  }
+  return false;
+}
+
+bool wide(const Cluster& c) {
+  return c.high > 1.22 * c.low + 40;
+}
+
+// Lengths seen once among at least 16 durations are strays of damage. Where there are more
+// lengths than `most`, and so no more than one duration in sixteen is a stray, they are dropped
+// so that the frames they stand in fail and the copies without them vote; false where more are.
+bool dropStrays(std::vector<Cluster>* clusters, size_t most) {
+  if (clusters->size() <= most) return true;
+  int total = 0, strays = 0;
+  for (const Cluster& c : *clusters) {
+    total += c.count;
+    strays += c.count == 1 ? 1 : 0;
+  }
+  if (total < 16 || strays > std::max(1, total / 16)) return false;
+  clusters->erase(std::remove_if(clusters->begin(), clusters->end(),
+                                 [](const Cluster& c) { return c.count == 1; }),
+                  clusters->end());
+  return clusters->size() <= most;
+}
+
+// Two tight space lengths and strays besides: pulse distance with damage, not a grid.
+bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
+  std::vector<Cluster> kept = spaces;
+  return dropStrays(&kept, 2) && kept.size() == 2 && !wide(kept[0]) && !wide(kept[1]);
+}
+
+// The spaces without the few far shorter than the marks: spaces that broke a mark in two and
+// were too long to be merged back, which would otherwise set the shortest length of a grid.
+// The frames they stand in then fail, and their copies vote.
+std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark) {
+  std::vector<double> kept;
+  for (double us : spaces) {
+    if (us >= kBreakPerGridMark * mark) kept.push_back(us);
+  }
+  const size_t breaks = spaces.size() - kept.size();
+  return breaks <= std::max<size_t>(1, spaces.size() / 16) ? kept : spaces;
+}
+
+}  // namespace
+
+bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
+              DataShape* shape) {
+  std::vector<double> marks, spaces;
+  clusterData(pairs, frames, ends_apart, &marks, &spaces);
+  if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
+  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
+  // first test, before the clusters are sorted out.
+  if (repeatsMoreThan(marks, 2)) return false;
+  shape->marks = clusterDurations(std::move(marks));
+  shape->spaces = clusterDurations(spaces);
+  if (!dropStrays(&shape->marks, 2)) return false;
+  if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
+  // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
+  const bool two_tight = twoTightBesideStrays(shape->spaces);
+  if (shape->marks.size() == 1 && !two_tight &&
+      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean), &shape->coding, &shape->grid_base,
+                &shape->grid_step)) {
+    return true;
+  }
+  if (!dropStrays(&shape->spaces, 2)) return false;
+  const size_t nm = shape->marks.size(), ns = shape->spaces.size();
+  if (nm == 1 && ns == 2) {
+    shape->coding = BitCoding::kPulseDistance;
+    return nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 8);
+  }
+  if (nm == 2 && ns == 1) {
+    shape->coding = BitCoding::kPulseWidth;
+    return nearRatio(shape->marks[0], shape->marks[1], 1.5, 5);
+  }
+  if (nm == 2 && ns == 2) {
+    if (biphaseSeen(pairs, frames, *shape)) {
+      shape->coding = BitCoding::kBiphase;
+      return nearRatio(shape->marks[0], shape->marks[1], 1.5, 2.9) &&
+             nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 2.9);
+    }
+    shape->coding = BitCoding::kPulseWidth;
+    return nearRatio(shape->marks[0], shape->marks[1], 1.5, 5);
+  }
+  return false;
+}
+
+}  // namespace burstlex

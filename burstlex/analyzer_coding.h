@@ -1,0 +1,34 @@
+// The third stage of a generic reading: the data's mark and space lengths clustered, and the bit
+// coding told from them (pulse distance, pulse width, bi-phase, or pulse position on a grid of
+// space lengths, analyzer_grid.cpp). Strays of damage are dropped here so that the frames they
+// stand in fail and their copies vote.
+#ifndef BURSTLEX_ANALYZER_CODING_H_
+#define BURSTLEX_ANALYZER_CODING_H_
+
+#include <vector>
+
+#include "burstlex/analyzer_clusters.h"
+#include "burstlex/analyzer_frames.h"
+#include "burstlex/analyzer_irp.h"
+#include "burstlex/analyzer_pairs.h"
+
+namespace burstlex {
+
+// The lengths of the data and the coding they show.
+struct DataShape {
+  BitCoding coding = BitCoding::kPulseDistance;
+  std::vector<Cluster> marks;
+  std::vector<Cluster> spaces;
+  double grid_base = 0;  // sixteen space lengths: base + n * step
+  double grid_step = 0;
+};
+
+// The data lengths of the frames and the coding they show, into `shape`; false where they show
+// no coding (too few symbols, more lengths than a coding uses, ratios no coding has). With
+// `ends_apart`, long closing marks and trailers are left out of the data (clusterData).
+bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
+              DataShape* shape);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_ANALYZER_CODING_H_

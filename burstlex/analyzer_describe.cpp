@@ -1,0 +1,170 @@
+// The last stage of a generic reading: a reading's durations measured over its copies (the
+// symbols, lead-in, closing mark, trailer, lead-out and a ditto after them) and written as its
+// texts, the IRP form by analyzer_irp.cpp, with the repairs the reading needed.
+#include "burstlex/analyzer_describe.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "burstlex/analyzer_clusters.h"
+#include "burstlex/analyzer_irp.h"
+#include "burstlex/analyzer_stats.h"
+#include "burstlex/decode_text.h"
+
+namespace burstlex {
+
+namespace {
+
+// The bit coding's symbols as measured, and the unit they are written in.
+void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
+                    const Group& g, const DataShape& shape, MeasuredShape* m) {
+  const double mark = shape.marks[0].mean;
+  switch (shape.coding) {
+    case BitCoding::kPulseDistance:
+      m->unit = mark;
+      for (const Cluster& c : shape.spaces) m->symbols.insert(m->symbols.end(), {mark, c.mean});
+      break;
+    case BitCoding::kPosition4:
+    case BitCoding::kPosition16:
+      m->unit = mark;
+      for (int n = 0; n < (shape.coding == BitCoding::kPosition4 ? 4 : 16); ++n) {
+        m->symbols.insert(m->symbols.end(), {mark, shape.grid_base + n * shape.grid_step});
+      }
+      break;
+    case BitCoding::kBiphase:
+      m->unit = (shape.marks[0].mean + shape.spaces[0].mean) / 2;
+      break;
+    case BitCoding::kPulseWidth: {
+      std::vector<double> after[2];  // the spaces after short and after long marks
+      for (size_t i : g.members) {
+        const FrameRead& f = frames[i];
+        const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
+        for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
+          after[f.symbol_kinds[static_cast<size_t>(k)]].push_back(
+              pairs[static_cast<size_t>(from + k)].space);
+        }
+      }
+      // One space length is written once, the mean of all, so that the text holds one
+      // measured number less; two are the means of the spaces after each mark.
+      const double common = shape.spaces[0].mean;
+      const bool one = shape.spaces.size() == 1;
+      m->unit = mark;
+      m->symbols = {mark, one || after[0].empty() ? common : meanOf(after[0]), shape.marks[1].mean,
+                    one || after[1].empty() ? common : meanOf(after[1])};
+      break;
+    }
+  }
+}
+
+// The part of the last data space that runs into the lead-out.
+double spaceInLeadOut(const MeasuredShape& m) {
+  if (m.coding == BitCoding::kPulseWidth) return m.symbols[m.bits.back() == 0 ? 1 : 3];
+  if (m.coding == BitCoding::kBiphase && m.bits.back() == 0) return m.unit;
+  return 0;
+}
+
+// A frame after the copies that holds no data: a ditto, as the first one after the copies shows
+// it, each duration the mean over every ditto of its size, a lead-out the capture cut at a
+// part's end left out where another ditto shows one.
+void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                        const Group& g, const std::vector<FrameRead>& frames, MeasuredShape* m) {
+  std::vector<int> firsts;  // the first pair of each ditto
+  int size = 0;
+  for (size_t i = g.members.front() + 1; i < spans.size(); ++i) {
+    if (frames[i].holdsCode()) continue;
+    if (size == 0 && spans[i].size() > 2) return;
+    if (size == 0) size = spans[i].size();
+    if (spans[i].size() == size) firsts.push_back(spans[i].first);
+  }
+  for (int k = 0; k < 2 * size; ++k) {
+    const bool lead_out = k + 1 == 2 * size;
+    std::vector<double> values;
+    for (int first : firsts) {
+      const Pair& p = pairs[static_cast<size_t>(first + k / 2)];
+      if (!(lead_out && p.part_end)) values.push_back(k % 2 == 0 ? p.mark : p.space);
+    }
+    if (values.empty()) values.push_back(pairs[static_cast<size_t>(firsts[0] + k / 2)].space);
+    m->repeat_frame.push_back(copiesMean(values));
+  }
+}
+
+void append(char* text, const char* item) {
+  const size_t used = std::strlen(text);
+  std::snprintf(text + used, kTextBytes - used, "%s%s", used > 0 ? "; " : "", item);
+}
+
+}  // namespace
+
+void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                   const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
+                   double gap, int32_t hz, Reading* out) {
+  MeasuredShape m;
+  m.coding = shape.coding;
+  m.frequency_hz = hz;
+  m.bits = frames[g.whole].bits;
+  measureSymbols(pairs, frames, g, shape, &m);
+  std::vector<double> lead_marks, lead_spaces, gaps, closings, trailer_spaces, trailer_marks;
+  bool lead_out_lost = false;
+  int broken = 0;
+  for (size_t i : g.members) {
+    const FrameRead& f = frames[i];
+    const Pair& head = pairs[static_cast<size_t>(f.span.first)];
+    const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
+    if (f.lead_in) {
+      lead_marks.push_back(head.mark);
+      lead_spaces.push_back(head.space);
+    }
+    if (f.long_closing) closings.push_back(tail.mark);
+    if (f.trailer) {
+      trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
+      trailer_marks.push_back(tail.mark);
+    }
+    if (tail.space >= gap) {
+      if (!tail.part_end) gaps.push_back(tail.space);
+    } else {
+      lead_out_lost = true;
+    }
+    for (int k = f.span.first; k <= f.span.last; ++k)
+      broken += pairs[static_cast<size_t>(k)].broken;
+  }
+  if (gaps.empty()) {
+    const Pair& tail = pairs[static_cast<size_t>(frames[g.whole].span.last)];
+    if (tail.space >= gap) gaps.push_back(tail.space);
+  }
+  m.lead_mark = copiesMean(lead_marks);
+  m.lead_space = copiesMean(lead_spaces);
+  // A bi-phase frame that begins with a 1 begins with a space half-bit, which the lead-in's
+  // space takes in.
+  if (shape.coding == BitCoding::kBiphase && m.lead_space > 0 && m.bits[0] == 1) {
+    m.lead_space -= m.unit;
+  }
+  if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
+    m.closing_mark = closings.empty() ? shape.marks[0].mean : copiesMean(closings);
+  }
+  if (!trailer_marks.empty()) {
+    // The last data symbol's own space is part of the trailer's space as measured.
+    m.trailer_space = copiesMean(trailer_spaces) - spaceInLeadOut(m);
+    m.trailer_mark = copiesMean(trailer_marks);
+  }
+  const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
+  m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
+  measureRepeatFrame(pairs, spans, g, frames, &m);
+  std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
+  std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
+  out->error[0] = '\0';
+  if (broken > 0) append(out->error, broken == 1 ? "mark broken in two" : "marks broken in two");
+  // A first copy that begins the code without the lead-in that the others show was cut too.
+  const FrameRead& opening = frames[g.members.front()];
+  const bool lead_in_cut = !lead_marks.empty() && !opening.lead_in && opening.span.first == 0;
+  if (g.cut || lead_in_cut) append(out->error, "frame cut");
+  if (lead_out_lost && gaps.empty()) append(out->error, "lead-out lost");
+  const FrameRead& first = frames[g.members.front()];
+  const FrameRead& last = frames[g.members.back()];
+  out->start_pair = pairs[static_cast<size_t>(first.span.first)].pair;
+  const size_t end = static_cast<size_t>(last.span.last);
+  out->end_pair = pairs[end].pair + pairs[end].broken + 1;
+}
+
+}  // namespace burstlex

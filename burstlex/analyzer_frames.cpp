@@ -1,0 +1,58 @@
+// The second stage of a generic reading: the pairs split into frames at the gaps between them,
+// a gap being much longer than the code's usual space, and a lone lead-in pair kept with the
+// frame of data it opens.
+#include "burstlex/analyzer_frames.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "burstlex/analyzer_stats.h"
+
+namespace burstlex {
+
+namespace {
+
+constexpr double kMaxLeadInSpaceUs = 12000;  // the longest lead-in space
+
+// A lone mark and a space up to kMaxLeadInSpaceUs before a frame of data is that frame's
+// lead-in, however long its space: split off, it would read as a repeat frame in one capture and
+// as the lead-in in another whose space came out shorter than a gap.
+bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& next) {
+  const Pair& p = pairs[static_cast<size_t>(lone.first)];
+  return lone.size() == 1 && !p.part_end && p.space < kMaxLeadInSpaceUs &&
+         next.size() >= kMinSymbols;
+}
+
+}  // namespace
+
+double gapLimit(const std::vector<Pair>& pairs) {
+  std::vector<double> spaces;
+  spaces.reserve(pairs.size());
+  for (const Pair& p : pairs) {
+    if (!p.part_end) spaces.push_back(p.space);
+  }
+  return std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+}
+
+std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
+  std::vector<Span> frames;
+  int first = 0;
+  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+    if (pairs[static_cast<size_t>(i)].part_end || pairs[static_cast<size_t>(i)].space >= gap) {
+      frames.push_back(Span{first, i});
+      first = i + 1;
+    }
+  }
+  std::vector<Span> joined;
+  for (size_t k = 0; k < frames.size(); ++k) {
+    if (k + 1 < frames.size() && leadInApart(pairs, frames[k], frames[k + 1])) {
+      joined.push_back(Span{frames[k].first, frames[k + 1].last});
+      ++k;
+    } else {
+      joined.push_back(frames[k]);
+    }
+  }
+  return joined;
+}
+
+}  // namespace burstlex

@@ -1,0 +1,34 @@
+// The second stage of a generic reading: the pairs split into frames at the gaps between them,
+// a gap being much longer than the code's usual space, and a lone lead-in pair kept with the
+// frame of data it opens.
+#ifndef BURSTLEX_ANALYZER_FRAMES_H_
+#define BURSTLEX_ANALYZER_FRAMES_H_
+
+#include <vector>
+
+#include "burstlex/analyzer_pairs.h"
+
+namespace burstlex {
+
+constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
+constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
+constexpr double kGapPerMedian = 5;  // ... and this many times the median space
+
+// Pairs first..last of `pairs`; the space of the last one ends the frame.
+struct Span {
+  int first = 0;
+  int last = 0;
+  int size() const { return last - first + 1; }
+};
+
+// The shortest space that ends a frame: kGapPerMedian times the median space inside the parts,
+// at least kMinGapUs.
+double gapLimit(const std::vector<Pair>& pairs);
+
+// The frames of the pairs: each ends at a part's end or a space of `gap` or longer, a lone
+// lead-in pair joined to the frame after it (leadInApart).
+std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_ANALYZER_FRAMES_H_

@@ -1,0 +1,72 @@
+// The analyzer's shortcuts past noise: what the stored durations, or the marks of the frames
+// found, already show before any duration is clustered. Noise fills many lengths; told early, it
+// costs a pass or two over its durations instead of their clustering and the reading of its
+// frames. The readings are the same with these tests as without them.
+#include "burstlex/analyzer_noise.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "burstlex/analyzer_clusters.h"
+
+namespace burstlex {
+
+bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames) {
+  std::vector<double> marks;
+  marks.reserve(pairs.size());
+  for (const Span& f : frames) {
+    if (f.size() < 4) continue;
+    for (int i = f.first + 1; i < f.last; ++i) marks.push_back(pairs[static_cast<size_t>(i)].mark);
+  }
+  return repeatsMoreThan(marks, 2);
+}
+
+Stored storedShape(const BurstStream& s, double limit) {
+  const int32_t* durations = s.durations;
+  const int n = codePairs(s);
+  const int32_t least = static_cast<int32_t>(std::ceil(limit));  // a whole µs at or over it
+  const auto ends_pair = [&](int i) { return std::max(durations[2 * i + 1], 0) >= least; };
+  // The stored pairs of each part, the last one's space ending it.
+  const int parts[2][2] = {{0, s.once_pairs - 1}, {s.once_pairs, n - 1}};
+  int32_t longest = 0;
+  int inner = 0;
+  int part_pairs[2] = {1, 1};
+  for (int k = 0; k < 2; ++k) {
+    for (int i = parts[k][0]; i < parts[k][1]; ++i) {
+      const bool ends = ends_pair(i);
+      longest = std::max(longest, ends ? durations[2 * i + 1] : 0);
+      part_pairs[k] += ends ? 1 : 0;
+    }
+    inner += part_pairs[k] - 1;
+  }
+  if (longest >= kMinGapUs) {
+    const int32_t fifth = static_cast<int32_t>(std::ceil(longest / kGapPerMedian + 1));
+    int shorter = 0;
+    for (const auto& part : parts) {
+      for (int i = part[0]; i < part[1]; ++i) {
+        shorter += ends_pair(i) && durations[2 * i + 1] < fifth ? 1 : 0;
+      }
+    }
+    if (shorter > inner / 2) return Stored::kNotYetKnown;
+  }
+  // Put in their bins a batch at a time: noise shows itself within the first few.
+  RepeatBins bins;
+  double batch[64];
+  size_t batched = 0;
+  for (int k = 0; k < 2; ++k) {
+    if (part_pairs[k] < 4) continue;
+    for (int i = parts[k][0] + 1; i < parts[k][1]; ++i) {
+      if (!ends_pair(i - 1) || !ends_pair(i)) continue;
+      batch[batched++] = storedUs(durations, 2 * i);
+      if (batched < std::size(batch)) continue;
+      if (addRepeats(batch, batched, 2, &bins)) return Stored::kNoise;
+      batched = 0;
+    }
+  }
+  return addRepeats(batch, batched, 2, &bins) ? Stored::kNoise : Stored::kFramesAreParts;
+}
+
+}  // namespace burstlex

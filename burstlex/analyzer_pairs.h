@@ -1,0 +1,42 @@
+// The first stage of a generic reading: the stored durations as pairs of a mark and a space,
+// with marks that the capture broke in two by a very short space merged back. The limit of such
+// a space comes from the code's own short durations, and is found without selecting them where
+// their counts already settle it.
+#ifndef BURSTLEX_ANALYZER_PAIRS_H_
+#define BURSTLEX_ANALYZER_PAIRS_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "burstlex/burst_stream.h"
+
+namespace burstlex {
+
+// One mark and the space after it, after repair.
+struct Pair {
+  double mark = 0;
+  double space = 0;
+  int pair = 0;  // index of the stored pair where the mark begins
+  bool part_end = false;
+  int broken = 0;  // marks merged back from pieces
+};
+
+// Stored duration i in µs, as durationAt gives it for the stored pairs (negative values count
+// as 0), read from the stored values themselves in the analyzer's passes over them.
+double storedUs(const int32_t* durations, int i);
+
+// The longest space that breaks a mark (breakLimit), with the quarter points selected.
+double selectedBreakLimit(const BurstStream& s);
+
+// The longest space that breaks a mark: kBreakPerShort of the spaces' quarter point, kBreakPerMark
+// of the marks', at most kMaxBreakUs. Where both quarter points lie well above what would bring
+// it under kMaxBreakUs (no more than a quarter of the durations are shorter), it is kMaxBreakUs,
+// and where no space could lie under it (mergesNothing), 0, each found without selecting them.
+double breakLimit(const BurstStream& s);
+
+// The code's pairs, marks broken by a space under `limit` (breakLimit) merged back.
+std::vector<Pair> readPairs(const BurstStream& s, double limit);
+
+}  // namespace burstlex
+
+#endif  // BURSTLEX_ANALYZER_PAIRS_H_

@@ -1,0 +1,44 @@
+// The averages the analyzer takes of durations: a median and a lower quarter point that a few
+// stray durations do not move, and the mean over a frame's copies that the reading's texts are
+// written from.
+#include "burstlex/analyzer_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace burstlex {
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2),
+                   values.end());
+  return values[values.size() / 2];
+}
+
+double quarterPoint(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 4),
+                   values.end());
+  return values[values.size() / 4];
+}
+
+double copiesMean(const std::vector<double>& values) {
+  const double mid = median(values);
+  double sum = 0;
+  int count = 0;
+  for (double v : values) {
+    if (std::fabs(v - mid) > 0.1 * mid) continue;
+    sum += v;
+    ++count;
+  }
+  return count == 0 ? mid : sum / count;
+}
+
+double meanOf(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+}  // namespace burstlex

@@ -1,0 +1,68 @@
+// The fifth stage of a generic reading: the frames read grouped into readings. Whole frames of
+// equal bits are copies of one reading, a cut frame joins the copy it begins or ends, and the
+// readings come in the order of their first copies.
+#include "burstlex/analyzer_vote.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace burstlex {
+
+namespace {
+
+constexpr size_t kMaxReadings = 64;  // as many as the decoder reports of one code
+
+bool isPrefix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+bool isSuffix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole) {
+  return part.size() <= whole.size() && std::equal(part.rbegin(), part.rend(), whole.rbegin());
+}
+
+bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group>* groups) {
+  const std::vector<uint8_t>& bits = frames[i].bits;
+  for (Group& g : *groups) {
+    const std::vector<uint8_t>& w = frames[g.whole].bits;
+    if (bits == w) {
+      g.members.push_back(i);
+    } else if (isPrefix(bits, w) || isSuffix(bits, w)) {
+      g.members.push_back(i);
+      g.cut = true;
+    } else if (isPrefix(w, bits) || isSuffix(w, bits)) {
+      g.members.push_back(i);  // the frame read first was cut: this one is whole
+      g.whole = i;
+      g.cut = true;
+    } else {
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
+  std::vector<Group> groups;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const FrameRead& f = frames[i];
+      const bool whole = f.holdsCode() && !f.cut && !f.tail_cut;
+      // What a cut left of a frame at the code's start or end joins a reading, however short.
+      const bool at_end = i == 0 || i + 1 == frames.size();
+      const bool part = !whole && f.ok && (f.holdsCode() || (at_end && f.symbols >= 2));
+      if (pass == 0 ? !whole : !part) continue;
+      if (!joinGroup(frames, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
+        groups.push_back(Group{{i}, i, false});
+      }
+    }
+  }
+  for (Group& g : groups) std::sort(g.members.begin(), g.members.end());
+  std::sort(groups.begin(), groups.end(),
+            [](const Group& a, const Group& b) { return a.members[0] < b.members[0]; });
+  return groups;
+}
+
+}  // namespace burstlex
