@@ -1,7 +1,6 @@
-// Header flags, top-level device lists and device records.
+// Header flags, top-level device lists and device records (the header: image/header.h).
 //
-// Header (file offsets): 36 flags; 48, 52, 56 first device of the lists
-// "H", "" and "M" (0: empty). Device record: 0 next device, 4 name pointer,
+// Device record: 0 next device, 4 name pointer,
 // then key slots from 16, 4 bytes apart, each an action-list pointer; where
 // the key names and the first-panel pointer lie depends on the LayoutVersion.
 #include "config/device_walk.h"
@@ -51,12 +50,6 @@ void walkDevice(WalkState& walk, uint32_t device) {
 
 }  // namespace
 
-int layoutVersionOf(uint32_t headerFlags) {
-  if (headerFlags & kFlagLayoutVersion2) return 2;
-  if (headerFlags & kFlagLayoutVersion1) return 1;
-  return 0;
-}
-
 void walkDeviceList(WalkState& walk, uint32_t listPointer) {
   std::unordered_set<uint32_t> met;
   uint32_t device = be32At(walk.image, listPointer);
@@ -80,9 +73,9 @@ void walkConfiguration(WalkState& walk) {
   walk.decodes.capacity = walk.image.length / 4 + kDecodeMemoSlackBytes;
   writeHeader(*walk.report);
   setSlot(*walk.report, Top, "H");
-  walkDeviceList(walk, 48);
+  walkDeviceList(walk, kDeviceListOffsets[0]);
   unsetSlot(*walk.report, Top);
-  walkDeviceList(walk, 52);
+  walkDeviceList(walk, kDeviceListOffsets[1]);
   setSlot(*walk.report, Top, "M");
-  walkDeviceList(walk, 56);
+  walkDeviceList(walk, kDeviceListOffsets[2]);
 }

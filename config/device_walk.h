@@ -9,7 +9,4 @@
 // Walks the chain of devices whose first pointer lies at `listPointer`.
 void walkDeviceList(WalkState& walk, uint32_t listPointer);
 
-// LayoutVersion from the header flags: 2 with bit 0x800, else 1 with 0x100, else 0.
-int layoutVersionOf(uint32_t headerFlags);
-
 #endif  // CONFIG_DEVICE_WALK_H_

@@ -6,16 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/image.h"
+#include "image/header.h"
+#include "image/image.h"
 #include "learned/decode_memo.h"
 #include "learned/decode_result.h"
 #include "report/report_row.h"
-
-// Header fields read by the walk (file offsets; values big-endian).
-constexpr uint32_t kHeaderFlagsOffset = 36;  // 32-bit header flags word
-constexpr uint32_t kFlagLayoutVersion2 = 0x800;
-constexpr uint32_t kFlagLayoutVersion1 = 0x100;    // also: frames have a 21-byte fixed part
-constexpr uint32_t kFlagExtensionWords = 0x40000;  // IR code records carry 3 more words
 
 // Guards against files whose pointers make the tree endless.
 struct WalkGuard {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "config/image.h"
+#include "image/image.h"
 #include "learned/decode_result.h"
 #include "learned/decoder_library.h"
 #include "report/row_writer.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "config/image.h"
+#include "image/image.h"
 #include "learned/decode_result.h"
 #include "learned/rendered_code.h"
 #include "report/report_row.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/walk_state.h"
+#include "image/header.h"
 #include "testing/report_rows.h"
 
 // One record: type and carrier words, and its data words, two per pair.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "config/image.h"
+#include "image/image.h"
 #include "learned/decode_memo.h"
 #include "learned/decode_result.h"
 #include "report/report_row.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "burstlex/burstlex.h"
-#include "config/image.h"
 #include "driver/run.h"
+#include "image/image.h"
 #include "learned/decode_result.h"
 #include "learned/decoder_library.h"
 #include "report/row_writer.h"
