@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 
-#include "config/walk_state.h"
 #include "driver/command_line.h"
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
 #include "platform/platform.h"
 #include "report/format_text.h"
+#include "walk/walk_state.h"
 
 namespace {
 

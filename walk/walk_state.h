@@ -1,7 +1,7 @@
 // What the walk over one configuration image carries from level to level: the
 // image, the header flags, the report being written, the decoder, the guards.
-#ifndef CONFIG_WALK_STATE_H_
-#define CONFIG_WALK_STATE_H_
+#ifndef WALK_WALK_STATE_H_
+#define WALK_WALK_STATE_H_
 
 #include <cstdint>
 #include <vector>
@@ -49,4 +49,4 @@ void countCodeWork(WalkState& walk, uint32_t pairs);
 // The whole walk: header flags, header line, the three top-level device lists.
 void walkConfiguration(WalkState& walk);
 
-#endif  // CONFIG_WALK_STATE_H_
+#endif  // WALK_WALK_STATE_H_

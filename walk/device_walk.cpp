@@ -3,12 +3,12 @@
 // Device record: 0 next device, 4 name pointer,
 // then key slots from 16, 4 bytes apart, each an action-list pointer; where
 // the key names and the first-panel pointer lie depends on the LayoutVersion.
-#include "config/device_walk.h"
+#include "walk/device_walk.h"
 
 #include <cstdlib>
 #include <unordered_set>
 
-#include "config/panel_walk.h"
+#include "walk/panel_walk.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // Action list: 0 action count, 1 the count again (the first rules), then
 //         actions of 9 bytes: 0 type, 1 first word, 5 second word. Type 1 is
 //         an IR code: first word 0, second word the IR code record's offset.
-#include "config/panel_walk.h"
+#include "walk/panel_walk.h"
 
 #include <algorithm>
 #include <unordered_set>
