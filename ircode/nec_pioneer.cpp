@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // One decode row: protocol, numbers, EFC list, Misc and Decode texts.
 #include "learned/decode_row.h"
 
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 namespace {
 
