@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "image/image.h"
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
 #include "report/row_writer.h"
 

@@ -6,7 +6,7 @@
 
 #include "image/image.h"
 #include "learned/decode_memo.h"
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "report/report_row.h"
 
 // What interpreting an IR code record reads besides the record itself.

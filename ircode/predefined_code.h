@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "image/image.h"
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "learned/rendered_code.h"
 #include "report/report_row.h"
 

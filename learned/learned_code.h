@@ -7,7 +7,7 @@
 
 #include "image/image.h"
 #include "learned/decode_memo.h"
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "report/report_row.h"
 
 // The header words of a learned code's record and where its burst words begin.

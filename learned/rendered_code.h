@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "image/image.h"
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "report/code_record.h"
 
 // Field values of one frame by letter (D device, S sub-device, F function,

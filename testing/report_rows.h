@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
 #include "report/report_row.h"
 #include "report/row_writer.h"

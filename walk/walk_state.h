@@ -9,7 +9,7 @@
 #include "image/header.h"
 #include "image/image.h"
 #include "learned/decode_memo.h"
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "report/report_row.h"
 
 // Guards against files whose pointers make the tree endless.

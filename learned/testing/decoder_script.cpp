@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "burstlex/burstlex.h"
+
 namespace {
 
-constexpr size_t kTextBytes = 128;  // each text buffer of the call contract
+constexpr size_t kTextBytes = BURSTLEX_TEXT_BYTES;  // each text buffer of the call contract
 constexpr size_t kAnswerFields = 12;
 constexpr size_t kCallFields = 7;
 

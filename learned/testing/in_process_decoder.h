@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "learned/testing/decoder_script.h"
 #include "testing/image_builder.h"
 
