@@ -5,47 +5,68 @@
 // the key names and the first-panel pointer lie depends on the LayoutVersion.
 #include "walk/device_walk.h"
 
-#include <cstdlib>
+#include <cstddef>
 #include <unordered_set>
 
 #include "walk/panel_walk.h"
 
 namespace {
 
-// One column per LayoutVersion, one entry per key slot from record offset 16.
-// An entry starting with 1..9 is the record offset of the key name's text
-// pointer; one starting with "0" ends the column and gives, in decimal, the
-// record offset of the first-panel pointer; any other entry is the key name.
-constexpr const char* kDeviceLayoutTable[3][16] = {
-    {"{action}", "52", "56", "{Vol-}", "{Vol+}", "{Ch-}", "{Ch+}", "{Mute}", "060"},
-    {"{action}", "60", "64", "{Vol-}", "{Vol+}", "{Ch-}", "{Ch+}", "{Mute}", "68", "72", "076"},
-    {"{action}", "84", "88", "{Mute}", "{Ch-}", "{Ch+}", "{Vol-}", "{Vol+}", "{M}", "{Return}",
-     "{Ex}", "{Up}", "{Left}", "{Right}", "{Down}", "092"},
+// A key slot of a device record: a key of a fixed name, or one whose name the record points to.
+struct KeySlot {
+  const char* name;      // the key's name; null: read from the text pointer at `namePointer`
+  uint32_t namePointer;  // record offset of the key name's text pointer
+};
+
+constexpr KeySlot named(const char* name) {
+  return {name, 0};
+}
+
+constexpr KeySlot nameAt(uint32_t namePointer) {
+  return {nullptr, namePointer};
+}
+
+// The device record of one LayoutVersion: its key slots, one per 4 bytes from record offset
+// 16, and the record offset of the first-panel pointer.
+struct DeviceLayout {
+  KeySlot keys[15];
+  size_t keyCount;
+  uint32_t firstPanelPointer;
+};
+
+constexpr DeviceLayout kDeviceLayouts[3] = {
+    {{named("{action}"), nameAt(52), nameAt(56), named("{Vol-}"), named("{Vol+}"), named("{Ch-}"),
+      named("{Ch+}"), named("{Mute}")},
+     8,
+     60},
+    {{named("{action}"), nameAt(60), nameAt(64), named("{Vol-}"), named("{Vol+}"), named("{Ch-}"),
+      named("{Ch+}"), named("{Mute}"), nameAt(68), nameAt(72)},
+     10,
+     76},
+    {{named("{action}"), nameAt(84), nameAt(88), named("{Mute}"), named("{Ch-}"), named("{Ch+}"),
+      named("{Vol-}"), named("{Vol+}"), named("{M}"), named("{Return}"), named("{Ex}"),
+      named("{Up}"), named("{Left}"), named("{Right}"), named("{Down}")},
+     15,
+     92},
 };
 
 constexpr uint32_t kFirstKeySlot = 16;
 constexpr uint32_t kDeviceNamePointer = 4;
 
-uint32_t decimalValue(const char* entry) {
-  return static_cast<uint32_t>(std::strtoul(entry, nullptr, 10));
-}
-
 void walkDevice(WalkState& walk, uint32_t device) {
   appendTextAt(walk.image, device + kDeviceNamePointer, openSlot(*walk.report, DevName));
+  const DeviceLayout& layout = kDeviceLayouts[walk.layoutVersion];
   uint32_t slot = device + kFirstKeySlot;
-  for (const char* entry : kDeviceLayoutTable[walk.layoutVersion]) {
-    if (entry[0] == '0') {
-      walkPanelList(walk, device + decimalValue(entry));
-      return;
-    }
-    if (entry[0] >= '1' && entry[0] <= '9') {
-      walkNamedActionList(walk, slot, device + decimalValue(entry));
+  for (size_t k = 0; k < layout.keyCount; ++k, slot += 4) {
+    const KeySlot& key = layout.keys[k];
+    if (key.name == nullptr) {
+      walkNamedActionList(walk, slot, device + key.namePointer);
     } else {
-      walkActionList(walk, slot, entry);
+      walkActionList(walk, slot, key.name);
     }
     if (walk.guard.stopped) return;
-    slot += 4;
   }
+  walkPanelList(walk, device + layout.firstPanelPointer);
 }
 
 }  // namespace
