@@ -53,10 +53,10 @@ void setFrequency(DecodeMemo* memo, const LearnedCode& code, double frequencyKhz
 
 }  // namespace
 
-void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
+bool decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
                        const LearnedCode& code, Report& report) {
   const uint32_t pairs = uint32_t{code.once} + code.repeat;
-  if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return;
+  if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return false;
   const double period = carrierPeriodUs(code.carrier);
   const double frequencyKhz = carrierFrequencyKhz(code.type, period);
   std::unique_ptr<DecodeResult[]> ownDecodes;
@@ -71,7 +71,7 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
     count = collectDecodes(decoder, bursts, decodes);
     if (memo != nullptr) keepDecodes(*memo, code.data, decodes, static_cast<int>(count));
   }
-  if (count == 0) return;  // Freq, Once and Rept belong to decode rows alone
+  if (count == 0) return false;  // Freq, Once and Rept belong to decode rows alone
 
   setFrequency(memo, code, frequencyKhz, report);
   setSlotNumber(report, Once, code.once);
@@ -80,4 +80,5 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   unsetSlot(report, Freq);
   unsetSlot(report, Once);
   unsetSlot(report, Rept);
+  return true;
 }
