@@ -113,8 +113,8 @@ bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, Output
   WalkState walk;
   walk.image = image;
   walk.report = &out;
-  walk.decoder = decoder.decode;
-  walk.render = decoder.render;
+  walk.codes.decoder = decoder.decode;
+  walk.codes.render = decoder.render;
   walkConfiguration(walk);
   finishOutput(out);
   flushAll(out.sink);

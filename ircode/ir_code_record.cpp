@@ -89,7 +89,7 @@ void clearCodeRecord(Report& report) {
 }
 
 // Hands the record to the interpreter of its type word; answers whether one took it.
-bool dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& report) {
+bool dispatch(IrCodeSource& source, const IrCodeHeader& header, Report& report) {
   PredefinedCode code{source.image, uint32_t{header.once} + header.repeat, header.data};
   if (showsCodeRecord(report.writer)) code.render = source.render;
   switch (header.type) {
@@ -97,7 +97,7 @@ bool dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& re
     case kLearnedWithoutCarrier: {
       const LearnedCode learned{header.type, header.carrier, header.once, header.repeat,
                                 header.data};
-      return decodeLearnedCode(source.image, source.decoder, source.decodes, learned, report);
+      return decodeLearnedCode(source.image, source.decoder, &source.decodes, learned, report);
     }
     case 0x5000:
       return interpretRc5(code, report);
@@ -141,7 +141,13 @@ void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Repo
 
 }  // namespace
 
-uint32_t interpretIrCode(const IrCodeSource& source, Report& report, uint32_t record) {
+void beginIrCodes(IrCodeSource& source, const ConfigImage& image, uint32_t headerFlags) {
+  source.image = image;
+  source.extensionWords = (headerFlags & kFlagExtensionWords) != 0;
+  source.decodes.capacity = image.length / 4 + kDecodeMemoSlackBytes;
+}
+
+uint32_t interpretIrCode(IrCodeSource& source, Report& report, uint32_t record) {
   appendTextAt(source.image, record + 2, openSlot(report, Function));
   if (source.extensionWords) setUdb(source.image, record, report);
   const IrCodeHeader header = readHeader(source, record);

@@ -91,7 +91,7 @@ void walkConfiguration(WalkState& walk) {
   walk.headerFlags = be32At(walk.image, kHeaderFlagsOffset);
   walk.layoutVersion = layoutVersionOf(walk.headerFlags);
   walk.guard.limit = static_cast<uint64_t>(walk.image.length) + 1024;
-  walk.decodes.capacity = walk.image.length / 4 + kDecodeMemoSlackBytes;
+  beginIrCodes(walk.codes, walk.image, walk.headerFlags);
   writeHeader(*walk.report);
   setSlot(*walk.report, Top, "H");
   walkDeviceList(walk, kDeviceListOffsets[0]);

@@ -148,7 +148,5 @@ void walkAction(WalkState& walk, uint32_t action) {
     writeErrorRow(*walk.report, "ERROR action_1(%08X,%08X)", first, second);
     return;
   }
-  const IrCodeSource source{walk.image, (walk.headerFlags & kFlagExtensionWords) != 0, walk.decoder,
-                            walk.render, &walk.decodes};
-  countCodeWork(walk, interpretIrCode(source, *walk.report, second));
+  countCodeWork(walk, interpretIrCode(walk.codes, *walk.report, second));
 }

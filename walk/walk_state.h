@@ -1,5 +1,5 @@
 // What the walk over one configuration image carries from level to level: the
-// image, the header flags, the report being written, the decoder, the guards.
+// image, the header flags, the report being written, the IR code source, the guards.
 #ifndef WALK_WALK_STATE_H_
 #define WALK_WALK_STATE_H_
 
@@ -8,8 +8,7 @@
 
 #include "image/header.h"
 #include "image/image.h"
-#include "learned/decode_memo.h"
-#include "learned/decoder_contract.h"
+#include "ircode/ir_code_record.h"
 #include "report/report_row.h"
 
 // Guards against files whose pointers make the tree endless.
@@ -26,9 +25,7 @@ struct WalkState {
   uint32_t headerFlags = 0;
   int layoutVersion = 0;
   Report* report = nullptr;
-  BurstlexEntry decoder = nullptr;       // null: learned codes are not decoded
-  BurstlexRenderEntry render = nullptr;  // null: predefined codes get no learned form
-  DecodeMemo decodes;                    // the learned codes decoded so far
+  IrCodeSource codes;  // what the IR code records are read with (its decoder set by the caller)
   WalkGuard guard;
 };
 
