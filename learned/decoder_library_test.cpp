@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "learned/testing/in_process_decoder.h"
+#include "testing/decoders/in_process_decoder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The scripted decoder's answers, its record of calls, and their text forms.
-#include "learned/testing/decoder_script.h"
+#include "testing/decoders/decoder_script.h"
 
 #include <cstdio>
 #include <cstdlib>
