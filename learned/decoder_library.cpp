@@ -1,4 +1,4 @@
-// The decoder library: loading it and calling its entry point.
+// The decoder library: loading it and finding its entry points.
 #include "learned/decoder_library.h"
 
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-// Loading the decoder library and making one decode attempt through it.
+// Loading the decoder library: its entry points, found by name.
 #ifndef LEARNED_DECODER_LIBRARY_H_
 #define LEARNED_DECODER_LIBRARY_H_
 

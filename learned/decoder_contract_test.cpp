@@ -1,6 +1,6 @@
 // One attempt through the decoder's entry point: what the record holds when the
 // decoder gets it, what the decoder is passed, and what counts as a decode.
-#include "learned/decoder_library.h"
+#include "learned/decoder_contract.h"
 
 #include <gtest/gtest.h>
 
