@@ -17,6 +17,7 @@
 #include "bench/bench_codes.h"
 #include "burstlex/burstlex.h"
 #include "fuzz/decoder_call.h"
+#include "learned/decoder_contract.h"
 #include "testing/signal_encoder.h"
 
 namespace {
@@ -24,15 +25,14 @@ namespace {
 namespace fs = std::filesystem;
 using signal_encoder::LearnedCode;
 
-constexpr int kMaxDecodes = 20;
-
 // The tool's calls: context carried from decode to decode until the first empty protocol.
 std::string decodes(const int32_t* durations, int32_t hz, int32_t once, int32_t repeat,
                     const int32_t* first_context) {
   int32_t context[2] = {first_context[0], first_context[1]};
   std::string line;
-  for (int i = 0; i < kMaxDecodes; ++i) {
-    char protocol[128] = "", misc[128] = "", error[128] = "";
+  for (size_t i = 0; i < kMaxDecodes; ++i) {
+    char protocol[BURSTLEX_TEXT_BYTES] = "", misc[BURSTLEX_TEXT_BYTES] = "",
+         error[BURSTLEX_TEXT_BYTES] = "";
     int32_t device = -1, subdevice = -1, obc = -1, hex[4] = {-1, -1, -1, -1};
     Burstlex(context, durations, hz, once, repeat, protocol, &device, &subdevice, &obc, hex, misc,
              error);

@@ -12,14 +12,29 @@
 #define BURSTLEX_EXPORT __attribute__((visibility("default")))
 #endif
 
+// The size of each text buffer (protocol, misc, error) in bytes: at most 127 characters and a
+// terminator are written.
+#define BURSTLEX_TEXT_BYTES 128
+
+// context[1] after a decode: the pairs its signal spans, less BURSTLEX_PAIRS_BELOW_SPAN, in the
+// upper 16 bits; the decoder's own continuation state in the lower 16.
+#define BURSTLEX_PAIRS_BELOW_SPAN 5
+
+static inline int32_t BurstlexPackSpan(uint32_t pairs_spanned, uint32_t state) {
+  return (int32_t)(((pairs_spanned - BURSTLEX_PAIRS_BELOW_SPAN) << 16) | state);
+}
+
+static inline uint32_t BurstlexPairsSpanned(int32_t context1) {
+  return ((uint32_t)context1 >> 16) + BURSTLEX_PAIRS_BELOW_SPAN;
+}
+
 extern "C" {
 
 // Reports the next signal found at or after the position kept in context.
-// context[0]: first pair of the signal reported; context[1]: (pairs spanned - 5)
-// in its upper 16 bits, the decoder's own continuation state in its lower 16.
-// Each text buffer holds 128 bytes: at most 127 characters and a terminator are
-// written. An empty protocol means no further decode. The return value is 1 for
-// a decode and 0 otherwise; callers need not look at it.
+// context[0]: first pair of the signal reported; context[1]: the pairs spanned
+// and the continuation state (BurstlexPackSpan). Each text buffer holds
+// BURSTLEX_TEXT_BYTES. An empty protocol means no further decode. The return
+// value is 1 for a decode and 0 otherwise; callers need not look at it.
 BURSTLEX_EXPORT int Burstlex(int32_t* context, const int32_t* durations, int32_t frequency_hz,
                              int32_t once_pairs, int32_t repeat_pairs, char* protocol,
                              int32_t* device, int32_t* subdevice, int32_t* obc, int32_t* hex,

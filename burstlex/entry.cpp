@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int kMaxPairs = 1 << 20;  // beyond any learned code; keeps index arithmetic safe
-constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
 
 bool validCall(const int32_t* context, const int32_t* durations, int32_t once, int32_t repeat) {
   if (context == nullptr || durations == nullptr) return false;
@@ -57,8 +56,7 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   if (hex != nullptr) {
     for (int i = 0; i < 4; ++i) hex[i] = values.hex[i];
   }
-  const uint32_t span = static_cast<uint32_t>(end_pair - start_pair - kPairsBelowSpan);
   context[0] = start_pair;
-  context[1] = static_cast<int32_t>((span << 16) | (reported + 1));
+  context[1] = BurstlexPackSpan(static_cast<uint32_t>(end_pair - start_pair), reported + 1);
   return 1;
 }

@@ -8,12 +8,12 @@
 #include <new>
 #include <string>
 
-#include "config/walk_state.h"
 #include "driver/command_line.h"
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
 #include "platform/platform.h"
 #include "report/format_text.h"
+#include "walk/walk_state.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, Output
   WalkState walk;
   walk.image = image;
   walk.report = &out;
-  walk.decoder = decoder.decode;
-  walk.render = decoder.render;
+  walk.codes.decoder = decoder.decode;
+  walk.codes.render = decoder.render;
   walkConfiguration(walk);
   finishOutput(out);
   flushAll(out.sink);

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "config/image.h"
-#include "learned/decode_result.h"
+#include "image/image.h"
+#include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
 #include "report/row_writer.h"
 

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "burstlex/burstlex.h"
+#include "learned/decoder_contract.h"
 
 namespace {
 
-constexpr int kAttempts = 20;      // the tool asks for at most 20 decodes of one code
-constexpr size_t kTextSize = 128;  // each text buffer; at most 127 characters and a NUL
-constexpr char kTextFill = 0x5A;   // what a text buffer holds beyond its preset NUL
+constexpr int kAttempts = static_cast<int>(kMaxDecodes);  // as many as the tool asks for
+constexpr size_t kTextSize = BURSTLEX_TEXT_BYTES;
+constexpr char kTextFill = 0x5A;  // what a text buffer holds beyond its preset NUL
 constexpr double kCarrierUnitUs = 0.241246;
 constexpr int32_t kMaxCount = 0x3FF;
 

@@ -17,8 +17,8 @@ class Mapper {
   explicit Mapper(const std::vector<uint8_t>& image) : image_(image) {}
 
   ImageMap run() {
-    map_.headerFlags = be32(kHeaderFlagsAt);
-    for (uint32_t head : kListHeads) pointer(Field::DevicePointer, head, Record::Device);
+    map_.headerFlags = be32(kHeaderFlagsOffset);
+    for (uint32_t head : kDeviceListOffsets) pointer(Field::DevicePointer, head, Record::Device);
     while (!pending_.empty() && seen_.size() < kMaxRecords) {
       const auto [kind, at] = *pending_.begin();
       pending_.erase(pending_.begin());
@@ -63,7 +63,7 @@ class Mapper {
 
   void visit(Record kind, uint32_t at) {
     map_.of(kind).push_back(at);
-    const int layout = layoutOf(map_.headerFlags);
+    const int layout = layoutVersionOf(map_.headerFlags);
     switch (kind) {
       case Record::Device:
         pointer(Field::DevicePointer, at, Record::Device);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "image/header.h"
+
 enum class Record { Device, Panel, Frame, Button, ActionList, IrCode, kCount };
 
 enum class Field {
@@ -30,20 +32,11 @@ struct ImageMap {
 };
 
 // Image layout facts the mutator needs besides the map.
-constexpr uint32_t kHeaderFlagsAt = 36;
-constexpr uint32_t kListHeads[3] = {48, 52, 56};
-constexpr uint32_t kFlagFrames21 = 0x100;
-constexpr uint32_t kFlagLayout2 = 0x800;
-constexpr uint32_t kFlagExtension = 0x40000;
-
-inline int layoutOf(uint32_t flags) {
-  return (flags & kFlagLayout2) ? 2 : (flags & kFlagFrames21) ? 1 : 0;
-}
 inline uint32_t frameHeadOf(uint32_t flags) {
-  return (flags & kFlagFrames21) ? 21 : 18;
+  return (flags & kFlagLayoutVersion1) ? 21 : 18;
 }
 inline uint32_t irCodeHeadOf(uint32_t flags) {
-  return (flags & kFlagExtension) ? 20 : 14;
+  return (flags & kFlagExtensionWords) ? 20 : 14;
 }
 
 // Follows the image's pointers from the three list heads; every record is

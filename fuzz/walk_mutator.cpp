@@ -192,7 +192,7 @@ class Mutation {
     return true;
   }
 
-  uint32_t irHead() const { return irCodeHeadOf(get32(kHeaderFlagsAt)); }
+  uint32_t irHead() const { return irCodeHeadOf(get32(kHeaderFlagsOffset)); }
 
   bool retypeIrCode() {
     if (of(Record::IrCode).empty()) return false;
@@ -336,7 +336,7 @@ class Mutation {
   bool appendFrameChain() {
     if (of(Field::ChildPointer).empty()) return false;
     const uint32_t depth = oneIn(3) ? 60 + below(10) : 1 + below(8);
-    const uint32_t head = frameHeadOf(get32(kHeaderFlagsAt));
+    const uint32_t head = frameHeadOf(get32(kHeaderFlagsOffset));
     const uint32_t frameSize = head + 2 + 9;
     if (image_.size() + depth * frameSize + 4 > maxSize_) return false;
     const uint32_t first = std::max<uint32_t>(size(), 64);
@@ -384,9 +384,9 @@ class Mutation {
   }
 
   bool toggleFlag() {
-    const uint32_t flags[] = {kFlagFrames21, kFlagLayout2, kFlagExtension};
-    if (image_.size() < kHeaderFlagsAt + 4) return false;
-    put32(kHeaderFlagsAt, get32(kHeaderFlagsAt) ^ pick(flags));
+    const uint32_t flags[] = {kFlagLayoutVersion1, kFlagLayoutVersion2, kFlagExtensionWords};
+    if (image_.size() < kHeaderFlagsOffset + 4) return false;
+    put32(kHeaderFlagsOffset, get32(kHeaderFlagsOffset) ^ pick(flags));
     return true;
   }
 
@@ -461,7 +461,7 @@ void randomChildren(ImageBuilder& b, std::mt19937& random, int parent, int depth
 std::vector<uint8_t> randomImage(std::mt19937& random) {
   const uint32_t flags[] = {0, 0x100, 0x800, 0x900, 0x40000, 0x40100, 0x40800};
   ImageBuilder b(flags[draw(random) % std::size(flags)]);
-  const int layout = layoutOf(b.headerFlags);
+  const int layout = layoutVersionOf(b.headerFlags);
   const int namedSlots[3] = {2, 4, 2};
   const int slots[3] = {8, 10, 15};
   for (uint32_t n = 1 + draw(random) % 3; n > 0; --n) {

@@ -24,12 +24,13 @@ void setDeviceTypeProtocol(Report& report, uint16_t index) {
 
 }  // namespace
 
-void interpretDeviceType(const PredefinedCode& code, Report& report) {
+bool interpretDeviceType(const PredefinedCode& code, Report& report) {
   const uint32_t n = code.pairs;
-  if (n < kLeastPairs) return;
+  if (n < kLeastPairs) return false;
   setDeviceTypeProtocol(report, be16At(code.image, code.data));
   setSlotf(report, Device, "%d", be16At(code.image, code.data + 2));
   setSlotf(report, OBC, "%d", be16At(code.image, code.data + 4));
   if (n > kLeastPairs) setSlotf(report, Misc, "{len=%u}", n);
   writeRow(report);
+  return true;
 }

@@ -7,6 +7,8 @@
 #include "ircode/predefined_code.h"
 #include "report/report_row.h"
 
-void interpretDeviceType(const PredefinedCode& code, Report& report);
+// Writes the code's row and answers true, or takes nothing (fewer than two pairs) and answers
+// false.
+bool interpretDeviceType(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_DEVICE_TYPE_H_

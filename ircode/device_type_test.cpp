@@ -1,7 +1,7 @@
 // Type 0x8000 codes as whole report rows: named and numbered device types.
 #include "ircode/device_type.h"
 
-#include "ircode/predefined_test_rows.h"
+#include "testing/predefined_test_rows.h"
 
 namespace {
 

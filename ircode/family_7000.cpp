@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 namespace {
 
@@ -131,6 +131,7 @@ void writeGenericRow(const PredefinedCode& code, Report& report) {
 
 }  // namespace
 
-void interpret7000(const PredefinedCode& code, Report& report) {
+bool interpret7000(const PredefinedCode& code, Report& report) {
   if (!recogniseLayout(code, report)) writeGenericRow(code, report);
+  return true;
 }

@@ -7,7 +7,7 @@
 #include "ircode/predefined_code.h"
 #include "report/report_row.h"
 
-// Always writes exactly one row.
-void interpret7000(const PredefinedCode& code, Report& report);
+// Always writes exactly one row, and so always answers true (it takes every code).
+bool interpret7000(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_FAMILY_7000_H_

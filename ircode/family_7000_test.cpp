@@ -2,7 +2,7 @@
 // its separator rule, records one word off either layout, and the RECS80 Freq.
 #include "ircode/family_7000.h"
 
-#include "ircode/predefined_test_rows.h"
+#include "testing/predefined_test_rows.h"
 
 namespace {
 

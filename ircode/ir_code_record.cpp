@@ -88,46 +88,37 @@ void clearCodeRecord(Report& report) {
   code.timing.repeat.clear();
 }
 
-void dispatch(const IrCodeSource& source, const IrCodeHeader& header, Report& report) {
+// Hands the record to the interpreter of its type word; answers whether one took it.
+bool dispatch(IrCodeSource& source, const IrCodeHeader& header, Report& report) {
   PredefinedCode code{source.image, uint32_t{header.once} + header.repeat, header.data};
   if (showsCodeRecord(report.writer)) code.render = source.render;
   switch (header.type) {
-    case 0x0000:
-    case 0x0001: {
+    case kLearnedWithCarrier:
+    case kLearnedWithoutCarrier: {
       const LearnedCode learned{header.type, header.carrier, header.once, header.repeat,
                                 header.data};
-      decodeLearnedCode(source.image, source.decoder, source.decodes, learned, report);
-      break;
+      return decodeLearnedCode(source.image, source.decoder, &source.decodes, learned, report);
     }
     case 0x5000:
-      interpretRc5(code, report);
-      break;
+      return interpretRc5(code, report);
     case 0x5001:
-      interpretRc5x(code, report);
-      break;
+      return interpretRc5x(code, report);
     case 0x6000:
-      interpretRc6(code, report);
-      break;
+      return interpretRc6(code, report);
     case 0x7000:
-      interpret7000(code, report);
-      break;
+      return interpret7000(code, report);
     case 0x8000:
-      interpretDeviceType(code, report);
-      break;
+      return interpretDeviceType(code, report);
     case 0x9000:
-      interpretNecWords(code, "NEC1", report);
-      break;
+      return interpretNecWords(code, "NEC1", report);
     case 0x900A:
-      interpretNecBytes(code, "NEC1", report);
-      break;
+      return interpretNecBytes(code, "NEC1", report);
     case 0x900B:
-      interpretNecBytes(code, "NEC2", report);
-      break;
+      return interpretNecBytes(code, "NEC2", report);
     case 0x900E:
-      interpretPioneer(code, report);
-      break;
+      return interpretPioneer(code, report);
     default:
-      break;
+      return false;
   }
 }
 
@@ -150,7 +141,13 @@ void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Repo
 
 }  // namespace
 
-uint32_t interpretIrCode(const IrCodeSource& source, Report& report, uint32_t record) {
+void beginIrCodes(IrCodeSource& source, const ConfigImage& image, uint32_t headerFlags) {
+  source.image = image;
+  source.extensionWords = (headerFlags & kFlagExtensionWords) != 0;
+  source.decodes.capacity = image.length / 4 + kDecodeMemoSlackBytes;
+}
+
+uint32_t interpretIrCode(IrCodeSource& source, Report& report, uint32_t record) {
   appendTextAt(source.image, record + 2, openSlot(report, Function));
   if (source.extensionWords) setUdb(source.image, record, report);
   const IrCodeHeader header = readHeader(source, record);
@@ -161,8 +158,7 @@ uint32_t interpretIrCode(const IrCodeSource& source, Report& report, uint32_t re
   } else {
     pairs = uint32_t{header.once} + header.repeat;
     if (showsCodeRecord(report.writer)) fillCodeRecord(source.image, header, report);
-    dispatch(source, header, report);
-    if (!isSlotSet(report, Protocol)) writeFallbackRow(source.image, header, report);
+    if (!dispatch(source, header, report)) writeFallbackRow(source.image, header, report);
     clearCodeRecord(report);
   }
   unsetSlot(report, Protocol);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 namespace {
 
@@ -50,11 +50,11 @@ bool bytesComplement(const ConfigImage& image, uint32_t at) {
 
 }  // namespace
 
-void interpretNecWords(const PredefinedCode& code, const char* protocol, Report& report) {
-  if (code.pairs < kWordPairs) return;
+bool interpretNecWords(const PredefinedCode& code, const char* protocol, Report& report) {
+  if (code.pairs < kWordPairs) return false;
   const ConfigImage& image = code.image;
   const uint32_t data = code.data;
-  if (uint32_t{be16At(image, data + 4)} + be16At(image, data + 6) != kComplementSum) return;
+  if (uint32_t{be16At(image, data + 4)} + be16At(image, data + 6) != kComplementSum) return false;
   setSlot(report, Protocol, protocol);
   setSlot(report, Misc, headerSummary(code, kWordPairs));
   setNumbers(report, be16At(image, data), be16At(image, data + 2), be16At(image, data + 4));
@@ -63,13 +63,14 @@ void interpretNecWords(const PredefinedCode& code, const char* protocol, Report&
       {necFields(be16At(image, data), be16At(image, data + 2), be16At(image, data + 4))},
       carrierHz(carrierWordOf(code)), report);
   writeRow(report);
+  return true;
 }
 
-void interpretNecBytes(const PredefinedCode& code, const char* protocol, Report& report) {
-  if (code.pairs < kBytePairs) return;
+bool interpretNecBytes(const PredefinedCode& code, const char* protocol, Report& report) {
+  if (code.pairs < kBytePairs) return false;
   const ConfigImage& image = code.image;
   const uint32_t data = code.data;
-  if (!bytesComplement(image, data + 2)) return;
+  if (!bytesComplement(image, data + 2)) return false;
   setSlot(report, Protocol, protocol);
   setSlot(report, Misc, headerSummary(code, kBytePairs));
   setNumbers(report, byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2));
@@ -78,16 +79,17 @@ void interpretNecBytes(const PredefinedCode& code, const char* protocol, Report&
       {necFields(byteAt(image, data), byteAt(image, data + 1), byteAt(image, data + 2))},
       carrierHz(carrierWordOf(code)), report);
   writeRow(report);
+  return true;
 }
 
-void interpretPioneer(const PredefinedCode& code, Report& report) {
-  if (code.pairs < kWordPairs) return;
+bool interpretPioneer(const PredefinedCode& code, Report& report) {
+  if (code.pairs < kWordPairs) return false;
   const ConfigImage& image = code.image;
   const uint32_t data = code.data;
   const uint16_t carrier = be16At(image, data - 6);
   if (!bytesComplement(image, data + 2) || !bytesComplement(image, data + 6) ||
       carrier < kPioneerCarrierLow || carrier > kPioneerCarrierHigh) {
-    return;
+    return false;
   }
   const std::string summary = headerSummary(code, kWordPairs);
   // The code holds two frames: its learned form sends one after the other.
@@ -104,4 +106,5 @@ void interpretPioneer(const PredefinedCode& code, Report& report) {
     setNumbers(report, byteAt(image, at), byteAt(image, at + 1), byteAt(image, at + 2));
     writeRow(report);
   }
+  return true;
 }

@@ -7,11 +7,13 @@
 #include "ircode/predefined_code.h"
 #include "report/report_row.h"
 
+// Each answers whether it took the code (and wrote its rows); a code it does not take gets no
+// slot set.
 // Type 0x9000: device, sub-device, function and its complement as 16-bit words.
-void interpretNecWords(const PredefinedCode& code, const char* protocol, Report& report);
+bool interpretNecWords(const PredefinedCode& code, const char* protocol, Report& report);
 // Types 0x900A and 0x900B: the same four values as bytes.
-void interpretNecBytes(const PredefinedCode& code, const char* protocol, Report& report);
+bool interpretNecBytes(const PredefinedCode& code, const char* protocol, Report& report);
 // Type 0x900E: two groups of four bytes, two rows.
-void interpretPioneer(const PredefinedCode& code, Report& report);
+bool interpretPioneer(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_NEC_PIONEER_H_

@@ -2,7 +2,7 @@
 // the pair count, the complement tests and the Pioneer carrier bounds.
 #include "ircode/nec_pioneer.h"
 
-#include "ircode/predefined_test_rows.h"
+#include "testing/predefined_test_rows.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "config/image.h"
-#include "learned/decode_result.h"
+#include "image/image.h"
+#include "learned/decoder_contract.h"
 #include "learned/rendered_code.h"
 #include "report/report_row.h"
 

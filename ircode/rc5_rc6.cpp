@@ -29,9 +29,9 @@ void renderRc(const PredefinedCode& code, const RcForm& form, Report& report) {
   setRenderedForm(code, form.protocol, {fields}, carrierHz(carrierWordOf(code)), report);
 }
 
-void interpretRc(const PredefinedCode& code, const RcForm& form, Report& report) {
+bool interpretRc(const PredefinedCode& code, const RcForm& form, Report& report) {
   const uint32_t n = code.pairs;
-  if (n < form.leastPairs) return;
+  if (n < form.leastPairs) return false;
   uint32_t word = code.data;
   setSlot(report, Protocol, form.protocol);
   setSlotf(report, Device, "%d", be16At(code.image, word));
@@ -44,18 +44,19 @@ void interpretRc(const PredefinedCode& code, const RcForm& form, Report& report)
   renderRc(code, form, report);
   if (n > form.leastPairs) setSlotf(report, Misc, "{len=%u}", n);
   writeRow(report);
+  return true;
 }
 
 }  // namespace
 
-void interpretRc5(const PredefinedCode& code, Report& report) {
-  interpretRc(code, kRc5, report);
+bool interpretRc5(const PredefinedCode& code, Report& report) {
+  return interpretRc(code, kRc5, report);
 }
 
-void interpretRc5x(const PredefinedCode& code, Report& report) {
-  interpretRc(code, kRc5x, report);
+bool interpretRc5x(const PredefinedCode& code, Report& report) {
+  return interpretRc(code, kRc5x, report);
 }
 
-void interpretRc6(const PredefinedCode& code, Report& report) {
-  interpretRc(code, kRc6, report);
+bool interpretRc6(const PredefinedCode& code, Report& report) {
+  return interpretRc(code, kRc6, report);
 }

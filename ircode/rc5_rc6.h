@@ -7,10 +7,10 @@
 #include "ircode/predefined_code.h"
 #include "report/report_row.h"
 
-// Each takes the pair count n and the data position; each writes one row or
-// accepts nothing (and sets no slot).
-void interpretRc5(const PredefinedCode& code, Report& report);
-void interpretRc5x(const PredefinedCode& code, Report& report);
-void interpretRc6(const PredefinedCode& code, Report& report);
+// Each takes the pair count n and the data position; each writes one row and answers true,
+// or takes nothing (and sets no slot) and answers false.
+bool interpretRc5(const PredefinedCode& code, Report& report);
+bool interpretRc5x(const PredefinedCode& code, Report& report);
+bool interpretRc6(const PredefinedCode& code, Report& report);
 
 #endif  // IRCODE_RC5_RC6_H_

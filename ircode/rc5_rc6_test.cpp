@@ -1,7 +1,7 @@
 // RC5, RC5x and RC6 codes as whole report rows, and the records they refuse.
 #include "ircode/rc5_rc6.h"
 
-#include "ircode/predefined_test_rows.h"
+#include "testing/predefined_test_rows.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/image.h"
+#include "image/image.h"
 
 // Learned-code type words: with carrier, and without (frequency 0).
 constexpr uint16_t kLearnedWithCarrier = 0x0000;

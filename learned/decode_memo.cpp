@@ -65,7 +65,7 @@ uint32_t textId(DecodeMemo& memo, const char* text, DecodeMemo::LastText& last) 
 }
 
 // The text cut to the buffer, terminated (a kept text holds no zero byte).
-void copyText(char (&to)[128], const std::string& from) {
+void copyText(char (&to)[BURSTLEX_TEXT_BYTES], const std::string& from) {
   const size_t length = from.size() < sizeof to ? from.size() : sizeof to - 1;
   std::memcpy(to, from.data(), length);
   to[length] = '\0';

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 
 // Each decode kept in 48 bytes, its texts shared. The memo keeps records until it holds about
 // `capacity` bytes (the walk gives it a quarter of the image's length and

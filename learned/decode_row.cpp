@@ -1,7 +1,7 @@
 // One decode row: protocol, numbers, EFC list, Misc and Decode texts.
 #include "learned/decode_row.h"
 
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 namespace {
 
@@ -29,14 +29,13 @@ void setMisc(Report& report, const DecodeResult& decode) {
   }
 }
 
-// The decoder's own context words: the first as it stands, the second's upper
-// half (taken unsigned) plus 5.
+// The decoder's own context words: the first pair of the decode's signal and the pairs it
+// spans.
 void setDecode(Report& report, const DecodeResult& decode) {
-  const uint32_t upper = static_cast<uint32_t>(decode.context[1]) >> 16;
   std::string& text = openSlot(report, Decode);  // "%d_%u"
   appendDecimal(text, decode.context[0]);
   text.push_back('_');
-  appendDecimal(text, uint32_t{upper + 5});
+  appendDecimal(text, pairsSpanned(decode));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #ifndef LEARNED_DECODE_ROW_H_
 #define LEARNED_DECODE_ROW_H_
 
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "report/report_row.h"
 
 // Sets Protocol and the per-row slots that `decode` reports, then writes the

@@ -8,37 +8,11 @@
 #include "learned/burst_timing.h"
 #include "learned/decode_memo.h"
 #include "learned/decode_row.h"
-#include "learned/decoder_library.h"
+#include "learned/decoder_contract.h"
 
 namespace {
 
-constexpr size_t kMaxDecodes = 20;   // decodes collected for one code
 constexpr uint32_t kLeastPairs = 4;  // fewer burst pairs are never handed to the decoder
-
-struct LearnedBursts {
-  double frequencyKhz;
-  int32_t once, repeat;
-  const int32_t* durations;
-};
-
-// Attempts until one reports no decode or twenty decodes are in, each in its own record of
-// `decodes` (the decoder library presets it); answers the number of decodes. The first attempt
-// starts from context (0, 0); each later one from the context the decoder left in the previous
-// decode. A failed attempt is dropped whole.
-size_t collectDecodes(BurstlexEntry decoder, const LearnedBursts& bursts, DecodeResult* decodes) {
-  size_t count = 0;
-  while (count < kMaxDecodes) {
-    DecodeResult& attempt = decodes[count];
-    attempt.context[0] = count > 0 ? decodes[count - 1].context[0] : 0;
-    attempt.context[1] = count > 0 ? decodes[count - 1].context[1] : 0;
-    if (!decodeOnce(decoder, bursts.frequencyKhz, bursts.once, bursts.repeat, bursts.durations,
-                    attempt)) {
-      break;
-    }
-    ++count;
-  }
-  return count;
-}
 
 // Room for the twenty decodes of a code: the memo's, set up once (each record is some 400
 // bytes), or else `own`.
@@ -79,10 +53,10 @@ void setFrequency(DecodeMemo* memo, const LearnedCode& code, double frequencyKhz
 
 }  // namespace
 
-void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
+bool decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMemo* memo,
                        const LearnedCode& code, Report& report) {
   const uint32_t pairs = uint32_t{code.once} + code.repeat;
-  if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return;
+  if (decoder == nullptr || code.carrier == 0 || pairs < kLeastPairs) return false;
   const double period = carrierPeriodUs(code.carrier);
   const double frequencyKhz = carrierFrequencyKhz(code.type, period);
   std::unique_ptr<DecodeResult[]> ownDecodes;
@@ -92,11 +66,12 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
     std::unique_ptr<int32_t[]> own;
     int32_t* const durations = roomForBursts(memo, 2 * pairs, &own);
     readBurstDurations(image, code.data, 2 * pairs, period, durations);
-    const LearnedBursts bursts{frequencyKhz, code.once, code.repeat, durations};
+    const CodeBursts bursts{static_cast<int32_t>(frequencyKhz * 1000.0), code.once, code.repeat,
+                            durations};
     count = collectDecodes(decoder, bursts, decodes);
     if (memo != nullptr) keepDecodes(*memo, code.data, decodes, static_cast<int>(count));
   }
-  if (count == 0) return;  // Freq, Once and Rept belong to decode rows alone
+  if (count == 0) return false;  // Freq, Once and Rept belong to decode rows alone
 
   setFrequency(memo, code, frequencyKhz, report);
   setSlotNumber(report, Once, code.once);
@@ -105,4 +80,5 @@ void decodeLearnedCode(const ConfigImage& image, BurstlexEntry decoder, DecodeMe
   unsetSlot(report, Freq);
   unsetSlot(report, Once);
   unsetSlot(report, Rept);
+  return true;
 }

@@ -6,8 +6,8 @@
 
 #include <climits>
 
-#include "ircode/predefined_test_rows.h"
-#include "learned/testing/in_process_decoder.h"
+#include "testing/decoders/in_process_decoder.h"
+#include "testing/predefined_test_rows.h"
 
 namespace {
 

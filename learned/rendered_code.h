@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "config/image.h"
-#include "learned/decode_result.h"
+#include "image/image.h"
+#include "learned/decoder_contract.h"
 #include "report/code_record.h"
 
 // Field values of one frame by letter (D device, S sub-device, F function,

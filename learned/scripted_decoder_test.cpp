@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ircode/predefined_test_rows.h"
-#include "learned/testing/decoder_script.h"
+#include "testing/decoders/decoder_script.h"
+#include "testing/predefined_test_rows.h"
 #include "testing/tool_runner.h"
 
 namespace {

@@ -5,16 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "report/columns.h"
 #include "report/format_text.h"
 #include "report/json_text.h"
-#include "report/report_row.h"
 
 namespace {
-
-constexpr const char* kColumnNames[kColumnCount] = {
-    "Protocol", "Device", "SubDev", "OBC",     "EFC", "Misc", "Decode", "UDB",  "Function",
-    "Sequence", "Key",    "Panel",  "DevName", "Top", "Freq", "Once",   "Rept",
-};
 
 // Room for the columns of a usual row, reserved at once.
 constexpr size_t kLineRoom = 1024;

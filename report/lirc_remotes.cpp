@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "report/columns.h"
 #include "report/format_text.h"
 #include "report/lirc_name.h"
-#include "report/report_row.h"
 
 namespace {
 

@@ -9,41 +9,10 @@
 #include <string_view>
 
 #include "report/code_record.h"
+#include "report/columns.h"
 #include "report/format_text.h"
 #include "report/report_sink.h"
 #include "report/row_writer.h"
-
-// The seventeen report columns, in column order.
-enum Column : int {
-  Protocol,
-  Device,
-  SubDev,
-  OBC,
-  EFC,
-  Misc,
-  Decode,
-  UDB,
-  Function,
-  Sequence,
-  Key,
-  Panel,
-  DevName,
-  Top,
-  Freq,
-  Once,
-  Rept,
-  kColumnCount
-};
-
-// One slot: unset (an empty field) or holding a text of bytes without NUL.
-struct Slot {
-  bool set = false;
-  std::string text;
-};
-
-struct ReportRow {
-  Slot slots[kColumnCount];
-};
 
 // The row being built and where finished rows go: the writer of the output
 // format over the buffered output. `code` is the IR code record the rows

@@ -1,9 +1,9 @@
 // Handing rows to the writer of the output format.
 #include "report/row_writer.h"
 
+#include "report/columns.h"
 #include "report/json_row.h"
 #include "report/lirc_remotes.h"
-#include "report/report_row.h"
 #include "report/text_row.h"
 
 bool showsCodeRecord(const RowWriter& writer) {

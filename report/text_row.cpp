@@ -1,21 +1,19 @@
 // The report's header line and rows.
 #include "report/text_row.h"
 
-#include <cstring>
+#include <string>
 
+#include "report/columns.h"
 #include "report/glyph_names.h"
-#include "report/report_row.h"
-
-namespace {
-
-constexpr const char* kHeaderLine =
-    "Protocol\tDevice\tSubDev\tOBC\tEFC\tMisc\tDecode\tUDB\tFunction\tSequence\tKey\tPanel\t"
-    "DevName\tTop\tFreq\tOnce\tRept\n";
-
-}  // namespace
 
 void writeTextHeader(ReportSink& sink) {
-  appendText(sink, kHeaderLine, std::strlen(kHeaderLine));
+  std::string line;
+  for (int column = 0; column < kColumnCount; ++column) {
+    if (column > 0) line += '\t';
+    line += kColumnNames[column];
+  }
+  line += '\n';
+  appendText(sink, line.data(), line.size());
   flushIfFull(sink);
 }
 

@@ -3,18 +3,15 @@
 
 #include <stdexcept>
 
+#include "image/header.h"
+
 namespace {
 
 enum Kind { kDevice, kPanel, kFrame, kButton, kActionList, kIrCode };
 
 constexpr uint32_t kHeaderSize = 64;
-constexpr uint32_t kListPointer[3] = {48, 52, 56};
 constexpr uint32_t kDeviceSize[3] = {64, 80, 96};
 constexpr uint32_t kFirstPanelPointer[3] = {60, 76, 92};
-
-int layoutVersion(uint32_t flags) {
-  return (flags & 0x800) ? 2 : (flags & 0x100) ? 1 : 0;
-}
 
 // Record offset of the text pointer naming key slot `index`, or 0 for a fixed name.
 uint32_t keyNamePointer(int version, int index) {
@@ -134,7 +131,7 @@ void ImageBuilder::keySlot(int dev, int index, int list) {
 }
 
 void ImageBuilder::keyName(int dev, int index, Text name) {
-  if (keyNamePointer(layoutVersion(headerFlags), index) == 0) {
+  if (keyNamePointer(layoutVersionOf(headerFlags), index) == 0) {
     throw std::invalid_argument("this key slot has a fixed name in this layout");
   }
   nodes.at(dev).keyNames.emplace_back(index, std::move(name));
@@ -145,9 +142,9 @@ uint32_t ImageBuilder::offsetOf(int node) const {
 }
 
 BuiltImage ImageBuilder::build() {
-  const int version = layoutVersion(headerFlags);
-  const uint32_t frameHead = (headerFlags & 0x100) ? 21 : 18;
-  const uint32_t codeHead = (headerFlags & 0x40000) ? 20 : 14;
+  const int version = layoutVersionOf(headerFlags);
+  const uint32_t frameHead = (headerFlags & kFlagLayoutVersion1) ? 21 : 18;
+  const uint32_t codeHead = (headerFlags & kFlagExtensionWords) ? 20 : 14;
 
   // First pass: where every record lies.
   offsets.assign(nodes.size(), 0);
@@ -192,10 +189,10 @@ BuiltImage ImageBuilder::build() {
   };
   auto target = [this](int id, uint32_t raw) { return id < 0 ? raw : offsets.at(id); };
 
-  put32(bytes, 36, headerFlags);
+  put32(bytes, kHeaderFlagsOffset, headerFlags);
   for (int list = 0; list < 3; ++list) {
     const std::vector<int>& chain = lists[list];
-    if (!chain.empty()) put32(bytes, kListPointer[list], offsets[chain.front()]);
+    if (!chain.empty()) put32(bytes, kDeviceListOffsets[list], offsets[chain.front()]);
     for (size_t k = 0; k + 1 < chain.size(); ++k) {
       put32(bytes, offsets[chain[k]], offsets[chain[k + 1]]);
     }
@@ -260,7 +257,7 @@ BuiltImage ImageBuilder::build() {
         put16(bytes, at, codeHead + 4 * pairs);
         put32(bytes, at + 2, text(code.name));
         uint32_t word = at + 6;
-        if (headerFlags & 0x40000) {
+        if (headerFlags & kFlagExtensionWords) {
           for (uint16_t w : code.extension) put16(bytes, (word += 2) - 2, w);
         }
         put16(bytes, word, code.type);

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "config/walk_state.h"  // the header flags and the walk's limit, for tests of images
-#include "learned/decode_result.h"
+#include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
 #include "report/report_row.h"
 #include "report/row_writer.h"
 #include "testing/image_builder.h"
+#include "walk/walk_state.h"  // the header flags and the walk's limit, for tests of images
 
 // One report line (without its line end) with the given fields, all others empty.
 std::string rowOf(std::initializer_list<std::pair<Column, std::string>> fields);

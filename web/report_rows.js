@@ -3,9 +3,15 @@
 "use strict";
 
 const reportRows = (() => {
-  const columns = ["Protocol", "Device", "SubDev", "OBC", "EFC", "Misc", "Decode", "UDB",
-    "Function", "Sequence", "Key", "Panel", "DevName", "Top", "Freq", "Once", "Rept"];
-  const column = Object.fromEntries(columns.map((name, index) => [name, index]));
+  // The column names as the report's header line gives them, and the index of each by name;
+  // filled when a report is read.
+  const columns = [];
+  const column = {};
+
+  function takeColumns(header) {
+    columns.splice(0, columns.length, ...header.split("\t"));
+    columns.forEach((name, index) => { column[name] = index; });
+  }
 
   // A row that some rule or the decoder library interpreted; one whose code
   // nothing interprets (its header and burst words in hex); a fault of the file.
@@ -53,6 +59,7 @@ const reportRows = (() => {
     const lines = text.split("\n");
     if (lines[lines.length - 1] === "") lines.pop();
     const header = lines.shift() ?? "";
+    takeColumns(header);
     const count = lines.length;
     const rows = {
       header, lines, kinds: new Uint8Array(count),

@@ -18,6 +18,14 @@ const reportTable = (() => {
     return row;
   }
 
+  function columnGroup(group, columns) {
+    group.replaceChildren(...columns.map((name) => {
+      const col = document.createElement("col");
+      col.className = "col-" + name;
+      return col;
+    }));
+  }
+
   function spacerRow(height, columnCount) {
     const row = document.createElement("tr");
     row.className = "spacer";
@@ -101,6 +109,7 @@ const reportTable = (() => {
     const element = scroller.querySelector("table");
     const head = element.querySelector("thead");
     const body = element.querySelector("tbody");
+    columnGroup(element.querySelector("colgroup"), reportRows.columns);
     head.replaceChildren(headerRow(reportRows.columns));
     const table = {
       scroller, body, rows, onSelect, rowHeight: 22, measured: false, pending: false,

@@ -8,8 +8,6 @@
 // the page starts as a worker from a blob: URL (a page opened from disk may
 // start no worker from a file).
 (() => {
-  const kMaxFrames = 20;
-  const kProtocolBytes = 128;
   const modulePromise = createRemtabModule();
   let input = new Uint8Array(0);
 
@@ -29,6 +27,8 @@
 
   // [{start, pairs, protocol}], start and pairs counted in burst pairs.
   function findFrames(module, once, repeat, frequencyHz) {
+    const kMaxFrames = module._remtabMostFrames();
+    const kProtocolBytes = module._remtabProtocolBytes();
     const durations = once.concat(repeat);
     const durationBytes = 4 * Math.max(durations.length, 1);
     const base = module._malloc(durationBytes + 8 * kMaxFrames + kProtocolBytes * kMaxFrames);

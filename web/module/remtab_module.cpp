@@ -8,18 +8,11 @@
 #include <string>
 
 #include "burstlex/burstlex.h"
-#include "config/image.h"
 #include "driver/run.h"
-#include "learned/decode_result.h"
+#include "image/image.h"
+#include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
 #include "report/row_writer.h"
-
-namespace {
-
-constexpr int kMaxDecodes = 20;     // decodes collected for one code, as the walk collects them
-constexpr int kPairsBelowSpan = 5;  // context[1] holds (pairs spanned - 5) << 16
-
-}  // namespace
 
 // What one call hands back to the page: bytes that stay put until freed.
 struct ModuleOutput {
@@ -59,26 +52,29 @@ EMSCRIPTEN_KEEPALIVE void remtabFreeOutput(ModuleOutput* output) {
 // The signals the decoder finds in a learned code's bursts (microseconds,
 // mark first, `once` pairs then `repeat` pairs), attempt after attempt as the
 // walk makes them. Writes the first pair and the pairs spanned of each into
-// `frames` (two values each) and its protocol into `protocols` (128 bytes
-// each), room for twenty; answers how many it found.
+// `frames` (two values each) and its protocol into `protocols`
+// (remtabProtocolBytes() each), room for remtabMostFrames(); answers how many it found.
 EMSCRIPTEN_KEEPALIVE int32_t remtabFindFrames(const int32_t* durations, int32_t frequencyHz,
                                               int32_t once, int32_t repeat, int32_t* frames,
                                               char* protocols) {
-  DecodeResult attempt;
-  int32_t found = 0;
-  while (found < kMaxDecodes) {
-    Burstlex(attempt.context, durations, frequencyHz, once, repeat, attempt.protocol,
-             &attempt.device, &attempt.subdevice, &attempt.obc, attempt.hex, attempt.misc,
-             attempt.error);
-    attempt.protocol[sizeof attempt.protocol - 1] = '\0';
-    if (attempt.protocol[0] == '\0') break;
-    frames[2 * found] = attempt.context[0];
-    frames[2 * found + 1] = (attempt.context[1] >> 16) + kPairsBelowSpan;
-    std::memcpy(protocols + found * sizeof attempt.protocol, attempt.protocol,
-                sizeof attempt.protocol);
-    ++found;
+  DecodeResult decodes[kMaxDecodes];
+  const size_t found = collectDecodes(&Burstlex, {frequencyHz, once, repeat, durations}, decodes);
+  for (size_t i = 0; i < found; ++i) {
+    frames[2 * i] = decodes[i].context[0];
+    frames[2 * i + 1] = static_cast<int32_t>(pairsSpanned(decodes[i]));
+    std::memcpy(protocols + i * sizeof decodes[i].protocol, decodes[i].protocol,
+                sizeof decodes[i].protocol);
   }
-  return found;
+  return static_cast<int32_t>(found);
+}
+
+// The room remtabFindFrames needs: the most frames it finds, and the bytes of each protocol.
+EMSCRIPTEN_KEEPALIVE int32_t remtabMostFrames() {
+  return static_cast<int32_t>(kMaxDecodes);
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t remtabProtocolBytes() {
+  return BURSTLEX_TEXT_BYTES;
 }
 
 }  // extern "C"

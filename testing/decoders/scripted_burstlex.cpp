@@ -7,7 +7,7 @@
 #include <string>
 
 #include "burstlex/burstlex.h"
-#include "learned/testing/decoder_script.h"
+#include "testing/decoders/decoder_script.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Stored texts of the configuration image.
-#include "config/image.h"
+#include "image/image.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Tests of the predefined-code rules: IR code records placed in a small image
 // in either header layout, and the whole report rows expected of them.
-#ifndef IRCODE_PREDEFINED_TEST_ROWS_H_
-#define IRCODE_PREDEFINED_TEST_ROWS_H_
+#ifndef TESTING_PREDEFINED_TEST_ROWS_H_
+#define TESTING_PREDEFINED_TEST_ROWS_H_
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/walk_state.h"
+#include "image/header.h"
 #include "testing/report_rows.h"
 
 // One record: type and carrier words, and its data words, two per pair.
@@ -103,4 +103,4 @@ inline void expectRuleCases(const std::vector<RuleCase>& cases) {
   }
 }
 
-#endif  // IRCODE_PREDEFINED_TEST_ROWS_H_
+#endif  // TESTING_PREDEFINED_TEST_ROWS_H_

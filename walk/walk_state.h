@@ -1,21 +1,15 @@
 // What the walk over one configuration image carries from level to level: the
-// image, the header flags, the report being written, the decoder, the guards.
-#ifndef CONFIG_WALK_STATE_H_
-#define CONFIG_WALK_STATE_H_
+// image, the header flags, the report being written, the IR code source, the guards.
+#ifndef WALK_WALK_STATE_H_
+#define WALK_WALK_STATE_H_
 
 #include <cstdint>
 #include <vector>
 
-#include "config/image.h"
-#include "learned/decode_memo.h"
-#include "learned/decode_result.h"
+#include "image/header.h"
+#include "image/image.h"
+#include "ircode/ir_code_record.h"
 #include "report/report_row.h"
-
-// Header fields read by the walk (file offsets; values big-endian).
-constexpr uint32_t kHeaderFlagsOffset = 36;  // 32-bit header flags word
-constexpr uint32_t kFlagLayoutVersion2 = 0x800;
-constexpr uint32_t kFlagLayoutVersion1 = 0x100;    // also: frames have a 21-byte fixed part
-constexpr uint32_t kFlagExtensionWords = 0x40000;  // IR code records carry 3 more words
 
 // Guards against files whose pointers make the tree endless.
 struct WalkGuard {
@@ -31,9 +25,7 @@ struct WalkState {
   uint32_t headerFlags = 0;
   int layoutVersion = 0;
   Report* report = nullptr;
-  BurstlexEntry decoder = nullptr;       // null: learned codes are not decoded
-  BurstlexRenderEntry render = nullptr;  // null: predefined codes get no learned form
-  DecodeMemo decodes;                    // the learned codes decoded so far
+  IrCodeSource codes;  // what the IR code records are read with (its decoder set by the caller)
   WalkGuard guard;
 };
 
@@ -54,4 +46,4 @@ void countCodeWork(WalkState& walk, uint32_t pairs);
 // The whole walk: header flags, header line, the three top-level device lists.
 void walkConfiguration(WalkState& walk);
 
-#endif  // CONFIG_WALK_STATE_H_
+#endif  // WALK_WALK_STATE_H_

@@ -1,7 +1,7 @@
 // The configuration image: the whole input file in memory, read only through
 // bounded big-endian readers that never fail and never reach outside the file.
-#ifndef CONFIG_IMAGE_H_
-#define CONFIG_IMAGE_H_
+#ifndef IMAGE_IMAGE_H_
+#define IMAGE_IMAGE_H_
 
 #include <cstdint>
 #include <string>
@@ -52,4 +52,4 @@ std::string textAt(const ConfigImage& image, uint32_t offset);
 // The same text appended to `out`.
 void appendTextAt(const ConfigImage& image, uint32_t offset, std::string& out);
 
-#endif  // CONFIG_IMAGE_H_
+#endif  // IMAGE_IMAGE_H_

@@ -1,5 +1,5 @@
 // Panels, frames, buttons and action lists: order, context slots, faults, guards.
-#include "config/panel_walk.h"
+#include "walk/panel_walk.h"
 
 #include <gtest/gtest.h>
 

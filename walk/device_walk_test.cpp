@@ -1,5 +1,5 @@
 // Device lists and device records in the three layouts.
-#include "config/device_walk.h"
+#include "walk/device_walk.h"
 
 #include <gtest/gtest.h>
 

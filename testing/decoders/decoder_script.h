@@ -2,8 +2,8 @@
 // answers a test scripted, attempt after attempt, and records every call it
 // receives. The same answers and records serve the decoder called in process
 // and the scripted libburstlex.so that the built tool loads.
-#ifndef LEARNED_TESTING_DECODER_SCRIPT_H_
-#define LEARNED_TESTING_DECODER_SCRIPT_H_
+#ifndef TESTING_DECODERS_DECODER_SCRIPT_H_
+#define TESTING_DECODERS_DECODER_SCRIPT_H_
 
 #include <cstdint>
 #include <string>
@@ -50,4 +50,4 @@ std::vector<ScriptedAnswer> parseAnswers(const std::string& text);
 std::string callLine(const DecoderCall& call);
 std::vector<DecoderCall> parseCalls(const std::string& text);
 
-#endif  // LEARNED_TESTING_DECODER_SCRIPT_H_
+#endif  // TESTING_DECODERS_DECODER_SCRIPT_H_

@@ -9,7 +9,7 @@
 // Action list: 0 action count, 1 the count again (the first rules), then
 //         actions of 9 bytes: 0 type, 1 first word, 5 second word. Type 1 is
 //         an IR code: first word 0, second word the IR code record's offset.
-#include "config/panel_walk.h"
+#include "walk/panel_walk.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -148,7 +148,5 @@ void walkAction(WalkState& walk, uint32_t action) {
     writeErrorRow(*walk.report, "ERROR action_1(%08X,%08X)", first, second);
     return;
   }
-  const IrCodeSource source{walk.image, (walk.headerFlags & kFlagExtensionWords) != 0, walk.decoder,
-                            walk.render, &walk.decodes};
-  countCodeWork(walk, interpretIrCode(source, *walk.report, second));
+  countCodeWork(walk, interpretIrCode(walk.codes, *walk.report, second));
 }

@@ -1,5 +1,5 @@
 // The bounded readers on a tiny image: past the end reads zeros, texts must fit.
-#include "config/image.h"
+#include "image/image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Function-code numbering: the worked values of each transform and the EFC text.
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-// Function-code numbering: the EFC form of a function number, shared by the
-// predefined-code rules and the rows of learned-code decodes.
-#ifndef IRCODE_FUNCTION_CODE_H_
-#define IRCODE_FUNCTION_CODE_H_
+// Function-code numbering: the EFC form of a function number, the text of the EFC column.
+// Below both of its users: the predefined-code rules and the rows of learned-code decodes.
+#ifndef REPORT_FUNCTION_CODE_H_
+#define REPORT_FUNCTION_CODE_H_
 
 #include <array>
 #include <cstddef>
@@ -34,4 +34,4 @@ std::string efcText(const std::vector<int>& values);
 // The same appended to `text`, for `count` values.
 void appendEfcText(std::string& text, const int* values, size_t count);
 
-#endif  // IRCODE_FUNCTION_CODE_H_
+#endif  // REPORT_FUNCTION_CODE_H_

@@ -1,5 +1,5 @@
 // Function-code numbering: pure arithmetic on small non-negative integers.
-#include "ircode/function_code.h"
+#include "report/function_code.h"
 
 #include <cstdio>
 

@@ -1,13 +1,13 @@
 // One attempt through the decoder's entry point: what the record holds when the
 // decoder gets it, what the decoder is passed, and what counts as a decode.
-#include "learned/decoder_library.h"
+#include "learned/decoder_contract.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "learned/testing/in_process_decoder.h"
+#include "testing/decoders/in_process_decoder.h"
 
 namespace {
 

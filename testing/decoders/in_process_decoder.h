@@ -1,12 +1,12 @@
 // The scripted decoder called in process, through the walk's decoder entry.
-#ifndef LEARNED_TESTING_IN_PROCESS_DECODER_H_
-#define LEARNED_TESTING_IN_PROCESS_DECODER_H_
+#ifndef TESTING_DECODERS_IN_PROCESS_DECODER_H_
+#define TESTING_DECODERS_IN_PROCESS_DECODER_H_
 
 #include <string>
 #include <vector>
 
-#include "learned/decode_result.h"
-#include "learned/testing/decoder_script.h"
+#include "learned/decoder_contract.h"
+#include "testing/decoders/decoder_script.h"
 #include "testing/image_builder.h"
 
 // An entry point that answers from `script` and records into it, until the
@@ -19,4 +19,4 @@ std::vector<std::string> rowsWithAnswers(const BuiltImage& image,
                                          const std::vector<ScriptedAnswer>& answers,
                                          std::vector<DecoderCall>* calls = nullptr);
 
-#endif  // LEARNED_TESTING_IN_PROCESS_DECODER_H_
+#endif  // TESTING_DECODERS_IN_PROCESS_DECODER_H_

@@ -1,13 +1,15 @@
 // The scripted decoder's answers, its record of calls, and their text forms.
-#include "learned/testing/decoder_script.h"
+#include "testing/decoders/decoder_script.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "burstlex/burstlex.h"
+
 namespace {
 
-constexpr size_t kTextBytes = 128;  // each text buffer of the call contract
+constexpr size_t kTextBytes = BURSTLEX_TEXT_BYTES;  // each text buffer of the call contract
 constexpr size_t kAnswerFields = 12;
 constexpr size_t kCallFields = 7;
 

@@ -1,6 +1,6 @@
 // The bound on the whole walk: shared sub-trees can make a tiny file walk for
 // ever, so every step of the descent is counted against the image's length.
-#include "config/walk_state.h"
+#include "walk/walk_state.h"
 
 bool countWalkStep(WalkState& walk) {
   WalkGuard& guard = walk.guard;

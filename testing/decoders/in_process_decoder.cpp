@@ -1,6 +1,6 @@
 // The decoder entry point has no argument for its state, so the script that
 // the in-process entry answers from is kept here.
-#include "learned/testing/in_process_decoder.h"
+#include "testing/decoders/in_process_decoder.h"
 
 #include "testing/report_rows.h"
 

@@ -1,11 +1,11 @@
 // The lower half of the walk: panels, frames, buttons, action lists, actions.
-#ifndef CONFIG_PANEL_WALK_H_
-#define CONFIG_PANEL_WALK_H_
+#ifndef WALK_PANEL_WALK_H_
+#define WALK_PANEL_WALK_H_
 
 #include <cstdint>
 #include <string_view>
 
-#include "config/walk_state.h"
+#include "walk/walk_state.h"
 
 // Each takes the offset of a pointer (or of an entry), not of the record itself.
 void walkPanelList(WalkState& walk, uint32_t firstPanelPointer);
@@ -17,4 +17,4 @@ void walkActionList(WalkState& walk, uint32_t actionListPointer, std::string_vie
 void walkNamedActionList(WalkState& walk, uint32_t actionListPointer, uint32_t keyNamePointer);
 void walkAction(WalkState& walk, uint32_t action);
 
-#endif  // CONFIG_PANEL_WALK_H_
+#endif  // WALK_PANEL_WALK_H_
