@@ -12,23 +12,22 @@ namespace {
 constexpr int kMaxDecodes = 20;
 constexpr char kGuard = '\x5A';
 
-// A 128-byte text buffer followed by guard bytes that must stay untouched.
+// A text buffer of BURSTLEX_TEXT_BYTES followed by guard bytes that must stay untouched.
 struct GuardedText {
-  char bytes[160];
+  char bytes[BURSTLEX_TEXT_BYTES + 32];
   GuardedText() { std::memset(bytes, kGuard, sizeof bytes); }
   bool intact() const {
-    for (size_t i = 128; i < sizeof bytes; ++i) {
+    for (size_t i = BURSTLEX_TEXT_BYTES; i < sizeof bytes; ++i) {
       if (bytes[i] != kGuard) return false;
     }
-    return std::memchr(bytes, '\0', 128) != nullptr;
+    return std::memchr(bytes, '\0', BURSTLEX_TEXT_BYTES) != nullptr;
   }
 };
 
 }  // namespace
 
 std::string Decoded::decodeText() const {
-  return std::to_string(context[0]) + "_" +
-         std::to_string((static_cast<uint32_t>(context[1]) >> 16) + 5);
+  return std::to_string(context[0]) + "_" + std::to_string(BurstlexPairsSpanned(context[1]));
 }
 
 std::vector<Decoded> decodeAll(const std::vector<int32_t>& durations, int32_t frequency_hz,

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "burstlex/burstlex.h"
 #include "burstlex/signal_scan.h"
 
 namespace burstlex {
 
-constexpr int kTextBytes = 128;  // each text buffer: 127 characters and a terminator
+constexpr int kTextBytes =
+    BURSTLEX_TEXT_BYTES;  // each text buffer: 127 characters and a terminator
 
 struct DecodeValues {
   int32_t device = -1;
