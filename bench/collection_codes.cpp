@@ -58,15 +58,16 @@ bool hexWord(const std::string& word, uint16_t* value) {
   return true;
 }
 
-// A positive decimal number of at most nine digits.
+// A positive decimal number that an int32_t holds.
 bool positiveNumber(const std::string& word, int32_t* value) {
-  if (word.empty() || word.size() > 9) return false;
-  int32_t v = 0;
+  if (word.empty()) return false;
+  int64_t v = 0;
   for (char c : word) {
     if (c < '0' || c > '9') return false;
     v = v * 10 + (c - '0');
+    if (v > INT32_MAX) return false;
   }
-  *value = v;
+  *value = static_cast<int32_t>(v);
   return v > 0;
 }
 

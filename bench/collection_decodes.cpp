@@ -5,8 +5,9 @@
 // protocol, how well the codes of one file agree, and the largest groups of codes with neither
 // a decode nor a reading by their timing shape. The files may also be unpacked (remotes.tsv,
 // captures.tsv). The output is stable, so that two builds of the decoder can be compared by
-// diffing it; only the last line (the wall time) differs from run to run:
-//   collection_decodes FOLDER
+// diffing it; only the last line (the wall time) differs from run to run. With --codes it
+// lists what became of each code instead, one line per code in the files' order:
+//   collection_decodes [--codes] FOLDER
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -206,7 +207,8 @@ void printProtocols(const char* label, const std::vector<CodeOutcome>& codes, Ou
 }
 
 // For each file, the codes of `outcome` that share the file's most common `sameness`; pooled
-// over files as those codes against all codes of `outcome`.
+// over files as those codes against all codes of `outcome`, and the mean of the files' shares
+// (each file weighing one: a file that lists a protocol's every device weighs no more).
 void printAgreement(const char* label, const std::vector<CodeOutcome>& codes, Outcome outcome) {
   std::map<std::string, std::map<std::string, size_t>> perFile;
   size_t all = 0;
@@ -216,6 +218,7 @@ void printAgreement(const char* label, const std::vector<CodeOutcome>& codes, Ou
     ++all;
   }
   size_t agreeing = 0, filesAlike = 0;
+  double shares = 0;
   for (const auto& [file, counts] : perFile) {
     size_t most = 0, inFile = 0;
     for (const auto& [sameness, count] : counts) {
@@ -224,9 +227,11 @@ void printAgreement(const char* label, const std::vector<CodeOutcome>& codes, Ou
     }
     agreeing += most;
     filesAlike += most == inFile;
+    shares += percent(most, inFile);
   }
-  std::printf("%s: %zu of %zu codes %.1f%%; files all alike %zu of %zu\n", label, agreeing, all,
-              percent(agreeing, all), filesAlike, perFile.size());
+  const double meanShare = perFile.empty() ? 0.0 : shares / static_cast<double>(perFile.size());
+  std::printf("%s: %zu of %zu codes %.1f%%, mean per file %.1f%%; files all alike %zu of %zu\n",
+              label, agreeing, all, percent(agreeing, all), meanShare, filesAlike, perFile.size());
 }
 
 void printTimingGroups(const std::vector<CodeOutcome>& codes) {
@@ -292,20 +297,51 @@ void printCollection(const Collection& collection, bool captures) {
   printTimingGroups(codes);
 }
 
+const char* outcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kDecoded:
+      return "decoded";
+    case Outcome::kRead:
+      return "read";
+    case Outcome::kNeither:
+      break;
+  }
+  return "neither";
+}
+
+// collection, file, button, outcome, then the protocol with device and sub-device, the
+// reading's protocol and shape, or the timing shape; tab-separated.
+void listCodes(const Collection& collection) {
+  for (const CodeOutcome& code : collection.codes) {
+    const std::string& what = code.outcome == Outcome::kNeither ? code.timing : code.sameness;
+    std::printf("%s\t%s\t%s\t%s\t%s%s%s\n", collection.name.c_str(), code.file.c_str(),
+                code.button.c_str(), outcomeName(code.outcome),
+                code.outcome == Outcome::kRead ? code.protocol.c_str() : "",
+                code.outcome == Outcome::kRead ? " " : "", what.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER  (holding remotes.tsv.gz and captures.tsv.gz)\n",
+  const bool listing = argc == 3 && std::string(argv[1]) == "--codes";
+  if (argc != 2 && !listing) {
+    std::fprintf(stderr,
+                 "usage: %s [--codes] FOLDER  (holding remotes.tsv.gz and captures.tsv.gz)\n",
                  argv[0]);
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
-  const fs::path folder = argv[1];
+  const fs::path folder = argv[argc - 1];
   Collection remotes, captures;
   if (!readCollection(folder, "remotes", false, &remotes) ||
       !readCollection(folder, "captures", true, &captures)) {
     return 1;
+  }
+  if (listing) {
+    listCodes(remotes);
+    listCodes(captures);
+    return 0;
   }
   printCollection(remotes, false);
   printCollection(captures, true);
