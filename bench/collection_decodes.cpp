@@ -79,8 +79,9 @@ std::string timingShape(const std::vector<int32_t>& durations) {
   size_t low = 1;
   while (low * 2 <= pairs) low *= 2;
   std::vector<int32_t> marks, spaces;
-  for (size_t i = 2; i + 1 < durations.size(); ++i)
+  for (size_t i = 2; i + 1 < durations.size(); ++i) {
     (i % 2 == 0 ? marks : spaces).push_back(durations[i]);
+  }
   const int lengths = lengthsAmong(marks) + lengthsAmong(spaces);
   char text[96];
   std::snprintf(text, sizeof text, "%ld/%ld %zu-%zu pairs %d lengths",
