@@ -1,5 +1,5 @@
 // Reading a collection's table and decoding its codes through the decoder library, with the
-// tool's own conversion of a learned code's words and its own decode attempt.
+// tool's own conversion of a learned code's words and its own loop of decode attempts.
 #include "bench/collection_codes.h"
 
 #include <zlib.h>
@@ -8,13 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "burstlex/burstlex.h"
 #include "learned/burst_timing.h"
-#include "learned/decoder_library.h"
+#include "learned/decoder_contract.h"
 
 namespace {
 
-constexpr size_t kMaxDecodes = 20;         // decodes the tool collects for one code
 constexpr int32_t kLeastPairs = 4;         // fewer pairs the tool never hands to the decoder
 constexpr int32_t kCaptureEndUs = 100000;  // the space after a capture that ends in a mark
 
@@ -101,7 +99,7 @@ bool readTable(const std::string& path, std::vector<std::vector<std::string>>* l
   return true;
 }
 
-bool burstsOfHexForm(const std::string& text, CodeBursts* bursts) {
+bool burstsOfHexForm(const std::string& text, RowBursts* bursts) {
   const std::vector<std::string> words = wordsOf(text);
   if (words.size() < 4) return false;
   std::vector<uint16_t> values(words.size());
@@ -131,7 +129,7 @@ bool burstsOfHexForm(const std::string& text, CodeBursts* bursts) {
 }
 
 bool burstsOfCapture(const std::string& durations, const std::string& carrierHz,
-                     CodeBursts* bursts) {
+                     RowBursts* bursts) {
   const std::vector<std::string> words = wordsOf(durations);
   bursts->durations.clear();
   for (const std::string& word : words) {
@@ -148,19 +146,15 @@ bool burstsOfCapture(const std::string& durations, const std::string& carrierHz,
   return true;
 }
 
-std::vector<CodeDecode> decodesOf(const CodeBursts& bursts) {
+std::vector<CodeDecode> decodesOf(const RowBursts& bursts) {
   std::vector<CodeDecode> found;
   if (!bursts.handed || bursts.once + bursts.repeat < kLeastPairs) return found;
-  // The tool's attempt takes kHz and truncates kHz * 1000: half a hertz more gives back the
-  // frequency in whole hertz.
-  const double frequencyKhz = bursts.frequencyHz > 0 ? (bursts.frequencyHz + 0.5) / 1000.0 : 0.0;
-  DecodeResult attempt;
-  while (found.size() < kMaxDecodes) {
-    if (!decodeOnce(&Burstlex, frequencyKhz, bursts.once, bursts.repeat, bursts.durations.data(),
-                    attempt)) {
-      break;
-    }
-    found.push_back({attempt.protocol, attempt.device, attempt.subdevice, attempt.misc});
+  const CodeBursts handed{bursts.frequencyHz, bursts.once, bursts.repeat, bursts.durations.data()};
+  DecodeResult decodes[kMaxDecodes];
+  const size_t count = collectDecodes(&Burstlex, handed, decodes);
+  for (size_t i = 0; i < count; ++i) {
+    found.push_back(
+        {decodes[i].protocol, decodes[i].device, decodes[i].subdevice, decodes[i].misc});
   }
   return found;
 }

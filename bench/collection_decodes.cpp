@@ -90,7 +90,7 @@ std::string timingShape(const std::vector<int32_t>& durations) {
   return text;
 }
 
-CodeOutcome outcomeOf(const CodeBursts& bursts) {
+CodeOutcome outcomeOf(const RowBursts& bursts) {
   CodeOutcome code;
   const std::vector<CodeDecode> decodes = decodesOf(bursts);
   for (const CodeDecode& decode : decodes) {
@@ -152,7 +152,7 @@ bool readCollection(const fs::path& folder, const std::string& stem, bool captur
   for (size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string>& row = lines[i];
     row.resize(std::max(row.size(), header.size()));
-    CodeBursts bursts;
+    RowBursts bursts;
     const bool readable = captures ? burstsOfCapture(row[code], row[carrier], &bursts)
                                    : burstsOfHexForm(row[code], &bursts);
     if (!readable) {
