@@ -3,15 +3,12 @@
 // JSON writer into memory, of which the six decode columns are kept.
 #include "capture/capture_rows.h"
 
-#include <cmath>
-
 #include "burstlex/burstlex.h"
 #include "capture/hex_form.h"
 // The tool's headers: its conversion of learned codes, its decode attempt and row.
-#include "config/image.h"
 #include "learned/burst_timing.h"
 #include "learned/decode_row.h"
-#include "learned/decoder_library.h"
+#include "learned/decoder_contract.h"
 #include "report/report_row.h"
 
 namespace {
@@ -22,7 +19,7 @@ constexpr int kDecodeColumns = 6;   // Protocol, Device, SubDev, OBC, EFC, Misc
 
 // A capture in the units the decoder takes.
 struct Timing {
-  double frequencyKhz = 0;
+  int32_t frequencyHz = 0;
   std::vector<int32_t> durations;
   int32_t once = 0, repeat = 0;
 };
@@ -38,23 +35,16 @@ bool timingOfWords(const std::vector<uint16_t>& words, Timing* timing) {
   }
   const ConfigImage image{bytes.data(), static_cast<uint32_t>(bytes.size())};
   const double period = carrierPeriodUs(words[1]);
-  timing->frequencyKhz = carrierFrequencyKhz(words[0], period);
+  timing->frequencyHz = static_cast<int32_t>(carrierFrequencyKhz(words[0], period) * 1000.0);
   timing->once = words[2];
   timing->repeat = words[3];
   timing->durations = burstDurations(image, 8, 2 * (uint32_t{words[2]} + words[3]), period);
   return true;
 }
 
-// The frequency in kHz that the tool's decode attempt turns back into `hz`.
-double khzOf(int32_t hz) {
-  double khz = hz / 1000.0;
-  while (static_cast<int32_t>(khz * 1000.0) < hz) khz = std::nextafter(khz, 1e9);
-  return khz;
-}
-
 Timing timingOfDurations(const Capture& capture) {
   Timing timing;
-  timing.frequencyKhz = khzOf(capture.frequencyHz);
+  timing.frequencyHz = capture.frequencyHz;
   timing.durations = capture.durations;
   timing.repeat = capture.repeatPairs;
   timing.once = static_cast<int32_t>(capture.durations.size() / 2) - capture.repeatPairs;
@@ -125,6 +115,7 @@ void appendJsonName(std::string& out, const std::string& name) {
 struct CaptureRows {
   RowFormat format = RowFormat::kText;
   Report report;
+  DecodeResult decodes[kMaxDecodes];
 };
 
 void CaptureRowsDeleter::operator()(CaptureRows* rows) const {
@@ -172,14 +163,14 @@ void appendCaptureRows(CaptureRows& rows, const Capture& capture, std::string& o
   Timing timing;
   const bool timed = capture.words.empty() ? (timing = timingOfDurations(capture), true)
                                            : timingOfWords(capture.words, &timing);
-  int decodes = 0;
+  size_t decodes = 0;
   if (timed && timing.once + timing.repeat >= kLeastPairs) {
-    DecodeResult decode;
-    while (decodes < kMostDecodes && decodeOnce(&Burstlex, timing.frequencyKhz, timing.once,
-                                                timing.repeat, timing.durations.data(), decode)) {
-      writeDecodeRow(rows.report, decode, false);
+    const CodeBursts bursts{timing.frequencyHz, timing.once, timing.repeat,
+                            timing.durations.data()};
+    decodes = collectDecodes(&Burstlex, bursts, rows.decodes);
+    for (size_t i = 0; i < decodes; ++i) {
+      writeDecodeRow(rows.report, rows.decodes[i], false);
       appendWrittenRow(rows, capture.name, out);
-      ++decodes;
     }
   }
   if (decodes == 0) {
