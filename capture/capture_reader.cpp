@@ -132,12 +132,13 @@ void skipLongLine(CaptureReader& reader, size_t limit, CaptureSink& sink) {
   ++reader.line;
   sink.fault(InputFault{reader.line, "a line of more than " + std::to_string(limit) + " bytes"});
   reader.broken = reader.open;
+  reader.skippedLine = true;
 }
 
 void finishCaptures(CaptureReader& reader, CaptureSink& sink) {
   switch (reader.form) {
     case InputForm::kUndecided:
-      sink.fault(InputFault{0, "no capture in it"});
+      if (!reader.skippedLine) sink.fault(InputFault{0, "no capture in it"});
       return;
     case InputForm::kHex:
       finishHex(reader, sink);

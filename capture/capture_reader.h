@@ -33,6 +33,7 @@ struct CaptureReader {
   bool broken = false;       // a fault was found in it: dropped when it ends
   uint32_t line = 0;         // the line read last
   uint32_t pendingLine = 0;  // the line `pending` began on
+  bool skippedLine = false;  // a line was too long to read
   // The .ir file: the signal being read.
   std::string signalType;
   bool hasFrequency = false;

@@ -64,8 +64,14 @@ void readHexLine(CaptureReader& reader, std::string_view line, CaptureSink& sink
     reader.open = false;
     return;
   }
-  // A code with a fault in it goes on to the next code's first line.
-  if (reader.open && reader.broken && beginsHex(line)) reader.open = false;
+  // A line that begins with a type word begins a code (no burst word is 0000 or 0001); a code
+  // with a fault in it is passed by up to there.
+  if (reader.open && isLearnedType(wordsOf(line)[0])) {
+    if (!reader.broken) {
+      faultAtLine(reader, codeWhere(reader) + " ends before the words its counts ask for", sink);
+    }
+    reader.open = false;
+  }
   if (reader.open && reader.broken) return;
   if (!reader.open) beginCode(reader, std::to_string(reader.line), 0);
   Capture& code = reader.pending;

@@ -30,6 +30,7 @@ std::string valueOf(std::string_view rest, int32_t* us) {
 }
 
 void addPart(CaptureReader& reader, bool mark, int32_t us, CaptureSink& sink) {
+  if (reader.broken) return;
   std::vector<int32_t>& durations = reader.pending.durations;
   const bool lastIsMark = durations.size() % 2 == 1;
   if (!durations.empty() && lastIsMark == mark) {
@@ -72,9 +73,8 @@ void readMode2Line(CaptureReader& reader, std::string_view line, CaptureSink& si
   }
   if (!reader.open) return;  // the silence before the first code
   addPart(reader, false, us, sink);
-  if (timeout) {
-    endCode(reader, 0, sink);
-    return;
-  }
-  if (reader.pending.durations.back() >= kMode2CodeGapUs) endCode(reader, 0, sink);
+  // A code with a fault in it ends where the code would have, at a long space.
+  const bool longSpace =
+      reader.broken ? us >= kMode2CodeGapUs : reader.pending.durations.back() >= kMode2CodeGapUs;
+  if (timeout || longSpace) endCode(reader, 0, sink);
 }
