@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "fuzz/capture_check.h"
 #include "fuzz/decoder_call.h"
 #include "fuzz/walk_check.h"
 
@@ -43,6 +44,15 @@ TEST(FuzzCorpus, EveryDecoderInputKeepsToItsArguments) {
     const std::vector<uint8_t> input = readBytes(path);
     EXPECT_EQ(decoderFindings(parseDecoderInput(input.data(), input.size())), "")
         << path.filename();
+  }
+}
+
+TEST(FuzzCorpus, EveryCaptureInputGivesWellFormedCodesAndRows) {
+  const std::vector<fs::path> inputs = inputsIn("capture");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& path : inputs) {
+    const std::vector<uint8_t> input = readBytes(path);
+    EXPECT_EQ(captureFindings(input.data(), input.size()), "") << path.filename();
   }
 }
 
