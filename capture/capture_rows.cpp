@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kMostDecodes = 20;    // as the tool collects for a code
 constexpr int32_t kLeastPairs = 4;  // fewer pairs are no code, as for the tool
 constexpr int kDecodeColumns = 6;   // Protocol, Device, SubDev, OBC, EFC, Misc
 

@@ -3,6 +3,7 @@
 // on a line of its own and takes as many lines as its counts ask for.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "capture/capture_forms.h"
 #include "capture/number_words.h"
@@ -66,7 +67,9 @@ void readHexLine(CaptureReader& reader, std::string_view line, CaptureSink& sink
   }
   // A line that begins with a type word begins a code (no burst word is 0000 or 0001); a code
   // with a fault in it is passed by up to there.
-  if (reader.open && isLearnedType(wordsOf(line)[0])) {
+  const std::vector<std::string_view> words = wordsOf(line);
+  if (words.empty()) return;  // separators alone
+  if (reader.open && isLearnedType(words[0])) {
     if (!reader.broken) {
       faultAtLine(reader, codeWhere(reader) + " ends before the words its counts ask for", sink);
     }
@@ -75,7 +78,7 @@ void readHexLine(CaptureReader& reader, std::string_view line, CaptureSink& sink
   if (reader.open && reader.broken) return;
   if (!reader.open) beginCode(reader, std::to_string(reader.line), 0);
   Capture& code = reader.pending;
-  for (const std::string_view word : wordsOf(line)) {
+  for (const std::string_view word : words) {
     if (reader.broken) return;
     if (!isHexWord(word)) {
       faultAtLine(reader, "\"" + std::string(word.substr(0, 24)) + "\" is no word of the hex form",
