@@ -3,7 +3,8 @@
 "use strict";
 
 const deviceOutline = (() => {
-  const listNames = { H: "List H", "": "Middle list", M: "List M" };
+  // The top-level lists by the report's Top texts, named as the remote names them.
+  const listNames = { H: "Home list", "": "Middle list", M: "Macro list" };
 
   // A scope's name and its number of rows, as text.
   function nameAndCount(label, count) {
