@@ -34,7 +34,7 @@ const filterBar = (() => {
       fields.set("sort", wanted.sort.column);
       if (wanted.sort.descending) fields.set("order", "desc");
     }
-    const text = fields.toString().replace(/^demo=(&|$)/, "demo$1");
+    const text = fields.toString().replace(/%2C/g, ",").replace(/^demo=(&|$)/, "demo$1");
     return text === "" ? "" : "#" + text;
   }
 

@@ -68,17 +68,21 @@ const reportTable = (() => {
     return table.widths.get(name);
   }
 
-  // The column layout: widths, the pinned columns' left edges.
+  // The column layout: widths, and where each pinned column sticks (the
+  // widths of the pinned columns before it).
   function layOut(table) {
     const pinned = pinnedOf(table);
     let left = 0;
-    table.layout = table.shown.map((name, index) => {
+    let pinnedLeft = 0;
+    table.layout = table.shown.map((name) => {
       const width = widthOf(table, name);
-      const place = { name, column: table.rows.column[name], width, pinned: index < pinned.length, left };
+      const place = { name, column: table.rows.column[name], width, pinned: pinned.includes(name), left, stick: pinnedLeft };
       left += width;
+      if (place.pinned) pinnedLeft += width;
       return place;
     });
-    table.pinnedCount = pinned.length;
+    table.pinnedWidth = pinnedLeft;
+    table.lastPinned = table.layout.findLastIndex((place) => place.pinned);
     table.element.style.width = left + "px";
     table.colgroup.replaceChildren(...table.layout.map(({ width }) => {
       const col = document.createElement("col");
@@ -90,8 +94,8 @@ const reportTable = (() => {
   function pinCell(cell, place, index, table) {
     if (!place.pinned) return;
     cell.classList.add("pinned");
-    if (index === table.pinnedCount - 1) cell.classList.add("pinned-last");
-    cell.style.left = place.left + "px";
+    if (index === table.lastPinned) cell.classList.add("pinned-last");
+    cell.style.left = place.stick + "px";
   }
 
   // Dragging a header's right edge sets the column's width.
@@ -236,7 +240,7 @@ const reportTable = (() => {
       scroller, element, rows, head: element.querySelector("thead"), body: element.querySelector("tbody"),
       colgroup: element.querySelector("colgroup"), shown: options.shown, sort: options.sort,
       onSelect: options.onSelect, onSort: options.onSort, widths: new Map(), layout: [],
-      pinnedCount: 0, rowHeight: 22, pending: false, selected: -1, active: { place: -1, column: 0 },
+      pinnedWidth: 0, lastPinned: -1, rowHeight: 22, pending: false, selected: -1, active: { place: -1, column: 0 },
       view: Int32Array.from({ length: rows.rowCount }, (_, i) => i),
     };
     element.setAttribute("role", "grid");
@@ -279,9 +283,8 @@ const reportTable = (() => {
     if (place >= top + rowsInSight) table.scroller.scrollTop = scrollTopFor(table, place - rowsInSight + 1);
     const cell = table.layout[column];
     if (cell === undefined || cell.pinned) return;
-    const pinnedWidth = table.layout.slice(0, table.pinnedCount).reduce((sum, p) => sum + p.width, 0);
     const scroller = table.scroller;
-    if (cell.left - pinnedWidth < scroller.scrollLeft) scroller.scrollLeft = cell.left - pinnedWidth;
+    if (cell.left - table.pinnedWidth < scroller.scrollLeft) scroller.scrollLeft = cell.left - table.pinnedWidth;
     if (cell.left + cell.width > scroller.scrollLeft + scroller.clientWidth) {
       scroller.scrollLeft = cell.left + cell.width - scroller.clientWidth;
     }
