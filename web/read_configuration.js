@@ -38,9 +38,9 @@ const readConfiguration = (() => {
           worker.postMessage({ ...request, id }, transfer);
         });
       },
-      stop() {
+      stop(reason = "another file was opened") {
         worker.terminate();
-        failAll("another file was opened");
+        failAll(reason);
       },
     };
   }
@@ -59,30 +59,57 @@ const readConfiguration = (() => {
     return { code, frequency: frequency ?? 0, once: once ?? [], repeat: repeat ?? [] };
   }
 
+  // An output of `input` made by a worker of its own, which then ends with
+  // all the memory its module took: whole, or as the worker's blocks.
+  async function madeApart(input, format, inBlocks) {
+    const worker = startWorker();
+    try {
+      const bytes = input.slice();
+      return await worker.ask({ op: "make", bytes, format, inBlocks }, [bytes.buffer]);
+    } finally {
+      worker.stop("the output is made");
+    }
+  }
+
   // Answers the configuration as the page uses it: `table`, the rows as
   // compact columns (report_columns.js); `formats`, [{name, extension,
   // perRow}]; `output(name)`, a promise of that output's bytes, byte for byte
-  // the tool's; `rowsOutput(name, rows)`, of those rows only (formats perRow);
-  // `oneRow(name, row)`, of row `row`'s line as text; `codeOf(row)`, of its
-  // code; `codesRead()`, whether the codes are there yet (they are made at
-  // once, after the report); `findFrames(once, repeat, frequencyHz)`, of the
-  // frames the decoder library finds in bursts. `bytes` is handed over.
+  // the tool's; `rowsOutput(name, rows)`, of those rows only (formats
+  // perRow); `oneRow(name, row)`, of row `row`'s line as text; `codeOf(row)`,
+  // of its code; `codesRead()`, whether the codes are there yet (they are
+  // made at once, after the report); `findFrames(once, repeat, frequencyHz)`,
+  // of the frames the decoder library finds in bursts. `bytes` is handed over.
   return async function readConfiguration(bytes) {
     current?.stop();
     const worker = ready ?? startWorker();
     ready = null;
     current = worker;
+    const input = bytes.slice();  // for the outputs made apart
     const formats = worker.ask({ op: "formats" });
     const { table } = await worker.ask({ op: "open", bytes }, [bytes.buffer]);
     let codesMade = false;
-    const codes = worker.ask({ op: "codes" }).then(() => { codesMade = true; });
+    const codes = madeApart(input, "json", true).then(({ blocks, lineCount }) =>
+      worker.ask({ op: "keep", format: "json", blocks, lineCount }, blocks.map((block) => block.buffer)))
+      .then(() => { codesMade = true; });
     codes.catch(() => {});  // a file opened after this one stops its worker
+    const lineFormats = (await formats).filter((format) => format.perRow).map((format) => format.name);
+    const kept = async (name) => { if (name !== "report") await codes; };
     return {
       table,
       formats: await formats,
-      output: (name) => worker.ask({ op: "output", format: name }),
-      rowsOutput: (name, rows) => worker.ask({ op: "rows", format: name, rows }),
-      oneRow: (name, row) => worker.ask({ op: "one", format: name, row }),
+      output: async (name) => {
+        if (!lineFormats.includes(name)) return madeApart(input, name, false);
+        await kept(name);
+        return worker.ask({ op: "output", format: name });
+      },
+      rowsOutput: async (name, rows) => {
+        await kept(name);
+        return worker.ask({ op: "rows", format: name, rows });
+      },
+      oneRow: async (name, row) => {
+        await kept(name);
+        return worker.ask({ op: "one", format: name, row });
+      },
       codesRead: () => codesMade,
       codeOf: async (row) => {
         await codes;

@@ -82,5 +82,12 @@ const reportRows = (() => {
     return found.map((glyph) => rows.symbols.find((symbol) => symbol.glyph === glyph).name).join(", ");
   }
 
-  return { kinds, makeRows, symbolsIn, textNumber, textOf, cellText, textCount, countKinds };
+  // Every row's number, in the report's order.
+  function allRows(rows) {
+    const all = new Int32Array(rows.rowCount);
+    for (let row = 0; row < all.length; ++row) all[row] = row;
+    return all;
+  }
+
+  return { kinds, makeRows, symbolsIn, allRows, textNumber, textOf, cellText, textCount, countKinds };
 })();

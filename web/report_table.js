@@ -241,7 +241,7 @@ const reportTable = (() => {
       colgroup: element.querySelector("colgroup"), shown: options.shown, sort: options.sort,
       onSelect: options.onSelect, onSort: options.onSort, widths: new Map(), layout: [],
       pinnedWidth: 0, lastPinned: -1, rowHeight: 22, pending: false, selected: -1, active: { place: -1, column: 0 },
-      view: Int32Array.from({ length: rows.rowCount }, (_, i) => i),
+      view: reportRows.allRows(rows),
     };
     element.setAttribute("role", "grid");
     element.tabIndex = 0;

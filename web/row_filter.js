@@ -117,6 +117,11 @@ const rowFilter = (() => {
     }
     const words = wordsOf(wanted.query).map((word) => textsHolding(rows, word));
     const scope = wanted.scope;
+    const column = wanted.sort === null ? undefined : rows.column[wanted.sort.column];
+    if (wanted.kinds.length === 0 && exact.length === 0 && words.length === 0 && scope === null) {
+      const all = reportRows.allRows(rows);
+      return column === undefined ? all : sortRows(rows, all, column, wanted.sort.descending);
+    }
     const view = new Int32Array(rows.rowCount);
     let length = 0;
     for (let row = 0; row < rows.rowCount; ++row) {
@@ -128,7 +133,6 @@ const rowFilter = (() => {
       view[length++] = row;
     }
     const kept = view.slice(0, length);
-    const column = wanted.sort === null ? undefined : rows.column[wanted.sort.column];
     return column === undefined ? kept : sortRows(rows, kept, column, wanted.sort.descending);
   }
 

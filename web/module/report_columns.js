@@ -106,13 +106,22 @@ const reportColumns = (() => {
     const texts = names.map(() => [""]);
     const ids = names.map(() => new Uint32Array(rowCount));
     const kinds = new Uint8Array(rowCount);
+    // Most fields repeat the row before (the device, the panel, the key of a
+    // macro's actions): those are told without a text of their own.
+    const before = names.map(() => ({ text: "", id: 0, kind: 0 }));
     for (let row = 0; row < rowCount; ++row) {
       let at = lineStarts[row + 1];
       const end = lineStarts[row + 2] - 1;
       for (let column = 0; column < columnCount; ++column) {
         let stop = column + 1 < columnCount ? reportText.indexOf("\t", at) : end;
         if (stop < 0 || stop > end) stop = end;
-        if (stop > at) {
+        const last = before[column];
+        if (stop === at) {
+          // the empty text, number 0
+        } else if (stop - at === last.text.length && reportText.startsWith(last.text, at)) {
+          ids[column][row] = last.id;
+          if (column === 0) kinds[row] = last.kind;
+        } else {
           const field = reportText.slice(at, stop);
           let id = numbers[column].get(field);
           if (id === undefined) {
@@ -121,9 +130,9 @@ const reportColumns = (() => {
             texts[column].push(field);
           }
           ids[column][row] = id;
-          if (column === 0) kinds[row] = kindOf(field);
-        } else if (column === 0) {
-          kinds[row] = 0;
+          last.text = field;
+          last.id = id;
+          if (column === 0) kinds[row] = last.kind = kindOf(field);
         }
         at = Math.min(stop + 1, end);
       }

@@ -383,7 +383,7 @@ test("the outline opens and closes a device and shows only the rows of one panel
     .find((node) => node.querySelector("summary .scope-name").textContent === "Learned codes"));
   const panelButton = async () => page.evaluateHandle((node) => Array.from(node.querySelectorAll("button.scope"))
     .find((button) => button.querySelector(".scope-name").textContent === "Learned"), device);
-  const panelShown = async () => (await panelButton()).evaluate((button) => button.checkVisibility());
+  const panelShown = async () => (await panelButton()).evaluate((button) => button?.checkVisibility() ?? false);
   assert.equal(await device.evaluate((node) => node.open), false);
   assert.equal(await panelShown(), false);
   await (await device.$("summary")).click();
@@ -696,9 +696,7 @@ test("names that hold markup are shown as text and run nothing, in the table, th
   await clickRow(page, 0);
   await page.waitForFunction(() => document.getElementById("code").dataset.row === "0");
   assert.match(await page.$eval("#code-place", (place) => place.textContent), /<svg onload=/);
-  for (const details of await page.$$("#outline details")) {
-    await details.evaluate((node) => { node.open = true; });
-  }
+  for (const summary of await page.$$("#outline details:not([open]) > summary")) await summary.click();
   const outline = await page.$eval("#outline", (nav) => nav.textContent);
   assert.match(outline, /<img src=x onerror=/);
   assert.match(outline, /<\/td><script>/);
