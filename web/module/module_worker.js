@@ -147,8 +147,7 @@
     opened = { output: null, block: -1, bytes: null, starts: null };
     const report = makeOutput(module, bytes, formatIndex("report"));
     kept.set(formatIndex("report"), { compressed: false, blocks: [report], lineCount: 0 });
-    const text = new TextDecoder("latin1").decode(report);
-    return { table: reportColumns.makeColumns(text, keySymbolNames(module)) };
+    return { table: reportColumns.makeColumns(report, keySymbolNames(module)) };
   }
 
   async function make(module, request) {

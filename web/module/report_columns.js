@@ -85,58 +85,105 @@ const reportColumns = (() => {
     return new Uint32Array(length);
   }
 
-  // The columns of `reportText` (the report, header line first). Answers
-  // {names, rowCount, cells: [typed array per column], base: first text
-  // number of each column, pool, starts, kinds, symbols: [{name, glyph}]}. Text number
-  // `base[c] + cells[c][row]` is the text from pool.slice(starts[t],
-  // starts[t + 1] - 1) (texts end with a NUL in the pool); each column's
-  // text 0 is the empty text.
-  function makeColumns(reportText, keySymbolNames) {
-    const symbols = symbolTable(keySymbolNames);
-    const firstEnd = reportText.indexOf("\n");
-    const names = (firstEnd < 0 ? reportText : reportText.slice(0, firstEnd)).split("\t");
-    const columnCount = names.length;
-    const lineStarts = [0];
-    for (let at = firstEnd; at >= 0 && at + 1 < reportText.length; at = reportText.indexOf("\n", at + 1)) {
-      lineStarts.push(at + 1);
+  // Whether bytes [a, a + length) and [b, b + length) of `bytes` are the same.
+  function sameBytes(bytes, a, b, length) {
+    for (let i = 0; i < length; ++i) if (bytes[a + i] !== bytes[b + i]) return false;
+    return true;
+  }
+
+  // The texts of one column, told apart by their bytes in the report: each
+  // text's first place and length, found again by a hash of its bytes (open
+  // addressing, at most half full). Text 0 is the empty text.
+  function textIndex() {
+    return { at: [0], lengths: [0], slots: new Int32Array(64), count: 1 };
+  }
+
+  function hashOf(bytes, at, length) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < length; ++i) hash = Math.imul(hash ^ bytes[at + i], 0x01000193);
+    return hash >>> 0;
+  }
+
+  function grow(index, bytes) {
+    const slots = new Int32Array(index.slots.length * 2);
+    const mask = slots.length - 1;
+    for (let id = 1; id < index.count; ++id) {
+      let slot = hashOf(bytes, index.at[id], index.lengths[id]) & mask;
+      while (slots[slot] !== 0) slot = (slot + 1) & mask;
+      slots[slot] = id;
     }
-    lineStarts.push(reportText.length);
-    const rowCount = lineStarts.length - 2;
-    const numbers = names.map(() => new Map([["", 0]]));
-    const texts = names.map(() => [""]);
+    index.slots = slots;
+  }
+
+  // The number of the text at [at, at + length), a new one if it is new.
+  function numberOf(index, bytes, at, length) {
+    const mask = index.slots.length - 1;
+    let slot = hashOf(bytes, at, length) & mask;
+    for (;;) {
+      const id = index.slots[slot];
+      if (id === 0) break;
+      if (index.lengths[id] === length && sameBytes(bytes, index.at[id], at, length)) return id;
+      slot = (slot + 1) & mask;
+    }
+    const id = index.count++;
+    index.at.push(at);
+    index.lengths.push(length);
+    index.slots[slot] = id;
+    if (2 * index.count > index.slots.length) grow(index, bytes);
+    return id;
+  }
+
+  // The columns of `report` (the report's bytes, header line first). Answers
+  // {names, rowCount, cells: [typed array per column], base: first text
+  // number of each column, pool, starts, kinds, symbols: [{name, glyph}]}.
+  // Text number `base[c] + cells[c][row]` is the text from
+  // pool.slice(starts[t], starts[t + 1] - 1) (texts end with a NUL in the
+  // pool); each column's text 0 is the empty text.
+  function makeColumns(report, keySymbolNames) {
+    const symbols = symbolTable(keySymbolNames);
+    // The report is ASCII: a byte is a letter.
+    const textAt = (start, length) => String.fromCharCode.apply(null, report.subarray(start, start + length));
+    const firstEnd = report.indexOf(10);
+    const names = textAt(0, firstEnd < 0 ? report.length : firstEnd).split("\t");
+    const columnCount = names.length;
+    let rowCount = 0;
+    for (let at = firstEnd + 1; at > 0 && at < report.length; at = report.indexOf(10, at) + 1) ++rowCount;
+    const indexes = names.map(() => textIndex());
     const ids = names.map(() => new Uint32Array(rowCount));
     const kinds = new Uint8Array(rowCount);
     // Most fields repeat the row before (the device, the panel, the key of a
-    // macro's actions): those are told without a text of their own.
-    const before = names.map(() => ({ text: "", id: 0, kind: 0 }));
+    // macro's actions): those are told without a look-up.
+    const lastAt = new Int32Array(columnCount);
+    const lastLength = new Int32Array(columnCount).fill(-1);
+    const lastId = new Uint32Array(columnCount);
+    const kindOfText = [0];
+    let at = firstEnd + 1;
     for (let row = 0; row < rowCount; ++row) {
-      let at = lineStarts[row + 1];
-      const end = lineStarts[row + 2] - 1;
       for (let column = 0; column < columnCount; ++column) {
-        let stop = column + 1 < columnCount ? reportText.indexOf("\t", at) : end;
-        if (stop < 0 || stop > end) stop = end;
-        const last = before[column];
-        if (stop === at) {
-          // the empty text, number 0
-        } else if (stop - at === last.text.length && reportText.startsWith(last.text, at)) {
-          ids[column][row] = last.id;
-          if (column === 0) kinds[row] = last.kind;
-        } else {
-          const field = reportText.slice(at, stop);
-          let id = numbers[column].get(field);
-          if (id === undefined) {
-            id = texts[column].length;
-            numbers[column].set(field, id);
-            texts[column].push(field);
+        let stop = at;
+        while (stop < report.length && report[stop] !== 9 && report[stop] !== 10) ++stop;
+        const length = stop - at;
+        if (length > 0) {
+          let id = lastId[column];
+          if (length !== lastLength[column] || !sameBytes(report, at, lastAt[column], length)) {
+            id = numberOf(indexes[column], report, at, length);
+            lastAt[column] = at;
+            lastLength[column] = length;
+            lastId[column] = id;
           }
           ids[column][row] = id;
-          last.text = field;
-          last.id = id;
-          if (column === 0) kinds[row] = last.kind = kindOf(field);
+          if (column === 0) {
+            if (id >= kindOfText.length) kindOfText.push(kindOf(textAt(at, length)));
+            kinds[row] = kindOfText[id];
+          }
         }
-        at = Math.min(stop + 1, end);
+        at = stop;
+        if (report[at] === 9) ++at;
       }
+      while (at < report.length && report[at] !== 10) ++at;  // a line of more fields than names
+      ++at;
     }
+    const texts = indexes.map((index) => index.at.map((start, id) => textAt(start, index.lengths[id])));
     const base = new Uint32Array(columnCount);
     const shown = [];
     texts.forEach((list, column) => {
