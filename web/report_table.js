@@ -13,6 +13,7 @@ const reportTable = (() => {
   const kLeastWidth = 36;
   const kMostWidth = { Misc: 340, Protocol: 220 };
   const kMostWidthElse = 230;
+  const kNarrowestMost = 90;
   const kPinnedShare = 0.7;   // the pinned columns take at most this share of the pane
 
   let measureContext = null;
@@ -22,8 +23,9 @@ const reportTable = (() => {
     return measureContext.measureText(text).width;
   }
 
-  // A column's width from its longest texts over the whole table, not the rows in sight.
-  function naturalWidth(rows, column, name, font, headerFont) {
+  // A column's width from its longest texts over the whole table, not the
+  // rows in sight; at most `most` pixels.
+  function naturalWidth(rows, column, name, font, headerFont, most) {
     const base = rows.base[column];
     const count = reportRows.textCount(rows, column);
     const longest = [];
@@ -40,7 +42,7 @@ const reportTable = (() => {
     for (const { number } of longest) {
       widest = Math.max(widest, textWidth(reportRows.textOf(rows, number), font));
     }
-    return Math.round(Math.min(Math.max(widest + kCellPadding, kLeastWidth), kMostWidth[name] ?? kMostWidthElse));
+    return Math.round(Math.min(Math.max(widest + kCellPadding, kLeastWidth), most));
   }
 
   // The names of the pinned columns: the pinned ones at the start of the
@@ -62,8 +64,10 @@ const reportTable = (() => {
     if (!table.widths.has(name)) {
       const style = getComputedStyle(table.element);
       const font = `${style.fontSize} ${style.fontFamily}`;
-      // Measured bold, as ERROR rows show their first column.
-      table.widths.set(name, naturalWidth(table.rows, table.rows.column[name], name, `700 ${font}`, `600 ${font}`) + 4);
+      // Measured bold, as ERROR rows show their first column; on a narrow
+      // pane no column takes more than a third of it.
+      const most = Math.min(kMostWidth[name] ?? kMostWidthElse, Math.max(kNarrowestMost, table.scroller.clientWidth * 0.34));
+      table.widths.set(name, naturalWidth(table.rows, table.rows.column[name], name, `700 ${font}`, `600 ${font}`, most) + 4);
     }
     return table.widths.get(name);
   }
@@ -111,6 +115,7 @@ const reportTable = (() => {
       const startWidth = widthOf(table, name);
       grip.onpointermove = (move) => {
         table.widths.set(name, Math.max(kLeastWidth, Math.round(startWidth + move.clientX - startX)));
+        table.dragged.add(name);
         layOut(table);
         buildHeader(table);
         render(table);
@@ -239,7 +244,7 @@ const reportTable = (() => {
     const table = {
       scroller, element, rows, head: element.querySelector("thead"), body: element.querySelector("tbody"),
       colgroup: element.querySelector("colgroup"), shown: options.shown, sort: options.sort,
-      onSelect: options.onSelect, onSort: options.onSort, widths: new Map(), layout: [],
+      onSelect: options.onSelect, onSort: options.onSort, widths: new Map(), dragged: new Set(), layout: [],
       pinnedWidth: 0, lastPinned: -1, rowHeight: 22, pending: false, selected: -1, active: { place: -1, column: 0 },
       view: reportRows.allRows(rows),
     };
@@ -342,8 +347,10 @@ const reportTable = (() => {
     render(table);
   }
 
-  // The pane changed its width: the pinned columns may fit otherwise.
+  // The pane changed its width: the pinned columns may fit otherwise, and
+  // the widths not dragged are measured anew.
   function fitPane(table) {
+    for (const name of table.widths.keys()) if (!table.dragged.has(name)) table.widths.delete(name);
     layOut(table);
     buildHeader(table);
     render(table);
