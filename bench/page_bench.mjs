@@ -1,9 +1,11 @@
 // Benchmark of the page in headless Chromium (not a test): how long from
-// picking a file to its rows shown, for the demo and a large configuration.
+// picking a file to its rows shown, and the JavaScript heap the page and the
+// module's worker hold once the rows and the code view's codes are there.
 //   node bench/page_bench.mjs PAGE_DIR FILE...
 // PAGE_DIR is the built page (build-web/page); each FILE is opened five times
 // in a fresh tab, a second after the page is loaded (REMTAB_BENCH_SETTLE_MS=0:
-// at once), and the median and the slowest time are printed.
+// at once), and the median and the slowest time are printed, with the heap of
+// the last run (after a garbage collection).
 import { statSync } from "node:fs";
 import path from "node:path";
 import { findChromium, launchChromium } from "../web/test/browser.mjs";
@@ -22,9 +24,25 @@ if (chromium === null) {
   process.exit(1);
 }
 
+// The bytes of JavaScript heap in use in the page and in its workers, after
+// a garbage collection in each, and beside each the bytes of the array
+// buffers they hold (typed arrays, the WebAssembly module's memory).
+async function heapInUse(page) {
+  const sessions = [await page.createCDPSession()];
+  for (const worker of page.workers()) sessions.push(worker.client);
+  const used = [];
+  for (const session of sessions) {
+    await session.send("HeapProfiler.collectGarbage");
+    const usage = await session.send("Runtime.getHeapUsage");
+    used.push({ heap: usage.usedSize, buffers: usage.backingStorageSize ?? 0 });
+  }
+  const sum = (parts, key) => parts.reduce((total, part) => total + part[key], 0);
+  return { page: used[0], workers: { heap: sum(used.slice(1), "heap"), buffers: sum(used.slice(1), "buffers") } };
+}
+
 // Milliseconds from the file picked to its rows in the table, measured in the
 // page itself: from the file input's change event to the table built.
-async function timeOpening(browser, file) {
+async function timeOpening(browser, file, measureHeap) {
   const page = await openPage(browser, pageUrl(pageDir), []);
   // A person takes longer than this to pick a file; meanwhile the page has
   // started the module's worker.
@@ -38,25 +56,43 @@ async function timeOpening(browser, file) {
   const elapsed = await page.evaluate(() => new Promise((resolve) =>
     requestAnimationFrame(() => resolve(performance.now() - window.benchStart))));
   const rows = await page.$eval("#table-scroll", (scroller) => scroller.dataset.shownRows);
+  let heap = null;
+  if (measureHeap) {
+    // The code view's codes are made right after the rows (in a worker that
+    // then ends); a first search and a sort build what they keep.
+    await page.waitForFunction(() => document.getElementById("message").textContent !== "", { timeout: 120000 });
+    await page.click('th[data-column="Protocol"] button');
+    await page.type("#search", "a");
+    await page.waitForFunction(() => document.getElementById("table-scroll").dataset.filtered === "a",
+                               { timeout: 120000 });
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    await page.click('tbody tr[data-row] td');
+    await page.waitForFunction(() => document.getElementById("code").dataset.row !== "" &&
+      !document.getElementById("message").textContent.startsWith("Reading the codes"), { timeout: 120000 });
+    heap = await heapInUse(page);
+  }
   await page.close();
   if (state !== "shown") throw new Error(`${file}: the page says ${state}`);
-  return { elapsed, rows: Number(rows) };
+  return { elapsed, rows: Number(rows), heap };
 }
+
+const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
 
 const chrome = await launchChromium(chromium);
 try {
   for (const file of files) {
     const times = [];
-    let rows = 0;
+    let last = null;
     for (let run = 0; run < kRuns; ++run) {
-      const result = await timeOpening(chrome.browser, file);
-      times.push(result.elapsed);
-      rows = result.rows;
+      last = await timeOpening(chrome.browser, file, run === kRuns - 1);
+      times.push(last.elapsed);
     }
     times.sort((a, b) => a - b);
-    const megabytes = (statSync(file).size / 1e6).toFixed(1);
-    console.log(`${path.basename(file)}: ${megabytes} MB, ${rows} rows: median ` +
-      `${times[Math.floor(kRuns / 2)].toFixed(0)} ms, slowest ${times[kRuns - 1].toFixed(0)} ms`);
+    console.log(`${path.basename(file)}: ${megabytes(statSync(file).size)} MB, ${last.rows} rows: median ` +
+      `${times[Math.floor(kRuns / 2)].toFixed(0)} ms, slowest ${times[kRuns - 1].toFixed(0)} ms; ` +
+      `JavaScript heap ${megabytes(last.heap.page.heap)} MB in the page (and ${megabytes(last.heap.page.buffers)} ` +
+      `MB of arrays), ${megabytes(last.heap.workers.heap)} MB in the worker (and ${megabytes(last.heap.workers.buffers)} ` +
+      "MB of arrays and the module's memory)");
   }
 } finally {
   await chrome.close();

@@ -3,7 +3,8 @@
 "use strict";
 
 const deviceOutline = (() => {
-  const listNames = { H: "List H", "": "Middle list", M: "List M" };
+  // The top-level lists by the report's Top texts, named as the remote names them.
+  const listNames = { H: "Home list", "": "Middle list", M: "Macro list" };
 
   // A scope's name and its number of rows, as text.
   function nameAndCount(label, count) {
@@ -36,23 +37,27 @@ const deviceOutline = (() => {
   }
 
   // A device: its name opens and closes it; inside, the whole device and
-  // each of its panels to choose.
+  // each of its panels to choose, built when it is first opened (a large
+  // file has thousands of devices).
   function deviceNode(group, groupIndex, onScope) {
     const node = document.createElement("details");
     node.className = "device";
-    node.append(summaryOf(group.device === "" ? "(no name)" : group.device, group.rows));
-    const choices = document.createElement("ul");
-    const whole = document.createElement("li");
-    whole.append(scopeButton("All of the device", group.rows, { group: groupIndex, panel: -1 },
-                             onScope));
-    choices.append(whole);
-    group.panels.forEach((panel, panelIndex) => {
-      const item = document.createElement("li");
-      item.append(scopeButton(panelLabel(panel.name), panel.rows,
-                              { group: groupIndex, panel: panelIndex }, onScope));
-      choices.append(item);
-    });
-    node.append(choices);
+    const summary = summaryOf(group.device === "" ? "(no name)" : group.device, group.rows);
+    node.append(summary);
+    summary.onclick = () => {
+      if (node.childElementCount > 1) return;
+      const choices = document.createElement("ul");
+      const whole = document.createElement("li");
+      whole.append(scopeButton("All of the device", group.rows, { group: groupIndex, panel: -1 }, onScope));
+      choices.append(whole);
+      group.panels.forEach((panel, panelIndex) => {
+        const item = document.createElement("li");
+        item.append(scopeButton(panelLabel(panel.name), panel.rows, { group: groupIndex, panel: panelIndex },
+                                onScope));
+        choices.append(item);
+      });
+      node.append(choices);
+    };
     return node;
   }
 

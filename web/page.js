@@ -1,29 +1,41 @@
-// The page: a configuration file picked or dropped, read through the
-// WebAssembly module, shown as table, outline and code; the saves.
+// The page: a configuration file picked, dropped or the demo, read through
+// the WebAssembly module, shown as table, filters, outline and code; the
+// view kept in the address bar; the saves.
 "use strict";
 
 (() => {
   const element = (id) => document.getElementById(id);
   const ui = {
-    file: element("file"), fileName: element("file-name"), search: element("search"),
-    saveReport: element("save-report"), saveJson: element("save-json"), saveLirc: element("save-lirc"),
-    message: element("message"), progress: element("progress"), legend: element("legend"),
-    outline: element("outline"), tableScroll: element("table-scroll"),
+    files: [element("file"), element("file-welcome")], demos: [element("demo"), element("demo-welcome")],
+    fileName: element("file-name"), welcome: element("welcome"), dropZone: element("drop-zone"),
+    status: element("status"), message: element("message"), progress: element("progress"),
+    outline: element("outline"), tableScroll: element("table-scroll"), columnList: element("column-list"),
+    filters: {
+      bar: element("filters"), chips: element("chips"), protocol: element("protocol"),
+      device: element("device"), search: element("search"), clear: element("clear"),
+    },
+    saves: { menu: element("saves"), whole: element("save-whole"), view: element("save-view"),
+             viewCount: element("view-count") },
     code: {
       panel: element("code"), protocol: element("code-protocol"), place: element("code-place"),
-      facts: element("code-facts"), hex: element("code-hex"), note: element("code-note"),
-      timeline: element("code-timeline"),
+      escaped: element("code-escaped"), facts: element("code-facts"), misc: element("code-misc"),
+      hex: element("code-hex"), copies: element("code-copies"), copied: element("code-copied"),
+      note: element("code-note"), timeline: element("code-timeline"),
     },
   };
+  const narrow = window.matchMedia("(max-width: 700px)");
   // What is shown: the file's name, the configuration from the module, its
-  // rows and table; `generation` tells a late slice of an older search, `opened`
-  // the reading of a file picked before the last.
+  // rows and table, the view asked for (from the address bar at first);
+  // `opened` tells the reading of a file picked before the last.
   const shown = {
-    name: "", configuration: null, rows: null, table: null, scope: null, generation: 0, opened: 0,
+    name: "", size: 0, configuration: null, rows: null, table: null, scope: null, columns: [],
+    wanted: filterBar.wantedFromAddress(location.hash), opened: 0,
   };
 
-  function say(text) {
+  // The sentence over the table; `tone` styles it: "" plain, "empty", "damaged", "error".
+  function say(text, tone = "") {
     ui.message.textContent = text;
+    ui.status.dataset.tone = tone;
   }
 
   function showProgress(share) {
@@ -33,131 +45,179 @@
 
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
-  function countKinds(rows) {
-    const counts = [0, 0, 0];
-    for (const kind of rows.kinds) counts[kind] += 1;
-    return counts;
-  }
-
-  // The plain sentence over the table: what the file holds, or why nothing.
+  // What the file holds, or why nothing: [text, tone].
   function describe(name, size, rows) {
-    if (size === 0) return `${name} is empty: there is nothing in it to show.`;
-    const [decoded, fallback, errors] = countKinds(rows);
-    const total = rows.lines.length;
-    if (total === 0) {
-      return `${name} holds no IR code: it is not a configuration file of the remote, or one ` +
-        "whose devices send nothing. The report is its header line alone.";
+    if (size === 0) return [`${name} is empty: there is nothing in it to show.`, "empty"];
+    if (rows.rowCount === 0) {
+      return [`${name} holds no IR code: it is not a configuration file of the remote, or one ` +
+        "whose devices send nothing. The report is its header line alone.", "empty"];
     }
-    let text = `${name}: ${total} ${total === 1 ? "row" : "rows"}: ${decoded} decoded, ` +
-      `${fallback} not interpreted, ${errors} ERROR.`;
+    const counts = reportRows.countKinds(rows);
+    const parts = reportRows.kinds.map((kind, index) => `${counts[index]} ${kind.label}`);
+    let text = `${name}: ${rows.rowCount} ${rows.rowCount === 1 ? "row" : "rows"}: ${parts.join(", ")}.`;
+    const errors = counts[reportRows.kinds.findIndex((kind) => kind.name === "error")];
     if (errors > 0) text += " The file is damaged in places: each ERROR row says where.";
-    return text;
+    return [text, errors > 0 ? "damaged" : ""];
   }
 
-  // The code of the row selected last. The codes are read by a second run over
-  // the file, begun as soon as the report is there; on a large file that takes
-  // seconds, and a row selected before it ends says so.
+  // The code of the row selected last. The codes are made in the worker right
+  // after the report; on a large file that takes seconds, and a row selected
+  // before then says so.
   let selection = 0;
-  async function readCode(configuration, index) {
+  async function readDetails(configuration, index) {
     if (!configuration.codesRead()) {
-      const before = ui.message.textContent;
+      const before = [ui.message.textContent, ui.status.dataset.tone];
       say(`Reading the codes of ${shown.name} for the code view…`);
       await configuration.codeOf(index);
-      if (ui.message.textContent.startsWith("Reading the codes")) say(before);
+      if (ui.message.textContent.startsWith("Reading the codes")) say(...before);
     }
-    const code = await configuration.codeOf(index);
+    const [code, reportLine] = await Promise.all([configuration.codeOf(index), configuration.oneRow("report", index)]);
     const hasBursts = code?.once !== undefined && code.once.length + code.repeat.length > 0;
     const frames = hasBursts ? await configuration.findFrames(code.once, code.repeat, code.frequency) : null;
-    return { code, frames };
+    const lines = configuration.formats.filter((format) => format.perRow).map(({ name }) => ({
+      label: `${saveFiles.labelOf(name)} row`, id: name, text: () => configuration.oneRow(name, index),
+    }));
+    return { code, frames, reportFields: reportLine.split("\t"), lines };
   }
 
   function showCode(index) {
     const { rows, configuration } = shown;
     const selected = ++selection;
+    if (index < 0) {
+      codeView.clearCode(ui.code);
+      return;
+    }
     const current = () => selected === selection && configuration === shown.configuration;
-    readCode(configuration, index).then(({ code, frames }) => {
-      if (current()) codeView.showCode(ui.code, rows, index, code, frames);
+    readDetails(configuration, index).then((details) => {
+      if (current()) codeView.showCode(ui.code, rows, index, details);
     }, (error) => {
-      if (current()) say(`The code of this row could not be read: ${error.message}`);
+      if (current()) say(`The code of this row could not be read: ${error.message}`, "error");
     });
   }
 
-  async function applyFilter() {
-    const generation = ++shown.generation;
-    const query = ui.search.value.trim();
-    const { rows, table, scope } = shown;
-    const view = await reportTable.filterRows(rows, scope, query, () => generation !== shown.generation);
-    if (view === null) return;
+  function keepAddress() {
+    const address = filterBar.addressOf(shown.wanted);
+    if (address !== location.hash) history.replaceState(null, "", address === "" ? location.pathname + location.search : address);
+  }
+
+  // The rows of the outline's scope and the filters, in the sort's order.
+  function applyView() {
+    const { rows, table, wanted } = shown;
+    const searched = shown.columns.map((name) => rows.column[name]);
+    const view = rowFilter.viewOf(rows, { ...wanted, scope: shown.scope }, searched);
     reportTable.showRows(table, view);
     Object.assign(ui.tableScroll.dataset, {
-      shownRows: String(view.length), filtered: query,
-      scope: scope === null ? "" : `${scope.group}:${scope.panel}`,
+      shownRows: String(view.length), filtered: wanted.query,
+      scope: shown.scope === null ? "" : `${shown.scope.group}:${shown.scope.panel}`,
+      view: filterBar.addressOf({ ...wanted, demo: false }),
     });
-    if (query !== "" || scope !== null) say(`${view.length} of ${rows.lines.length} rows shown.`);
-    else say(describe(shown.name, shown.size, rows));
+    saveFiles.enableSaves(ui.saves, rows.rowCount, view.length);
+    keepAddress();
+    if (rows.rowCount === 0) return;
+    if (view.length === 0) say(`No row of the ${rows.rowCount} matches these filters.`, "empty");
+    else if (filterBar.filters(wanted) || shown.scope !== null) say(`${view.length} of ${rows.rowCount} rows shown.`);
+    else say(...describe(shown.name, shown.size, rows));
   }
 
-  async function readAndShow(file, opened) {
-    ui.fileName.textContent = file.name;
-    say(`Reading ${file.name} (${file.size} bytes)…`);
+  // Click a column's header: sorted by it; again: descending; again: the report's order.
+  function sortBy(name) {
+    const sort = shown.wanted.sort;
+    if (sort?.column !== name) shown.wanted.sort = { column: name, descending: false };
+    else if (!sort.descending) shown.wanted.sort = { column: name, descending: true };
+    else shown.wanted.sort = null;
+    reportTable.setColumns(shown.table, shown.columns, shown.wanted.sort);
+    applyView();
+  }
+
+  function showColumns(columns) {
+    shown.columns = columns;
+    reportTable.setColumns(shown.table, columns, shown.wanted.sort);
+    applyView();
+  }
+
+  async function readAndShow(name, bytes, opened, isDemo) {
+    ui.fileName.textContent = name;
+    say(`Reading ${name} (${bytes.length} bytes)…`);
     showProgress(0);
     document.body.dataset.state = "reading";
-    const bytes = new Uint8Array(await file.arrayBuffer());
     const size = bytes.length;  // the bytes go to the module's worker
     await nextFrame();
     if (opened !== shown.opened) return;  // a later file is read instead
     const configuration = await readConfiguration(bytes);
     if (opened !== shown.opened) return;
-    say(`Listing the rows of ${file.name}…`);
-    const rows = await reportRows.parseReport(configuration.reportText, showProgress);
-    if (opened !== shown.opened) return;
-    ++shown.generation;  // a search still running is of the file before
-    Object.assign(shown, { name: file.name, size, configuration, rows, scope: null });
-    ui.code.panel.hidden = true;
-    shown.table = reportTable.createTable(ui.tableScroll, rows, showCode);
-    Object.assign(ui.tableScroll.dataset, { shownRows: String(rows.lines.length), filtered: "", scope: "" });
-    deviceOutline.showOutline(ui.outline, rows.outline, rows.lines.length, (scope) => {
-      shown.scope = scope;
-      applyFilter();
+    showProgress(0.8);
+    const rows = reportRows.makeRows(configuration.table);
+    shown.wanted.demo = isDemo;
+    if (shown.wanted.sort !== null && rows.column[shown.wanted.sort.column] === undefined) shown.wanted.sort = null;
+    Object.assign(shown, { name, size, configuration, rows, scope: null });
+    shown.columns = columnChooser.shownColumns(rows.names, narrow.matches);
+    ui.welcome.hidden = true;
+    ui.tableScroll.hidden = false;
+    ui.outline.hidden = false;
+    ui.filters.bar.hidden = false;
+    ui.code.panel.hidden = false;
+    codeView.clearCode(ui.code);
+    shown.table = reportTable.createTable(ui.tableScroll, rows, {
+      shown: shown.columns, sort: shown.wanted.sort, onSelect: showCode, onSort: sortBy,
     });
-    ui.search.value = "";
-    ui.search.disabled = false;
-    for (const button of [ui.saveReport, ui.saveJson, ui.saveLirc]) button.disabled = false;
-    ui.legend.hidden = false;
+    columnChooser.showChooser(ui.columnList, rows.names, shown.columns, showColumns);
+    deviceOutline.showOutline(ui.outline, rows.outline, rows.rowCount, (scope) => {
+      shown.scope = scope;
+      applyView();
+    });
+    filterBar.showFilters(ui.filters, rows, shown.wanted, applyView);
+    saveFiles.showSaves(ui.saves, configuration.formats, {
+      name, output: configuration.output, say,
+      rowsOutput: (format) => configuration.rowsOutput(format, shown.table.view),
+    });
+    ui.saves.menu.querySelector("summary").removeAttribute("aria-disabled");
     showProgress(null);
-    say(describe(file.name, size, rows));
+    applyView();
+    if (rows.rowCount === 0) say(...describe(name, size, rows));
     document.body.dataset.state = "shown";
   }
 
-  function openSafely(file) {
+  function openSafely(name, readBytes, isDemo = false) {
     const opened = ++shown.opened;
-    readAndShow(file, opened).catch((error) => {
+    readBytes().then((bytes) => readAndShow(name, bytes, opened, isDemo)).catch((error) => {
       if (opened !== shown.opened) return;  // a later file stopped this one's reading
       showProgress(null);
       document.body.dataset.state = "failed";
-      say(`${file.name} could not be read: ${error.message}`);
+      say(`${name} could not be read: ${error.message}`, "error");
     });
   }
 
-  ui.file.onchange = () => { if (ui.file.files.length > 0) openSafely(ui.file.files[0]); };
+  const openFile = (file) => openSafely(file.name, async () => new Uint8Array(await file.arrayBuffer()));
+  function openDemo() {
+    const hex = demoConfiguration.hex;
+    openSafely(demoConfiguration.name, async () => Uint8Array.from({ length: hex.length / 2 },
+      (_, i) => parseInt(hex.substr(2 * i, 2), 16)), true);
+  }
+
+  for (const input of ui.files) {
+    input.onchange = () => {
+      if (input.files.length > 0) openFile(input.files[0]);
+      input.value = "";
+    };
+  }
+  for (const button of ui.demos) button.onclick = openDemo;
+  // A file dragged over the page lights the drop zone (and the page's edge).
+  let dragDepth = 0;
+  const lit = (on) => document.body.classList.toggle("dragging", on);
+  document.addEventListener("dragenter", (event) => { event.preventDefault(); ++dragDepth; lit(true); });
+  document.addEventListener("dragleave", () => { if (--dragDepth <= 0) { dragDepth = 0; lit(false); } });
   document.addEventListener("dragover", (event) => event.preventDefault());
   document.addEventListener("drop", (event) => {
     event.preventDefault();
+    dragDepth = 0;
+    lit(false);
     const file = event.dataTransfer.files[0];
-    if (file !== undefined) openSafely(file);
+    if (file !== undefined) openFile(file);
   });
-  let searchTimer = 0;
-  ui.search.oninput = () => {
-    clearTimeout(searchTimer);
-    searchTimer = setTimeout(applyFilter, 120);
-  };
-  const save = (suffix, type, bytes) => {
-    const name = saveFiles.derivedName(shown.name, suffix);
-    Promise.resolve(bytes()).then((made) => saveFiles.saveBytes(name, made, type),
-                                  (error) => say(`${name} could not be made: ${error.message}`));
-  };
-  ui.saveReport.onclick = () => save(".txt", "text/plain", () => shown.configuration.reportBytes);
-  ui.saveJson.onclick = () => save(".json", "application/json", () => shown.configuration.jsonBytes());
-  ui.saveLirc.onclick = () => save(".lircd.conf", "text/plain", () => shown.configuration.lircBytes());
+  ui.saves.menu.addEventListener("toggle", () => {
+    if (shown.rows === null) ui.saves.menu.open = false;
+  });
+  window.addEventListener("resize", () => { if (shown.table !== null) reportTable.fitPane(shown.table); });
+  if (shown.wanted.demo) openDemo();
   document.body.dataset.state = "ready";
 })();

@@ -1,18 +1,39 @@
 // The module's worker: the WebAssembly module runs here, off the page's
-// thread, so that the page stays responsive while a large file is read. It
-// holds the bytes of one configuration and answers the page's requests in
-// order: {id, op: "open", bytes}, {id, op: "output", format} (0 report, 1 JSON
-// rows, 2 LIRC: the output's bytes) and {id, op: "frames", once, repeat,
-// frequencyHz} (the frames the decoder library finds in those bursts).
+// thread, so that the page stays responsive while a large file is read. The
+// worker of a configuration makes its report and keeps it, and keeps the
+// JSON rows that a worker of its own made (a worker ends with all the memory
+// its module took, and the JSON rows of a large file are ten times its size:
+// they are kept deflated, a block of lines at a time). Requests, answered in
+// order:
+//   {op: "open", bytes}: the report's rows as compact columns (report_columns.js);
+//   {op: "formats"}: the outputs the module makes, [{name, extension, perRow}];
+//   {op: "make", bytes, format, inBlocks}: that output of `bytes`, whole, or
+//     as {blocks, lineCount}: its lines deflated, kLinesPerBlock a block;
+//   {op: "keep", format, blocks, lineCount}: keeps such an output;
+//   {op: "output", format}: a kept output's bytes, whole;
+//   {op: "rows", format, rows}: a kept output of those rows only (the formats
+//     of one line per row: the report with its header line, the JSON rows);
+//   {op: "one", format, row}: one row's line of a kept output, as text;
+//   {op: "frames", once, repeat, frequencyHz}: the frames the decoder library
+//     finds in those bursts.
 // The build places this after the module's own script in one function, which
 // the page starts as a worker from a blob: URL (a page opened from disk may
 // start no worker from a file).
 (() => {
   const modulePromise = createRemtabModule();
-  let input = new Uint8Array(0);
+  // The outputs of the module by the number remtabOutput takes; those of one
+  // line per row say whether a header line comes first.
+  const formats = [
+    { name: "report", extension: ".txt", lines: { header: true } },
+    { name: "json", extension: ".json", lines: { header: false } },
+    { name: "lirc", extension: ".lircd.conf", lines: null },
+  ];
+  const kLinesPerBlock = 1024;
+  // The outputs kept, by format number: {compressed, blocks: [bytes], lineCount}.
+  const kept = new Map();
 
-  // The bytes of output `format` of the configuration, copied out of the module.
-  function output(module, format) {
+  // The bytes of output `format` of the configuration `input`, copied out of the module.
+  function makeOutput(module, input, format) {
     const bytes = module._malloc(Math.max(input.length, 1));
     module.HEAPU8.set(input, bytes);
     const made = module._remtabOutput(bytes, input.length, format);
@@ -23,6 +44,115 @@
     } finally {
       module._remtabFreeOutput(made);
     }
+  }
+
+  // Where each line of `bytes` starts, and one more at the end.
+  function lineStartsOf(bytes) {
+    let count = 1;
+    for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) ++count;
+    const starts = new Uint32Array(count + (bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? 1 : 0));
+    let next = 1;
+    for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) starts[next++] = i + 1;
+    if (next < starts.length) starts[next] = bytes.length;
+    return starts;
+  }
+
+  const streamed = (bytes, transform) =>
+    new Response(new Blob([bytes]).stream().pipeThrough(transform)).arrayBuffer().then((buffer) => new Uint8Array(buffer));
+
+  async function inBlocks(bytes) {
+    const starts = lineStartsOf(bytes);
+    const lineCount = starts.length - 1;
+    const blocks = [];
+    for (let first = 0; first < lineCount; first += kLinesPerBlock) {
+      const end = starts[Math.min(lineCount, first + kLinesPerBlock)];
+      blocks.push(streamed(bytes.subarray(starts[first], end), new CompressionStream("deflate")));
+    }
+    return { blocks: await Promise.all(blocks), lineCount };
+  }
+
+  // The last block opened: its bytes and line starts.
+  let opened = { output: null, block: -1, bytes: null, starts: null };
+  async function openBlock(output, block) {
+    if (opened.output !== output || opened.block !== block) {
+      const bytes = output.compressed
+        ? await streamed(output.blocks[block], new DecompressionStream("deflate")) : output.blocks[block];
+      opened = { output, block, bytes, starts: lineStartsOf(bytes) };
+    }
+    return opened;
+  }
+
+  // The bytes of line `line` of a kept output, its line end included.
+  async function lineOf(output, line) {
+    const block = output.compressed ? Math.floor(line / kLinesPerBlock) : 0;
+    const { bytes, starts } = await openBlock(output, block);
+    const local = output.compressed ? line - block * kLinesPerBlock : line;
+    return bytes.slice(starts[local], starts[local + 1]);
+  }
+
+  function formatIndex(name) {
+    const index = formats.findIndex((format) => format.name === name);
+    if (index < 0) throw new Error(`no such format: ${name}`);
+    return index;
+  }
+
+  function keptOf(name) {
+    const index = formatIndex(name);
+    const output = kept.get(index);
+    if (output === undefined) throw new Error(`${name} is not made yet`);
+    return { output, first: formats[index].lines?.header ? 1 : 0 };
+  }
+
+  function joined(parts) {
+    const out = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      out.set(part, at);
+      at += part.length;
+    }
+    return out;
+  }
+
+  async function rowsOutput(name, rows) {
+    const { output, first } = keptOf(name);
+    const parts = first === 1 ? [await lineOf(output, 0)] : [];
+    for (const row of rows) parts.push(await lineOf(output, row + first));
+    return joined(parts);
+  }
+
+  async function wholeOutput(name) {
+    const { output } = keptOf(name);
+    if (!output.compressed) return output.blocks[0].slice();
+    const parts = [];
+    for (let block = 0; block < output.blocks.length; ++block) parts.push((await openBlock(output, block)).bytes);
+    return joined(parts);
+  }
+
+  async function oneRow(name, row) {
+    const { output, first } = keptOf(name);
+    return new TextDecoder("utf-8").decode(await lineOf(output, row + first)).replace(/\n$/, "");
+  }
+
+  function keySymbolNames(module) {
+    const names = [];
+    for (let b = 0; b < 256; ++b) {
+      const name = module._remtabKeySymbolName(b);
+      if (name !== 0) names.push(module.UTF8ToString(name));
+    }
+    return names;
+  }
+
+  function open(module, bytes) {
+    kept.clear();
+    opened = { output: null, block: -1, bytes: null, starts: null };
+    const report = makeOutput(module, bytes, formatIndex("report"));
+    kept.set(formatIndex("report"), { compressed: false, blocks: [report], lineCount: 0 });
+    return { table: reportColumns.makeColumns(report, keySymbolNames(module)) };
+  }
+
+  async function make(module, request) {
+    const bytes = makeOutput(module, request.bytes, formatIndex(request.format));
+    return request.inBlocks ? inBlocks(bytes) : bytes;
   }
 
   // [{start, pairs, protocol}], start and pairs counted in burst pairs.
@@ -54,15 +184,32 @@
 
   async function answer(request) {
     const module = await modulePromise;
-    if (request.op === "open") {
-      input = request.bytes;
-      return null;
+    switch (request.op) {
+      case "open": return open(module, request.bytes);
+      case "formats":
+        return formats.map(({ name, extension, lines }) => ({ name, extension, perRow: lines !== null }));
+      case "make": return make(module, request);
+      case "keep":
+        kept.set(formatIndex(request.format), { compressed: true, blocks: request.blocks, lineCount: request.lineCount });
+        return null;
+      case "output": return wholeOutput(request.format);
+      case "rows": return rowsOutput(request.format, request.rows);
+      case "one": return oneRow(request.format, request.row);
+      case "frames": return findFrames(module, request.once, request.repeat, request.frequencyHz);
+      default: throw new Error(`no such request: ${request.op}`);
     }
-    if (request.op === "output") return output(module, request.format);
-    if (request.op === "frames") {
-      return findFrames(module, request.once, request.repeat, request.frequencyHz);
+  }
+
+  // What can be handed over instead of copied: output bytes, their blocks
+  // and the columns' arrays.
+  function transferOf(result) {
+    if (result instanceof Uint8Array) return [result.buffer];
+    if (result?.blocks !== undefined) return result.blocks.map((block) => block.buffer);
+    if (result?.table !== undefined) {
+      const { cells, base, starts, kinds } = result.table;
+      return [...cells, base, starts, kinds].map((array) => array.buffer);
     }
-    throw new Error(`no such request: ${request.op}`);
+    return [];
   }
 
   // Requests are answered one after another, in the order they came.
@@ -71,7 +218,7 @@
     queue = queue.then(async () => {
       try {
         const result = await answer(data);
-        self.postMessage({ id: data.id, result }, result instanceof Uint8Array ? [result.buffer] : []);
+        self.postMessage({ id: data.id, result }, transferOf(result));
       } catch (error) {
         self.postMessage({ id: data.id, error: String(error?.message ?? error) });
       }

@@ -12,6 +12,7 @@
 #include "image/image.h"
 #include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
+#include "report/glyph_names.h"
 #include "report/row_writer.h"
 
 // What one call hands back to the page: bytes that stay put until freed.
@@ -75,6 +76,12 @@ EMSCRIPTEN_KEEPALIVE int32_t remtabMostFrames() {
 
 EMSCRIPTEN_KEEPALIVE int32_t remtabProtocolBytes() {
   return BURSTLEX_TEXT_BYTES;
+}
+
+// The name the report gives key-symbol byte `b` ("Play" for 0x87), or null
+// for a byte that is no key symbol: the page shows each as its glyph.
+EMSCRIPTEN_KEEPALIVE const char* remtabKeySymbolName(int32_t b) {
+  return b < 0 || b > 255 ? nullptr : keySymbolName(static_cast<uint8_t>(b));
 }
 
 }  // extern "C"

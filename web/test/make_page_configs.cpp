@@ -1,6 +1,6 @@
 // Writes the configurations the page's browser tests open:
-// make_page_configs FOLDER writes markup.cfg, damaged.cfg and no_codes.cfg
-// into FOLDER.
+// make_page_configs FOLDER writes markup.cfg, damaged.cfg, names.cfg and
+// no_codes.cfg into FOLDER.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,6 +54,28 @@ BuiltImage damagedConfig() {
   return image;
 }
 
+// Names in Windows-1252 and key symbols, as remotes store them: a device
+// "Küche" whose buttons are "grün", "▶ Play" (byte 0x87) and "⌽" (0xA5),
+// each with a NEC1 code of its own.
+BuiltImage namesConfig() {
+  ImageBuilder b;
+  const int device = b.device(TopList::H,
+                              "K\xFC"
+                              "che");
+  const int panel = b.panel(device, "Licht");
+  b.button(panel,
+           "gr\xFC"
+           "n",
+           b.actionList({irAction(necCode(b,
+                                          "gr\xFC"
+                                          "n",
+                                          7, 1))}));
+  b.button(panel, "\x87 Play", b.actionList({irAction(necCode(b, "Play", 7, 2))}));
+  b.button(panel, "\xA5", b.actionList({irAction(necCode(b, "Power", 7, 3))}));
+  b.button(panel, "Gelb", b.actionList({irAction(necCode(b, "Gelb", 12, 4))}));
+  return b.build();
+}
+
 // A well-formed configuration whose one button sends nothing: its report is
 // the header line alone.
 BuiltImage noCodesConfig() {
@@ -81,6 +103,7 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const bool written = writeImage(folder + "/markup.cfg", markupConfig()) &&
                        writeImage(folder + "/damaged.cfg", damagedConfig()) &&
+                       writeImage(folder + "/names.cfg", namesConfig()) &&
                        writeImage(folder + "/no_codes.cfg", noCodesConfig());
   return written ? 0 : 1;
 }

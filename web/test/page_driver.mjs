@@ -6,16 +6,17 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-// Opens the page at `url` in a new tab; every request it makes is pushed to `requests`.
-export async function openPage(browser, url, requests) {
+// Opens the page at `url` in a new tab of `viewport`'s size; every request it
+// makes is pushed to `requests`.
+export async function openPage(browser, url, requests, viewport = { width: 1440, height: 900 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1440, height: 900 });
+  await page.setViewport(viewport);
   page.on("request", (request) => requests.push(request.url()));
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   page.errors = errors;
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.state === "ready");
+  await page.waitForFunction(() => document.body.dataset.state !== undefined);
   return page;
 }
 
@@ -23,21 +24,27 @@ export function pageUrl(pageDir) {
   return pathToFileURL(path.join(pageDir, "index.html")).href;
 }
 
+// Waits until the page has read `name` (or failed to); answers its state.
+export async function readDone(page, name) {
+  await page.waitForFunction(
+    (wanted) => !["reading", "ready"].includes(document.body.dataset.state) &&
+      document.getElementById("file-name").textContent === wanted,
+    { timeout: 60000 }, name);
+  return page.$eval("body", (body) => body.dataset.state);
+}
+
 // Picks `file` in the page's file chooser and waits until its rows are shown.
 export async function pickFile(page, file) {
   const input = await page.$("#file");
   await input.uploadFile(file);
-  await page.waitForFunction(
-    (name) => document.body.dataset.state !== "reading" &&
-      document.getElementById("file-name").textContent === name,
-    { timeout: 60000 }, path.basename(file));
-  return page.$eval("body", (body) => body.dataset.state);
+  return readDone(page, path.basename(file));
 }
 
 export const message = (page) => page.$eval("#message", (element) => element.textContent);
 
-// Every row the table shows, scrolled through from top to bottom:
-// [{index, kind, cells}], `index` the row's place in the report (0 = first row).
+// Every row the table shows, scrolled through from top to bottom, in the
+// table's order: [{index, kind, cells}], `index` the row's place in the
+// report (0 = first row).
 export async function shownRows(page) {
   return page.evaluate(async () => {
     const scroller = document.getElementById("table-scroll");
@@ -47,7 +54,8 @@ export async function shownRows(page) {
     await frame();
     for (;;) {
       for (const row of scroller.querySelectorAll("tbody tr[data-row]")) {
-        rows.set(Number(row.dataset.row), {
+        rows.set(Number(row.getAttribute("aria-rowindex")), {
+          place: Number(row.getAttribute("aria-rowindex")),
           index: Number(row.dataset.row),
           kind: row.className,
           cells: Array.from(row.cells, (cell) => cell.textContent),
@@ -60,12 +68,14 @@ export async function shownRows(page) {
     }
     scroller.scrollTop = 0;
     await frame();
-    return Array.from(rows.values()).sort((a, b) => a.index - b.index);
+    return Array.from(rows.values()).sort((a, b) => a.place - b.place)
+      .map(({ index, kind, cells }) => ({ index, kind, cells }));
   });
 }
 
+// The names of the columns shown, in their order.
 export const headerCells = (page) =>
-  page.$$eval("#report thead th", (cells) => cells.map((cell) => cell.textContent));
+  page.$$eval("#report thead th", (cells) => cells.map((cell) => cell.dataset.column));
 
 // Scrolls row `index` into sight and clicks it.
 export async function clickRow(page, index) {
@@ -92,12 +102,14 @@ export async function search(page, text) {
     document.getElementById("table-scroll").dataset.filtered === query, {}, text);
 }
 
-// Clicks the save button `id` and answers the saved file's name and bytes.
+// Clicks the save button `id` (in the save menu, opened first) and answers
+// the saved file's name and bytes.
 export async function save(page, id) {
   const folder = mkdtempSync(path.join(tmpdir(), "remtab-saved-"));
   try {
     const cdp = await page.browser().target().createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    await page.$eval("#saves", (menu) => { menu.open = true; });
     await page.click(`#${id}`);
     for (let waited = 0; waited < 30000; waited += 50) {
       const names = readdirSync(folder).filter((name) => !name.endsWith(".crdownload"));

@@ -1,11 +1,13 @@
 // The page in headless Chromium, driven as a person would, against the
-// command-line tool: the same rows, the same saved report, search, outline,
-// damaged and foreign files, markup in names, and no network request.
+// command-line tool: the same rows and saved files, the names as the remote
+// shows them, search, sort, filters and the address bar, the outline, the
+// code panel and its copies, keys, the narrow layout, damaged and foreign
+// files, markup in names, and no network request; the screenshots of README.
 // Skips (status 77) where the browser, puppeteer-core or the built page is
 // missing, unless REMTAB_REQUIRE_BROWSER is set.
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync, copyFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, copyFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -25,7 +27,7 @@ if (!existsSync(path.join(here, "node_modules", "puppeteer-core"))) {
 const { findChromium, launchChromium } = await import("./browser.mjs");
 const chromium = findChromium();
 if (chromium === null || !existsSync(chromium)) skip("chromium not found");
-const { openPage, pageUrl, pickFile, message, shownRows, headerCells, clickRow, search, save } =
+const { openPage, pageUrl, pickFile, readDone, message, shownRows, headerCells, clickRow, search, save } =
   await import("./page_driver.mjs");
 const { test, before, after } = await import("node:test");
 const assert = (await import("node:assert/strict")).default;
@@ -37,12 +39,12 @@ let chrome;
 // The command-line tool's report of `file`, run on a copy in the work folder.
 function toolReport(file) {
   const copy = path.join(work, path.basename(file));
-  copyFileSync(file, copy);
+  if (copy !== file) copyFileSync(file, copy);
   execFileSync(env.REMTAB_BINARY, [copy]);
   return readFileSync(copy.replace(/\.[^.]*$/, "") + ".txt");
 }
 
-// The tool's output of `file` in `format` (json, lirc) on standard output.
+// The tool's output of `file` in `format` on standard output.
 function toolOutput(file, format) {
   return execFileSync(env.REMTAB_BINARY, [`--format=${format}`, "-o", "-", file],
                       { maxBuffer: 1 << 28 });
@@ -53,6 +55,54 @@ function rowsOf(report) {
   lines.pop();
   return lines.map((line) => line.split("\t"));
 }
+
+// The order the page shows the report's columns in: the place, what the
+// code is, then the rest as the report has them.
+function pageOrder(header) {
+  const first = ["DevName", "Panel", "Key", "Function", "Sequence", "Protocol", "Device", "SubDev",
+                 "OBC", "EFC"];
+  return [...first, ...header.filter((name) => !first.includes(name))];
+}
+
+// A report field as the page shows it: Windows-1252 read as text, key symbols
+// as their glyphs; control bytes and the five bytes Windows-1252 leaves
+// undefined keep the report's escape.
+const glyphs = {
+  Pause: "❚❚", Stop: "■", Play: "▶", Reverse_Play: "◀", Left_Arrow: "←", Right_Arrow: "→",
+  Up_Arrow: "↑", Down_Arrow: "↓", Scan_Back: "◀◀", Scan_Forward: "▶▶", Step_Back: "◀❚",
+  Step_Forward: "❚▶", Track_Back: "▮◀", Track_Forwards: "▶▮", Eject: "⏏", Power_Toggle: "⌽",
+};
+const windows1252 = new TextDecoder("windows-1252");
+function shownForm(field) {
+  return field.replace(/`([0-9A-F]{2})|`([A-Z][A-Za-z_]+)/g, (escape, hex, name) => {
+    if (hex !== undefined) {
+      const byte = parseInt(hex, 16);
+      if (byte < 0x20 || byte === 0x7f || [0x81, 0x8d, 0x8f, 0x90, 0x9d].includes(byte)) return escape;
+      return windows1252.decode(Uint8Array.of(byte));
+    }
+    const symbol = Object.keys(glyphs).filter((key) => name.startsWith(key))
+      .sort((a, b) => b.length - a.length)[0];
+    return glyphs[symbol] + name.slice(symbol.length);
+  });
+}
+
+// The report's rows as the page shows them: [{fields, cells (in the page's
+// order, as shown), kind}].
+function expectedRows(file) {
+  const [header, ...rows] = rowsOf(toolReport(file));
+  const order = pageOrder(header).map((name) => header.indexOf(name));
+  return rows.map((fields) => ({
+    fields, cells: order.map((column) => shownForm(fields[column])), kind: kindOf(fields[0]),
+  }));
+}
+
+function kindOf(protocol) {
+  if (protocol.startsWith("ERROR ")) return "error";
+  if (protocol.startsWith("?")) return "generic";
+  return /^[0-9A-F]{4}( [0-9A-F]{4}){3,}$/.test(protocol) ? "fallback" : "decode";
+}
+
+const jsonRows = (file) => toolOutput(file, "json").toString("utf8").trimEnd().split("\n");
 
 function inWork(name, bytes) {
   const file = path.join(work, name);
@@ -71,88 +121,278 @@ function randomBytes(length, seed) {
   return bytes;
 }
 
-async function openedOn(file) {
-  const page = await openPage(chrome.browser, pageUrl(pageDir), requests);
+async function openedOn(file, viewport) {
+  const page = await openPage(chrome.browser, pageUrl(pageDir), requests, viewport);
   assert.equal(await pickFile(page, file), "shown");
   return page;
+}
+
+// The demo, opened with the page's own button.
+async function openedOnDemo(viewport, hash = "") {
+  const page = await openPage(chrome.browser, pageUrl(pageDir) + hash, requests, viewport);
+  if (hash === "") await page.click("#demo-welcome");
+  assert.equal(await readDone(page, "demo.cfg"), "shown");
+  return page;
+}
+
+const shownCells = async (page) => (await shownRows(page)).map((row) => row.cells);
+
+// Waits until the table shows the view the address bar names (`filters`: what
+// follows "#" without the demo).
+const viewShown = (page, filters) => page.waitForFunction(
+  (wanted) => document.getElementById("table-scroll").dataset.view === wanted, {}, filters);
+
+// The built page on a static host of this machine: a secure origin, as the
+// clipboard wants, and one the tests of a page from a web host use.
+const served = { server: null, origin: "", requests: [] };
+function serveStatic() {
+  served.server = createServer((request, response) => {
+    const name = path.basename(new URL(request.url, "http://host").pathname) || "index.html";
+    const file = path.join(pageDir, name);
+    if (!existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
+    response.writeHead(200, { "content-type": types[path.extname(name)] ?? "application/octet-stream" });
+    response.end(readFileSync(file));
+  });
+  return new Promise((resolve) => served.server.listen(0, "127.0.0.1", () => {
+    served.origin = `http://127.0.0.1:${served.server.address().port}`;
+    resolve();
+  }));
 }
 
 before(async () => {
   chrome = await launchChromium(chromium);
   execFileSync(env.REMTAB_MAKE_PAGE_CONFIGS, [work]);
+  await serveStatic();
 });
 
 after(async () => {
   await chrome?.close();
+  served.server?.close();
   rmSync(work, { recursive: true, force: true });
 });
 
-test("the demo's rows are the command-line report's, cell for cell, kinds told apart", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
-  const [header, ...expected] = rowsOf(toolReport(env.REMTAB_DEMO));
-  assert.deepEqual(await headerCells(page), header);
-  const rows = await shownRows(page);
-  assert.deepEqual(rows.map((row) => row.cells), expected);
-  for (const row of rows) {
-    const protocol = row.cells[0];
-    const kind = protocol.startsWith("ERROR ") ? "row-error"
-      : /^[0-9A-F]{4}( [0-9A-F]{4}){3,}$/.test(protocol) ? "row-fallback" : "row-decode";
-    assert.equal(row.kind, kind, protocol);
-  }
+test("the first screen explains itself, lights its drop zone, and opens the demo built into the page", async () => {
+  const page = await openPage(chrome.browser, pageUrl(pageDir), requests);
+  const visible = (selector) => page.$eval(selector, (node) => node.checkVisibility());
+  assert.equal(await visible("#welcome"), true);
+  assert.equal(await visible("#table-scroll"), false);
+  assert.match(await page.$eval("#welcome h2", (node) => node.textContent), /IR code/);
+  assert.match(await page.$eval(".glossary", (node) => node.textContent), /OBC.*EFC.*UDB.*Misc/s);
+  assert.equal(await page.$eval("#saves-button", (node) => node.getAttribute("aria-disabled")), "true");
+  const zoneColour = () => page.$eval("#drop-zone", (zone) => getComputedStyle(zone).backgroundColor);
+  const before = await zoneColour();
+  await page.evaluate(() => document.body.dispatchEvent(new DragEvent("dragenter", { bubbles: true, cancelable: true })));
+  assert.notEqual(await zoneColour(), before, "the drop zone lights up under a dragged file");
+  await page.evaluate(() => document.body.dispatchEvent(new DragEvent("dragleave", { bubbles: true })));
+  assert.equal(await zoneColour(), before);
+  await page.click("#demo-welcome");
+  assert.equal(await readDone(page, "demo.cfg"), "shown");
+  assert.equal(await visible("#welcome"), false);
+  assert.equal((await shownRows(page)).length, expectedRows(env.REMTAB_DEMO).length);
+  assert.equal(new URL(page.url()).hash, "#demo");
+  const lists = await page.$$eval("#outline details.list > summary", (nodes) => nodes.map((node) => node.textContent));
+  assert.deepEqual(lists, ["Home list", "Middle list", "Macro list"]);
+  const meaning = await page.$eval('th[data-column="OBC"] button', (button) => button.title);
+  assert.match(meaning, /function number/);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
-test("the saved report, JSON and LIRC file are byte for byte the command-line tool's", async () => {
-  for (const file of [env.REMTAB_DEMO, path.join(work, "markup.cfg")]) {
+test("the demo's rows are the command-line report's, cell for cell as the remote shows them, kinds counted", async () => {
+  const page = await openedOnDemo();
+  const [header] = rowsOf(toolReport(env.REMTAB_DEMO));
+  assert.deepEqual(await headerCells(page), pageOrder(header));
+  const expected = expectedRows(env.REMTAB_DEMO);
+  const rows = await shownRows(page);
+  assert.deepEqual(rows.map((row) => row.cells), expected.map((row) => row.cells));
+  assert.deepEqual(rows.map((row) => row.kind), expected.map((row) => "row-" + row.kind));
+  // Names are shown as the remote shows them, not in the report's escapes.
+  const names = rows.flatMap((row) => row.cells.slice(0, 4));
+  assert.ok(names.includes("▶"), "a key symbol as its glyph");
+  assert.ok(names.some((name) => name.includes("Media ⏏ player")));
+  assert.ok(!names.some((name) => /`[A-Z][a-z]/.test(name)), "no key symbol by its escape");
+  const chips = await page.$$eval("#chips .chip", (nodes) => nodes.map((node) => [node.dataset.kind, node.querySelector(".count").textContent]));
+  const counted = (kind) => String(expected.filter((row) => row.kind === kind).length);
+  assert.deepEqual(chips, ["decode", "generic", "fallback", "error"].map((kind) => [kind, counted(kind)]));
+  assert.ok(chips.every(([, count]) => count !== "0"), "the demo holds every kind of row");
+  assert.match(await message(page), new RegExp(`${counted("decode")} decoded, ${counted("generic")} read generically, ` +
+                                               `${counted("fallback")} hex only, ${counted("error")} ERROR`));
+  assert.equal(await page.$eval("#status", (status) => status.dataset.tone), "damaged");
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// The name the command-line tool gives its output of `file` in `format`, and the output.
+function toolSaves(file, format) {
+  const folder = mkdtempSync(path.join(work, "saves-"));
+  const copy = path.join(folder, path.basename(file));
+  copyFileSync(file, copy);
+  execFileSync(env.REMTAB_BINARY, [`--format=${format}`, copy]);
+  const [name] = readdirSync(folder).filter((entry) => entry !== path.basename(file));
+  return { name, bytes: readFileSync(path.join(folder, name)) };
+}
+
+test("every format saved is byte for byte the command-line tool's, whole or of the rows in view", async () => {
+  for (const file of [env.REMTAB_DEMO, path.join(work, "markup.cfg"), path.join(work, "names.cfg")]) {
     const page = await openedOn(file);
-    const base = path.basename(file, ".cfg");
-    const cases = [
-      { button: "save-report", name: `${base}.txt`, bytes: toolReport(file) },
-      { button: "save-json", name: `${base}.json`, bytes: toolOutput(file, "json") },
-      { button: "save-lirc", name: `${base}.lircd.conf`, bytes: toolOutput(file, "lirc") },
-    ];
-    for (const { button, name, bytes } of cases) {
-      const saved = await save(page, button);
-      assert.equal(saved.name, name);
-      assert.ok(bytes.length > 0);
-      assert.ok(saved.bytes.equals(bytes), `${name} differs from the tool's`);
+    const formats = await page.$$eval("#save-whole button", (buttons) => buttons.map((button) => button.id.replace(/^save-/, "")));
+    assert.ok(["report", "json", "lirc"].every((format) => formats.includes(format)), formats.join());
+    for (const format of formats) {
+      const expected = toolSaves(file, format);
+      const saved = await save(page, `save-${format}`);
+      assert.equal(saved.name, expected.name);
+      assert.ok(expected.bytes.length > 0);
+      assert.ok(saved.bytes.equals(expected.bytes), `${saved.name} differs from the tool's`);
     }
     await page.close();
   }
+  const page = await openedOnDemo();
+  await page.click('#chips .chip[data-kind="decode"]');
+  await viewShown(page, "#kind=decode");
+  const kept = expectedRows(env.REMTAB_DEMO).map((row, index) => ({ ...row, index })).filter((row) => row.kind === "decode");
+  const reportLines = toolReport(env.REMTAB_DEMO).toString("latin1").split("\n");
+  const json = jsonRows(env.REMTAB_DEMO);
+  const cases = [
+    { format: "report", name: "demo-view.txt", text: [reportLines[0], ...kept.map((row) => reportLines[row.index + 1])] },
+    { format: "json", name: "demo-view.json", text: kept.map((row) => json[row.index]) },
+  ];
+  assert.equal(await page.$eval("#view-count", (count) => count.textContent), String(kept.length));
+  for (const { format, name, text } of cases) {
+    const saved = await save(page, `save-view-${format}`);
+    assert.equal(saved.name, name);
+    assert.equal(saved.bytes.toString(format === "report" ? "latin1" : "utf8"), text.join("\n") + "\n");
+  }
+  await page.close();
 });
 
-test("the search box keeps the rows that hold its text, in any case", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
-  const lines = toolReport(env.REMTAB_DEMO).toString("latin1").split("\n").slice(1, -1);
-  for (const query of ["nec1", "Living room TV", "ERROR Frame", "no such text"]) {
+test("names read as the remote shows them: search finds \"grün\", a key symbol by its name, the report's form in the code panel", async () => {
+  const file = path.join(work, "names.cfg");
+  const page = await openedOn(file);
+  const expected = expectedRows(file);
+  const cells = await shownCells(page);
+  assert.deepEqual(cells, expected.map((row) => row.cells));
+  assert.deepEqual(cells.map((row) => row.slice(0, 3)), [["Küche", "Licht", "grün"], ["Küche", "Licht", "▶ Play"],
+    ["Küche", "Licht", "⌽"], ["Küche", "Licht", "Gelb"]]);
+  for (const [query, keys] of [["grün", ["grün"]], ["KÜCHE", ["grün", "▶ Play", "⌽", "Gelb"]],
+    ["play", ["▶ Play"]], ["power_toggle", ["⌽"]], ["gr`FC", []]]) {
     await search(page, query);
-    const expected = lines.filter((line) => line.toLowerCase().includes(query.toLowerCase()));
-    const rows = await shownRows(page);
-    assert.deepEqual(rows.map((row) => row.cells.join("\t")), expected, query);
+    assert.deepEqual((await shownCells(page)).map((row) => row[2]), keys, query);
+  }
+  await search(page, "grün");
+  await clickRow(page, 0);
+  await page.waitForFunction(() => document.getElementById("code").dataset.row === "0");
+  assert.match(await page.$eval("#code-escaped", (node) => node.textContent), /Key gr`FCn.*DevName K`FCche/);
+  assert.equal(await page.$eval('tbody tr[data-row="0"] td:nth-child(3)', (cell) => cell.textContent), "grün");
+  await search(page, "");
+  const title = await page.$eval('tbody tr[data-row="2"] td:nth-child(3)', (cell) => cell.title);
+  assert.equal(title, "⌽ (Power_Toggle)");
+  await page.close();
+});
+
+test("search keeps the rows that hold every word in some column shown, in any case", async () => {
+  const page = await openedOnDemo();
+  const expected = expectedRows(env.REMTAB_DEMO);
+  for (const query of ["nec1", "NEC1 4", "living room tv faults", "ERROR Frame", "no such text"]) {
+    await search(page, query);
+    const words = query.toLowerCase().split(" ");
+    const kept = expected.filter((row) => words.every((word) => row.cells.some((cell) => cell.toLowerCase().includes(word))));
+    assert.deepEqual(await shownCells(page), kept.map((row) => row.cells), query);
+    if (query === "NEC1 4") assert.ok(kept.length > 1 && kept.length < 10, "words of different columns");
   }
   await search(page, "");
-  assert.equal((await shownRows(page)).length, lines.length);
+  assert.equal((await shownRows(page)).length, expected.length);
+  await page.close();
+});
+
+test("a click on a header sorts by its column, numbers as numbers; again descending; again the report's order", async () => {
+  const page = await openedOnDemo();
+  const expected = expectedRows(env.REMTAB_DEMO);
+  const [header] = rowsOf(toolReport(env.REMTAB_DEMO));
+  const device = header.indexOf("Device");
+  const value = (row) => row.fields[device];
+  const byDevice = (descending) => expected.map((row, index) => ({ row, index })).sort((a, b) => {
+    const [x, y] = [value(a.row), value(b.row)];
+    if ((x === "") !== (y === "")) return x === "" ? 1 : -1;
+    const order = x === "" ? 0 : (Number(x) - Number(y)) * (descending ? -1 : 1);
+    return order || a.index - b.index;
+  }).map(({ row }) => row.cells);
+  const sortMark = () => page.$eval('th[data-column="Device"]', (cell) => cell.getAttribute("aria-sort"));
+  await page.click('th[data-column="Device"] button');
+  await viewShown(page, "#sort=Device");
+  assert.equal(await sortMark(), "ascending");
+  const ascending = await shownCells(page);
+  assert.deepEqual(ascending, byDevice(false));
+  const devices = ascending.map((cells) => cells[6]).filter((text) => text !== "");
+  assert.ok(devices.indexOf("16") > devices.lastIndexOf("4") && devices.indexOf("16") < devices.indexOf("160"));
+  await page.click('th[data-column="Device"] button');
+  await viewShown(page, "#sort=Device&order=desc");
+  assert.equal(await sortMark(), "descending");
+  assert.deepEqual(await shownCells(page), byDevice(true));
+  await page.click('th[data-column="Device"] button');
+  await viewShown(page, "");
+  assert.equal(await sortMark(), "none");
+  assert.deepEqual(await shownCells(page), expected.map((row) => row.cells));
+  await page.close();
+});
+
+test("each filter keeps its rows, the address bar keeps the filter, and a linked view opens as it was", async () => {
+  const page = await openedOnDemo();
+  const expected = expectedRows(env.REMTAB_DEMO);
+  const [header] = rowsOf(toolReport(env.REMTAB_DEMO));
+  const field = (row, name) => row.fields[header.indexOf(name)];
+  await page.click('#chips .chip[data-kind="generic"]');
+  await viewShown(page, "#kind=generic");
+  assert.deepEqual(await shownCells(page), expected.filter((row) => row.kind === "generic").map((row) => row.cells));
+  await page.click('#chips .chip[data-kind="error"]');
+  await viewShown(page, "#kind=generic,error");
+  assert.deepEqual(await shownCells(page), expected.filter((row) => ["generic", "error"].includes(row.kind)).map((row) => row.cells));
+  await page.click("#clear");
+  await viewShown(page, "");
+  await page.select("#protocol", "NEC1");
+  await viewShown(page, "#protocol=NEC1");
+  assert.deepEqual(await shownCells(page), expected.filter((row) => field(row, "Protocol") === "NEC1").map((row) => row.cells));
+  await page.select("#device", "Learned codes");
+  await viewShown(page, "#protocol=NEC1&device=Learned+codes");
+  const both = expected.filter((row) => field(row, "Protocol") === "NEC1" && field(row, "DevName") === "Learned codes");
+  assert.ok(both.length > 1);
+  assert.deepEqual(await shownCells(page), both.map((row) => row.cells));
+  await search(page, "ditto");
+  await page.click('th[data-column="Key"] button');
+  const address = "#q=ditto&protocol=NEC1&device=Learned+codes&sort=Key";
+  await viewShown(page, address);
+  assert.equal(new URL(page.url()).hash, "#demo&q=ditto&protocol=NEC1&device=Learned+codes&sort=Key");
+  const view = await shownCells(page);
+  assert.ok(view.length >= 1 && view.length < both.length);
+  const linked = await openedOnDemo(undefined, new URL(page.url()).hash);
+  await viewShown(linked, "#q=ditto&protocol=NEC1&device=Learned+codes&sort=Key");
+  assert.deepEqual(await shownCells(linked), view);
+  assert.equal(await linked.$eval("#search", (box) => box.value), "ditto");
+  assert.equal(await linked.$eval("#protocol", (choice) => choice.value), "NEC1");
+  assert.deepEqual(linked.errors, []);
+  await linked.close();
   await page.close();
 });
 
 test("the outline opens and closes a device and shows only the rows of one panel", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
+  const page = await openedOnDemo();
   const device = await page.evaluateHandle(() => Array.from(document.querySelectorAll("#outline details.device"))
     .find((node) => node.querySelector("summary .scope-name").textContent === "Learned codes"));
   const panelButton = async () => page.evaluateHandle((node) => Array.from(node.querySelectorAll("button.scope"))
     .find((button) => button.querySelector(".scope-name").textContent === "Learned"), device);
-  const panelShown = async () => (await panelButton()).evaluate((button) => button.checkVisibility());
+  const panelShown = async () => (await panelButton()).evaluate((button) => button?.checkVisibility() ?? false);
   assert.equal(await device.evaluate((node) => node.open), false);
   assert.equal(await panelShown(), false);
   await (await device.$("summary")).click();
   assert.equal(await device.evaluate((node) => node.open), true);
   await (await panelButton()).click();
   await page.waitForFunction(() => document.getElementById("table-scroll").dataset.scope !== "");
-  const expected = rowsOf(toolReport(env.REMTAB_DEMO)).filter((cells) => cells[11] === "Learned" &&
-                                                               cells[12] === "Learned codes");
-  assert.ok(expected.length > 20);
-  assert.deepEqual((await shownRows(page)).map((row) => row.cells), expected);
+  const kept = expectedRows(env.REMTAB_DEMO).filter((row) => row.fields[11] === "Learned" && row.fields[12] === "Learned codes");
+  assert.ok(kept.length > 20);
+  assert.deepEqual(await shownCells(page), kept.map((row) => row.cells));
   await (await device.$("summary")).click();
   assert.equal(await device.evaluate((node) => node.open), false);
   assert.equal(await panelShown(), false);
@@ -164,44 +404,214 @@ async function codeShownFor(page, index) {
   await clickRow(page, index);
   await page.waitForFunction((row) => document.querySelector("tr[aria-selected]")?.dataset.row === String(row) &&
                              document.getElementById("code").dataset.row === String(row), {}, index);
-  return page.evaluate(() => {
-    const text = (id) => {
-      const element = document.getElementById(id);
-      return element.hidden ? "" : element.textContent;
-    };
-    return {
-      protocol: text("code-protocol"), place: text("code-place"), hex: text("code-hex"),
-      note: text("code-note"), frames: Array.from(document.querySelectorAll("#code-timeline .frame"),
-        (frame) => ({ label: frame.textContent, selected: frame.classList.contains("frame-selected") })),
-    };
-  });
+  return codePanel(page);
 }
 
+const codePanel = (page) => page.evaluate(() => {
+  const text = (id) => {
+    const element = document.getElementById(id);
+    return element.hidden ? "" : element.textContent;
+  };
+  return {
+    row: document.getElementById("code").dataset.row,
+    protocol: text("code-protocol"), place: text("code-place"), hex: text("code-hex"), misc: text("code-misc"),
+    note: text("code-note"), copies: Array.from(document.querySelectorAll("#code-copies button"), (button) => button.dataset.copy),
+    frames: Array.from(document.querySelectorAll("#code-timeline .frame"),
+      (frame) => ({ label: frame.textContent, selected: frame.classList.contains("frame-selected") })),
+  };
+});
+
 test("selecting a row shows its code, whatever kind of row it is", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
-  const rows = rowsOf(toolReport(env.REMTAB_DEMO)).slice(1);
-  const error = rows.findIndex((cells) => cells[0].startsWith("ERROR "));
-  const fallback = rows.findIndex((cells) => /^[0-9A-F]{4}( [0-9A-F]{4}){3,}$/.test(cells[0]));
+  const page = await openedOnDemo();
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const error = rows.findIndex((row) => row.kind === "error");
+  const fallback = rows.findIndex((row) => row.kind === "fallback");
+  const generic = rows.findIndex((row) => row.kind === "generic");
   const shownError = await codeShownFor(page, error);
-  assert.equal(shownError.protocol, rows[error][0]);
+  assert.equal(shownError.protocol, rows[error].fields[0]);
   assert.match(shownError.note, /fault of the file/);
   assert.equal(shownError.hex, "");
+  assert.deepEqual(shownError.copies, ["report", "json"]);
   const shownFallback = await codeShownFor(page, fallback);
-  assert.ok(shownFallback.hex.startsWith(rows[fallback][0]), shownFallback.hex);
-  assert.equal(shownFallback.place, [rows[fallback][8], rows[fallback][10], rows[fallback][12]]
+  assert.ok(shownFallback.hex.startsWith(rows[fallback].fields[0]), shownFallback.hex);
+  assert.equal(shownFallback.place, [8, 10, 11, 12].map((column) => shownForm(rows[fallback].fields[column]))
     .filter((text) => text !== "").join(" · "));
+  const shownGeneric = await codeShownFor(page, generic);
+  assert.equal(shownGeneric.misc, rows[generic].fields[5], "Misc whole in the code panel");
+  assert.deepEqual(shownGeneric.copies, ["hex", "durations", "report", "json"]);
   for (let index = 0; index < rows.length; ++index) await codeShownFor(page, index);
   assert.deepEqual(page.errors, []);
   await page.close();
 });
 
+test("the code panel follows the selection by keys and empties when its row leaves the view", async () => {
+  const page = await openedOnDemo();
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const nec = rows.findIndex((row) => row.fields[0] === "NEC1" && row.fields[12] === "Learned codes");
+  await codeShownFor(page, nec);
+  await page.keyboard.press("ArrowDown");
+  await page.waitForFunction((row) => document.getElementById("code").dataset.row === String(row), {}, nec + 1);
+  await page.keyboard.press("ArrowUp");
+  await page.waitForFunction((row) => document.getElementById("code").dataset.row === String(row), {}, nec);
+  await page.select("#protocol", "NEC1");
+  await viewShown(page, "#protocol=NEC1");
+  assert.equal((await codePanel(page)).row, String(nec), "a row still in view stays selected");
+  await page.click('#chips .chip[data-kind="error"]');
+  await viewShown(page, "#kind=error&protocol=NEC1");
+  const emptied = await codePanel(page);
+  assert.equal(emptied.row, "");
+  assert.equal(emptied.hex, "");
+  assert.match(emptied.note, /Select a row/);
+  assert.equal(await page.$("tr[aria-selected]"), null);
+  assert.match(await message(page), /No row/);
+  assert.equal(await page.$eval("#status", (status) => status.dataset.tone), "empty");
+  assert.equal(await page.$eval("#save-view-report", (button) => button.disabled), true);
+  assert.equal(await page.$eval("#save-report", (button) => button.disabled), false);
+  await page.close();
+});
+
+test("the table is a grid that keys move through, the active cell visible", async () => {
+  const page = await openedOnDemo();
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const grid = await page.$eval("#report", (table) => ({
+    role: table.getAttribute("role"), rows: table.getAttribute("aria-rowcount"), columns: table.getAttribute("aria-colcount"),
+    cells: table.querySelectorAll('tbody [role="gridcell"]').length > 0,
+    headers: table.querySelectorAll('thead [role="columnheader"]').length,
+  }));
+  assert.deepEqual(grid, { role: "grid", rows: String(rows.length + 1), columns: "17", cells: true, headers: 17 });
+  await page.focus("#report");
+  await page.keyboard.press("ArrowDown");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  const active = () => page.evaluate(() => {
+    const table = document.getElementById("report");
+    const cell = document.getElementById(table.getAttribute("aria-activedescendant"));
+    return { row: cell.parentElement.dataset.row, column: cell.cellIndex, text: cell.textContent,
+             outline: getComputedStyle(cell).outlineStyle, focused: document.activeElement === table };
+  });
+  assert.deepEqual(await active(), { row: "0", column: 2, text: rows[0].cells[2], outline: "solid", focused: true });
+  await page.keyboard.press("End");
+  assert.equal((await active()).column, 16);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("End");
+  await page.keyboard.up("Control");
+  const last = await active();
+  assert.equal(last.row, String(rows.length - 1));
+  await page.waitForFunction((row) => document.getElementById("code").dataset.row === row, {}, last.row);
+  await page.close();
+});
+
+test("widths come from the whole table, the place and Protocol columns stay when it scrolls sideways, long texts are cut", async () => {
+  const page = await openedOnDemo();
+  const layout = () => page.evaluate(() => {
+    const pane = document.getElementById("table-scroll").getBoundingClientRect();
+    const inView = (name) => {
+      const box = document.querySelector(`th[data-column="${name}"]`).getBoundingClientRect();
+      return box.left >= pane.left && box.right <= pane.right;
+    };
+    return {
+      widths: Array.from(document.querySelectorAll("#report col"), (col) => col.style.width),
+      protocol: inView("Protocol"), key: inView("Key"), misc: inView("Misc"), rept: inView("Rept"),
+    };
+  });
+  const top = await layout();
+  await page.evaluate(async () => {
+    const scroller = document.getElementById("table-scroll");
+    scroller.scrollTop = scroller.scrollHeight;
+    scroller.scrollLeft = scroller.scrollWidth;
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  });
+  const scrolled = await layout();
+  assert.deepEqual(scrolled.widths, top.widths, "no column changes its width while scrolling");
+  assert.deepEqual([top.protocol, top.key, top.rept], [true, true, false]);
+  assert.deepEqual([scrolled.protocol, scrolled.key, scrolled.rept], [true, true, true],
+                   "Protocol and Key stay in view as the last column comes in");
+  await page.select("#device", "Gadgets");
+  await viewShown(page, "#device=Gadgets");
+  assert.deepEqual((await layout()).widths, top.widths, "nor when the rows in view change");
+  const cut = await page.evaluate(() => {
+    const misc = Array.from(document.querySelectorAll("th")).findIndex((cell) => cell.dataset.column === "Misc");
+    const cell = Array.from(document.querySelectorAll("tbody tr[data-row]"), (row) => row.cells[misc])
+      .find((candidate) => candidate.scrollWidth > candidate.clientWidth);
+    return cell === undefined ? null : { title: cell.title, text: cell.textContent, overflow: getComputedStyle(cell).textOverflow };
+  });
+  assert.notEqual(cut, null, "a generic reading's Misc is longer than its column");
+  assert.equal(cut.title, cut.text);
+  assert.equal(cut.overflow, "ellipsis");
+  await page.close();
+});
+
+test("the column chooser shows the columns chosen and remembers them", async () => {
+  const page = await openPage(chrome.browser, `${served.origin}/index.html`, requests);
+  await page.click("#demo-welcome");
+  assert.equal(await readDone(page, "demo.cfg"), "shown");
+  await page.click("#chooser summary");
+  for (const name of ["Misc", "UDB", "Panel"]) await page.click(`#column-list input[value="${name}"]`);
+  const chosen = (await headerCells(page));
+  assert.ok(!chosen.includes("Misc") && !chosen.includes("Panel") && chosen.includes("Key"));
+  assert.equal(chosen.length, 14);
+  await search(page, "Predefined");
+  assert.ok((await shownRows(page)).length > 0);
+  await page.reload();
+  await page.click("#demo-welcome");
+  assert.equal(await readDone(page, "demo.cfg"), "shown");
+  assert.deepEqual(await headerCells(page), chosen);
+  await page.evaluate(() => localStorage.clear());
+  await page.close();
+});
+
+test("the copy buttons copy the code as the tool writes it", async () => {
+  const context = chrome.browser.defaultBrowserContext();
+  await context.overridePermissions(served.origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  const page = await openPage(chrome.browser, `${served.origin}/index.html`, requests);
+  await page.click("#demo-welcome");
+  assert.equal(await readDone(page, "demo.cfg"), "shown");
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const reportLines = toolReport(env.REMTAB_DEMO).toString("latin1").split("\n");
+  const json = jsonRows(env.REMTAB_DEMO);
+  const nec = rows.findIndex((row) => row.fields[8] === "NEC1 with ditto: D4 S7 F18");
+  const code = JSON.parse(json[nec]);
+  const signed = (part) => part.map((us, i) => (i % 2 === 0 ? "+" : "-") + us).join(" ");
+  const expected = {
+    hex: code.code, durations: [code.once, code.repeat].filter((part) => part.length > 0).map(signed).join("\n"),
+    report: reportLines[nec + 1], json: json[nec],
+  };
+  await codeShownFor(page, nec);
+  for (const [copy, text] of Object.entries(expected)) {
+    await page.evaluate(() => navigator.clipboard.writeText(""));
+    await page.click(`#code-copies button[data-copy="${copy}"]`);
+    await page.waitForFunction(() => /^Copied/.test(document.getElementById("code-copied").textContent));
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), text, copy);
+    await page.$eval("#code-copied", (note) => { note.textContent = ""; });
+  }
+  await page.close();
+});
+
+test("at 390 px wide the table shows a few columns, the code below it, nothing wider than the screen", async () => {
+  const page = await openedOnDemo({ width: 390, height: 844 });
+  assert.deepEqual(await headerCells(page), ["Key", "Protocol", "Device", "OBC"]);
+  assert.equal(await page.$eval("#outline", (outline) => outline.checkVisibility()), false);
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const nec = rows.findIndex((row) => row.fields[0] === "NEC1" && row.fields[12] === "Learned codes");
+  await codeShownFor(page, nec);
+  const box = await page.evaluate(() => ({
+    table: document.getElementById("table-scroll").getBoundingClientRect().toJSON(),
+    code: document.getElementById("code").getBoundingClientRect().toJSON(),
+    width: document.documentElement.scrollWidth,
+  }));
+  assert.ok(box.code.top >= box.table.bottom - 1, "the code panel under the table");
+  assert.ok(box.table.height > 150, "room for rows");
+  assert.ok(box.width <= 390, `the page is ${box.width} px wide`);
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(env.REMTAB_SCREENSHOTS, "page-narrow.png") });
+  await page.close();
+});
+
 test("a code's bursts are drawn with the frames the decoder finds in them marked", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
-  const rows = rowsOf(toolReport(env.REMTAB_DEMO)).slice(1);
-  const json = toolOutput(env.REMTAB_DEMO, "json").toString("utf8").trimEnd().split("\n")
-    .map((line) => JSON.parse(line));
-  const find = (function_, decode = "") => rows.findIndex((cells) => cells[8] === function_ &&
-                                                                  cells[6] === decode);
+  const page = await openedOnDemo();
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const json = jsonRows(env.REMTAB_DEMO).map((line) => JSON.parse(line));
+  const find = (function_, decode = "") => rows.findIndex((row) => row.fields[8] === function_ && row.fields[6] === decode);
   // A learned code with its ditto, a learned code holding two frames (the
   // second row is the second frame), and a predefined code in its rendered form.
   const cases = [
@@ -213,11 +623,11 @@ test("a code's bursts are drawn with the frames the decoder finds in them marked
   for (const { row, frames, selected } of cases) {
     assert.ok(row >= 0);
     const shown = await codeShownFor(page, row);
-    assert.equal(shown.hex, json[row].code, rows[row][8]);
-    assert.deepEqual(shown.frames.map((frame) => frame.label.split(" ")[0]), frames, rows[row][8]);
+    assert.equal(shown.hex, json[row].code, rows[row].fields[8]);
+    assert.deepEqual(shown.frames.map((frame) => frame.label.split(" ")[0]), frames, rows[row].fields[8]);
     assert.deepEqual(shown.frames.map((frame) => frame.selected),
-                     frames.map((_, index) => index === selected), rows[row][8]);
-    const marks = await page.$eval("#code-timeline path.signal", (path) => path.getAttribute("d"));
+                     frames.map((_, index) => index === selected), rows[row].fields[8]);
+    const marks = await page.$eval("#code-timeline path.signal", (signal) => signal.getAttribute("d"));
     const durations = json[row].once.concat(json[row].repeat);
     assert.equal(marks.split("V").length - 1, durations.length, "a rise and a fall per mark");
   }
@@ -228,10 +638,10 @@ test("a code's bursts are drawn with the frames the decoder finds in them marked
 test("a damaged file shows its ERROR rows as the tool reports them", async () => {
   const file = path.join(work, "damaged.cfg");
   const page = await openedOn(file);
-  const [, ...expected] = rowsOf(toolReport(file));
+  const expected = expectedRows(file);
   const rows = await shownRows(page);
-  assert.deepEqual(rows.map((row) => row.cells), expected);
-  const errors = rows.filter((row) => row.kind === "row-error").map((row) => row.cells[0]);
+  assert.deepEqual(rows.map((row) => row.cells), expected.map((row) => row.cells));
+  const errors = rows.filter((row) => row.kind === "row-error").map((row) => row.cells[5]);
   assert.deepEqual(errors, ["ERROR Frame Child Count mismatch 3,1", "ERROR panelChildType 2",
                             "ERROR action_1(00000001,00001234)"]);
   assert.match(await message(page), /damaged/);
@@ -239,12 +649,17 @@ test("a damaged file shows its ERROR rows as the tool reports them", async () =>
 });
 
 test("a second file opened on the page takes the place of the first", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
+  const page = await openedOnDemo();
+  await page.select("#protocol", "NEC1");
   const file = path.join(work, "damaged.cfg");
   assert.equal(await pickFile(page, file), "shown");
-  const [, ...expected] = rowsOf(toolReport(file));
-  assert.deepEqual((await shownRows(page)).map((row) => row.cells), expected);
-  const power = expected.findIndex((cells) => cells[0] === "NEC1");
+  const expected = expectedRows(file);
+  const kept = expected.filter((row) => row.fields[0] === "NEC1");
+  assert.deepEqual(await shownCells(page), kept.map((row) => row.cells), "the filter holds for the next file");
+  await page.click("#clear");
+  assert.deepEqual(await shownCells(page), expected.map((row) => row.cells));
+  assert.equal(new URL(page.url()).hash, "", "no longer the demo");
+  const power = expected.findIndex((row) => row.fields[0] === "NEC1");
   assert.equal((await codeShownFor(page, power)).frames.length, 1);
   const saved = await save(page, "save-report");
   assert.equal(saved.name, "damaged.txt");
@@ -253,7 +668,7 @@ test("a second file opened on the page takes the place of the first", async () =
   await page.close();
 });
 
-test("a file that is no configuration, an empty one or one without codes gets a plain sentence", async () => {
+test("a file that is no configuration, an empty one or one without codes gets a plain sentence, styled as such", async () => {
   const cases = [
     { file: inWork("random.bin", randomBytes(20000, 0x2545f491)), says: /random\.bin holds no IR code/ },
     { file: inWork("empty.cfg", new Uint8Array(0)), says: /empty\.cfg is empty/ },
@@ -264,28 +679,35 @@ test("a file that is no configuration, an empty one or one without codes gets a 
     assert.equal(rowsOf(toolReport(file)).length, 1, `${name}: the tool writes the header alone`);
     const page = await openedOn(file);
     assert.match(await message(page), says);
+    assert.equal(await page.$eval("#status", (status) => status.dataset.tone), "empty");
     assert.deepEqual(await shownRows(page), []);
+    const enabled = await page.$$eval("#saves button", (buttons) => buttons.filter((button) => !button.disabled).length);
+    assert.equal(enabled, 0, "nothing to save");
     await page.close();
   }
 });
 
-test("names that hold markup are shown as text and run nothing", async () => {
+test("names that hold markup are shown as text and run nothing, in the table, the filters and the code panel", async () => {
   const file = path.join(work, "markup.cfg");
   const page = await openedOn(file);
-  const [, ...expected] = rowsOf(toolReport(file));
-  assert.ok(expected.some((cells) => cells.some((cell) => cell.includes("<script>"))));
-  const rows = await shownRows(page);
-  assert.deepEqual(rows.map((row) => row.cells), expected);
+  const expected = expectedRows(file);
+  assert.ok(expected.some((row) => row.cells.some((cell) => cell.includes("<script>"))));
+  assert.deepEqual(await shownCells(page), expected.map((row) => row.cells));
   await clickRow(page, 0);
-  await page.waitForSelector("#code:not([hidden])");
+  await page.waitForFunction(() => document.getElementById("code").dataset.row === "0");
   assert.match(await page.$eval("#code-place", (place) => place.textContent), /<svg onload=/);
-  for (const details of await page.$$("#outline details")) {
-    await details.evaluate((node) => { node.open = true; });
-  }
+  for (const summary of await page.$$("#outline details:not([open]) > summary")) await summary.click();
   const outline = await page.$eval("#outline", (nav) => nav.textContent);
   assert.match(outline, /<img src=x onerror=/);
   assert.match(outline, /<\/td><script>/);
-  const made = await page.$$eval("main img, main script, main style, main b, main i, main svg[onload]",
+  const devices = await page.$$eval("#device option", (options) => options.map((option) => option.textContent));
+  assert.ok(devices.some((text) => text.startsWith("<img src=x onerror=")), devices.join());
+  await page.select("#device", await page.$eval("#device option:nth-child(2)", (option) => option.value));
+  await search(page, "<b onmouseover");
+  assert.equal((await shownRows(page)).length, 1);
+  const titles = await page.$$eval("[title]", (nodes) => nodes.map((node) => node.title));
+  assert.ok(titles.some((title) => title.includes("<b onmouseover")));
+  const made = await page.$$eval("body img, body script, body style, body b, body i, body svg[onload], body [onerror], body [onmouseover]",
                                  (elements) => elements.length);
   assert.equal(made, 0);
   assert.equal(await page.title(), "remtab: the IR codes of a remote's configuration file");
@@ -294,47 +716,38 @@ test("names that hold markup are shown as text and run nothing", async () => {
 });
 
 test("the page works from a static host as from disk", async () => {
-  const server = createServer((request, response) => {
-    const name = path.basename(new URL(request.url, "http://host").pathname) || "index.html";
-    const file = path.join(pageDir, name);
-    if (!existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css" };
-    response.writeHead(200, { "content-type": types[path.extname(name)] ?? "application/octet-stream" });
-    response.end(readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const served = [];
-  try {
-    const page = await openPage(chrome.browser, `${origin}/index.html`, served);
-    assert.equal(await pickFile(page, env.REMTAB_DEMO), "shown");
-    assert.equal((await shownRows(page)).length, rowsOf(toolReport(env.REMTAB_DEMO)).length - 1);
-    await page.close();
-  } finally {
-    server.close();
-  }
-  const elsewhere = served.filter((url) => !url.startsWith(origin + "/") && !/^(data|blob):/.test(url));
-  assert.deepEqual(elsewhere, []);
-});
-
-test("a screenshot of the page on the demo, a learned code selected", async () => {
-  const page = await openedOn(env.REMTAB_DEMO);
-  const learned = rowsOf(toolReport(env.REMTAB_DEMO)).slice(1)
-    .findIndex((cells) => cells[12] === "Learned codes" && cells[0] === "NEC1");
-  await clickRow(page, learned);
-  await page.waitForSelector("#code:not([hidden])");
-  await page.evaluate(() => { document.getElementById("table-scroll").scrollTop = 0; });
-  await page.mouse.move(0, 0);  // no row under the pointer, so none is drawn hovered
-  await page.screenshot({ path: env.REMTAB_SCREENSHOT });
+  const page = await openPage(chrome.browser, `${served.origin}/index.html`, served.requests);
+  assert.equal(await pickFile(page, env.REMTAB_DEMO), "shown");
+  assert.equal((await shownRows(page)).length, expectedRows(env.REMTAB_DEMO).length);
   await page.close();
 });
 
-// Last: every request of every test above stayed on the machine.
+test("screenshots: the demo at full width with a learned code selected, and a table filtered and sorted", async () => {
+  const page = await openedOnDemo();
+  const rows = expectedRows(env.REMTAB_DEMO);
+  const learned = rows.findIndex((row) => row.fields[12] === "Learned codes" && row.fields[0] === "NEC1");
+  await codeShownFor(page, learned);
+  await page.evaluate(() => { document.getElementById("table-scroll").scrollTop = 0; });
+  await page.mouse.move(0, 0);  // no row under the pointer, so none is drawn hovered
+  await page.screenshot({ path: path.join(env.REMTAB_SCREENSHOTS, "page-demo.png") });
+  const filtered = await openedOnDemo(undefined, "#demo&kind=decode,generic&device=Learned+codes&sort=Protocol");
+  await viewShown(filtered, "#kind=decode,generic&device=Learned+codes&sort=Protocol");
+  const first = Number(await filtered.$eval("tbody tr[data-row]", (row) => row.dataset.row));
+  await codeShownFor(filtered, first);
+  await filtered.evaluate(() => { document.getElementById("table-scroll").scrollTop = 0; });
+  await filtered.mouse.move(0, 0);
+  await filtered.screenshot({ path: path.join(env.REMTAB_SCREENSHOTS, "page-filtered.png") });
+  await filtered.close();
+  await page.close();
+});
+
+// Last: every request of every test above stayed on the machine (the static
+// host's on its own address).
 test("no request leaves the machine", () => {
   assert.ok(requests.length > 0);
-  const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url));
+  const elsewhere = requests.filter((url) => !/^(file|data|blob):/.test(url) && !url.startsWith(served.origin + "/"));
   assert.deepEqual(elsewhere, []);
+  const servedElsewhere = served.requests.filter((url) => !url.startsWith(served.origin + "/") && !/^(data|blob):/.test(url));
+  assert.ok(served.requests.length > 0);
+  assert.deepEqual(servedElsewhere, []);
 });
