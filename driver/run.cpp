@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/command_line.h"
+#include "driver/output_file.h"
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
 #include "platform/platform.h"
@@ -163,14 +164,12 @@ int runRemtab(int argc, char** argv) {
     return failWith(console,
                     formatted("Refusing to overwrite input file: \"%s\"\n", outputPath.c_str()));
   }
-  std::FILE* output = openFile(outputPath.c_str(), "w");
-  if (output == nullptr) {
+  OutputFile output;
+  if (!openOutputFile(outputPath, "w", &output)) {
     return failWith(console, formatted("Can't create output file: \"%s\"\n", outputPath.c_str()));
   }
-  bool written = writeOutput(image, decoder, line.format, output, nullptr);
-  if (std::fclose(output) != 0) written = false;
-  if (!written) {
-    removeFile(outputPath.c_str());
+  const bool written = writeOutput(image, decoder, line.format, output.stream, nullptr);
+  if (!closeOutputFile(output, written)) {
     return failWith(console, formatted("Error writing output file: \"%s\"\n", outputPath.c_str()));
   }
   return 0;
