@@ -12,6 +12,7 @@
 #include "driver/output_file.h"
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
+#include "learned/rendered_code.h"
 #include "platform/platform.h"
 #include "report/format_text.h"
 #include "walk/walk_state.h"
@@ -111,6 +112,12 @@ bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, Output
   Report out;
   out.sink.file = file;
   out.writer.format = format;
+  if (decoder.render != nullptr) {
+    const BurstlexRenderEntry render = decoder.render;
+    out.writer.renderDecode = [render](const ExportDecode& decode, int32_t hz, CodeTiming* timing) {
+      return renderDecode(render, decode, hz, timing);
+    };
+  }
   WalkState walk;
   walk.image = image;
   walk.report = &out;

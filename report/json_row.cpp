@@ -8,6 +8,7 @@
 #include "report/columns.h"
 #include "report/format_text.h"
 #include "report/json_text.h"
+#include "report/playable_timing.h"
 
 namespace {
 
@@ -76,10 +77,20 @@ void writeCode(ReportSink& sink, const CodeRecord& code, bool afterColumns) {
   }
   *out++ = '"';
   if (code.timed) {
-    out = writeText(out, ",\"frequency\":");
-    out = writeDecimal(out, code.timing.frequencyHz);
-    out = writeDurations(out, ",\"once\":[", code.timing.once);
-    out = writeDurations(out, ",\"repeat\":[", code.timing.repeat);
+    const PlayableTiming checked = playableTiming(code.timing);
+    if (checked.playable) {
+      out = writeText(out, ",\"frequency\":");
+      out = writeDecimal(out, checked.timing.frequencyHz);
+      out = writeDurations(out, ",\"once\":[", checked.timing.once);
+      out = writeDurations(out, ",\"repeat\":[", checked.timing.repeat);
+    }
+    commitRoom(sink, out);
+    if (!checked.note.empty()) {
+      std::string note = ",\"note\":";
+      appendJsonString(note, checked.note);
+      appendText(sink, note.data(), note.size());
+    }
+    return;
   }
   commitRoom(sink, out);
 }

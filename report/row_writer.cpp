@@ -23,7 +23,7 @@ void writeRowAs(RowWriter& writer, ReportSink& sink, const ReportRow& row, const
       writeJsonRow(sink, row, code);
       break;
     case OutputFormat::kLirc:
-      if (code != nullptr) gatherLircCode(writer, row, *code);
+      if (code != nullptr) gatherCode(writer.codes, writer.lastSerial, row, *code);
       break;
   }
   if (code != nullptr) writer.lastSerial = code->serial;
