@@ -50,6 +50,12 @@ std::vector<std::string> cellsOf(const std::string& row) {
   return cells;
 }
 
+// The member of that key, or null when it is absent or JSON's null.
+const JsonValue* valueOf(const JsonValue& row, const char* key) {
+  const JsonValue* value = row.member(key);
+  return value == nullptr || value->type == JsonValue::Type::kNull ? nullptr : value;
+}
+
 std::vector<JsonValue> demoJsonRows() {
   std::vector<JsonValue> rows;
   for (const std::string& line : linesOf(demoOutput("json"))) {
@@ -72,7 +78,7 @@ bool shownAsItIs(const std::string& text) {
 }
 
 // Row for row and column for column the report: a column empty in the report
-// is absent from the JSON, and a text the report shows as it is is the same
+// is null in the JSON (every key is in every row), and a text the report shows as it is is the same
 // text (other bytes have the report's names there, UTF-8 here).
 TEST(DemoExport, JsonRowsAreTheReportsRows) {
   const std::vector<std::string> report = linesOf(demoOutput("report"));
@@ -84,10 +90,13 @@ TEST(DemoExport, JsonRowsAreTheReportsRows) {
     ASSERT_EQ(cells.size(), header.size()) << report[i + 1];
     for (size_t column = 0; column < header.size(); ++column) {
       const JsonValue* value = rows[i].member(header[column]);
+      ASSERT_NE(value, nullptr) << header[column] << " in " << report[i + 1];
+      if (value->type == JsonValue::Type::kNull && !cells[column].empty()) {
+        value = rows[i].member(header[column] + "Text");  // Device and SubDev in the 7000 row
+        ASSERT_NE(value, nullptr) << header[column] << " in " << report[i + 1];
+      }
       if (cells[column].empty()) {
-        EXPECT_EQ(value, nullptr) << header[column] << " in " << report[i + 1];
-      } else if (value == nullptr) {
-        ADD_FAILURE() << header[column] << " missing for " << report[i + 1];
+        EXPECT_EQ(value->type, JsonValue::Type::kNull) << header[column] << " in " << report[i + 1];
       } else if (shownAsItIs(value->text)) {
         EXPECT_EQ(value->text, cells[column]) << header[column] << " in " << report[i + 1];
       }
@@ -97,7 +106,7 @@ TEST(DemoExport, JsonRowsAreTheReportsRows) {
 
 std::vector<int32_t> numbersOf(const JsonValue* array) {
   std::vector<int32_t> numbers;
-  if (array == nullptr) return numbers;
+  if (array == nullptr || array->type != JsonValue::Type::kArray) return numbers;
   for (const JsonValue& item : array->items) numbers.push_back(static_cast<int32_t>(item.number));
   return numbers;
 }
@@ -129,7 +138,7 @@ TEST(DemoExport, LircCodesAreTheJsonsLearnedForms) {
 }
 
 int32_t numberOr(const JsonValue& row, const char* key, int32_t absent) {
-  const JsonValue* value = row.member(key);
+  const JsonValue* value = valueOf(row, key);
   if (value == nullptr) return absent;
   EXPECT_EQ(value->type, JsonValue::Type::kNumber) << key;
   return static_cast<int32_t>(value->number);
@@ -176,17 +185,17 @@ TEST(DemoExport, RenderedPredefinedCodesDecodeToTheirRows) {
                                           "NEC2", "Pioneer", "RECS80"};
   std::set<std::string> checked;
   for (const JsonValue& row : demoJsonRows()) {
-    const JsonValue* code = row.member("code");
+    const JsonValue* code = valueOf(row, "code");
     if (code == nullptr || code->text.rfind("0000 ", 0) == 0 || code->text.rfind("0001 ", 0) == 0) {
       continue;
     }
     const std::string protocol = row.member("Protocol")->text;
     if (rendered.count(protocol) == 0) {
-      EXPECT_EQ(row.member("once"), nullptr) << protocol << " " << code->text;
-      EXPECT_EQ(row.member("frequency"), nullptr) << protocol << " " << code->text;
+      EXPECT_EQ(valueOf(row, "once"), nullptr) << protocol << " " << code->text;
+      EXPECT_EQ(valueOf(row, "frequency"), nullptr) << protocol << " " << code->text;
       continue;
     }
-    ASSERT_NE(row.member("once"), nullptr) << protocol << " " << code->text;
+    ASSERT_NE(valueOf(row, "once"), nullptr) << protocol << " " << code->text;
     int32_t device = numberOr(row, "Device", -1);
     if (protocol == "RECS80") device /= 2;
     const Decode wanted{protocol, device, numberOr(row, "SubDev", -1), numberOr(row, "OBC", -1)};
