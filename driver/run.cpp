@@ -67,18 +67,6 @@ int readInput(const Console& console, const char* path, InputFile& input) {
   return 0;
 }
 
-const char* extensionOf(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kJson:
-      return ".json";
-    case OutputFormat::kLirc:
-      return ".lircd.conf";
-    case OutputFormat::kReport:
-      break;
-  }
-  return ".txt";
-}
-
 // A bad command line: without any option exactly the old usage line, with
 // options a one-line reason before the whole usage.
 int badCommandLine(const CommandLine& line) {
@@ -99,6 +87,7 @@ int writeToStandardOutput(const Console& console, const ConfigImage& image,
     writeMessage(stdout, text);
     return 0;
   }
+  if (formatInfo(format).ownLineEnds) setBinaryMode(stdout);
   bool written = writeOutput(image, decoder, format, stdout, nullptr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) written = false;
   if (!written) return failWith(console, "Error writing output file: \"-\"\n");
@@ -155,8 +144,9 @@ int runRemtab(int argc, char** argv) {
   const bool toStandardOutput = line.output == "-";
   Console console;
   if (toStandardOutput) console.messages = stderr;
-  const std::string outputPath =
-      line.output.empty() ? outputPathFor(line.input, extensionOf(line.format)) : line.output;
+  const std::string outputPath = line.output.empty()
+                                     ? outputPathFor(line.input, formatInfo(line.format).extension)
+                                     : line.output;
   const DecoderLibrary decoder = loadDecoderLibrary();
   if (decoder.decode == nullptr)
     return failWith(console, formatted("Failed to load %s\n", decoderLibraryName()));
@@ -172,7 +162,8 @@ int runRemtab(int argc, char** argv) {
                     formatted("Refusing to overwrite input file: \"%s\"\n", outputPath.c_str()));
   }
   OutputFile output;
-  if (!openOutputFile(outputPath, "w", &output)) {
+  const char* mode = formatInfo(line.format).ownLineEnds ? "wb" : "w";
+  if (!openOutputFile(outputPath, mode, &output)) {
     return failWith(console, formatted("Can't create output file: \"%s\"\n", outputPath.c_str()));
   }
   const bool written = writeOutput(image, decoder, line.format, output.stream, nullptr);

@@ -6,8 +6,8 @@
 #include <map>
 #include <utility>
 
-#include "report/playable_timing.h"
 #include "report/columns.h"
+#include "report/playable_timing.h"
 
 namespace {
 

@@ -11,17 +11,20 @@
 
 #include "report/code_record.h"
 #include "report/export_code.h"
+#include "report/output_format.h"
 #include "report/report_sink.h"
 
 struct ReportRow;
-
-enum class OutputFormat { kReport, kJson, kLirc };
 
 struct RowWriter {
   OutputFormat format = OutputFormat::kReport;
   uint32_t lastSerial = 0;        // the record of the last row handed on
   std::vector<ExportCode> codes;  // the codes gathered by the sending formats
   DecodeRenderer renderDecode;    // empty: no decode is rendered (see pressOf)
+  // Only the row of this index (from 0, the report's rows after its header)
+  // is written, and only its code gathered; -1: every row.
+  int64_t onlyRow = -1;
+  uint64_t rowsSeen = 0;
 };
 
 // Whether the writer shows the IR code record (and so wants it filled in).
