@@ -21,6 +21,7 @@
 #include "report/row_writer.h"
 
 constexpr int32_t kBroadlinkMostUnits = 0xFFFF;
+constexpr double kBroadlinkUnitUs = 269000.0 / 8192;  // 269/8192 ms
 
 // The packet of one press's durations; false when a duration other than the
 // last is too long for it.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kUnitUs = 269000.0 / 8192;
+constexpr double kUnitUs = kBroadlinkUnitUs;
 
 TEST(BroadlinkCodes, PacketsReadBackWithinOneUnit) {
   const std::vector<std::vector<int32_t>> presses = {
