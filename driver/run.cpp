@@ -97,10 +97,11 @@ int writeToStandardOutput(const Console& console, const ConfigImage& image,
 }  // namespace
 
 bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, OutputFormat format,
-                 std::FILE* file, std::string* memory) {
+                 std::FILE* file, std::string* memory, int64_t onlyRow) {
   Report out;
   out.sink.file = file;
   out.writer.format = format;
+  out.writer.onlyRow = onlyRow;
   if (decoder.render != nullptr) {
     const BurstlexRenderEntry render = decoder.render;
     out.writer.renderDecode = [render](const ExportDecode& decode, int32_t hz, CodeTiming* timing) {

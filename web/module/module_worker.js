@@ -2,8 +2,12 @@
 // thread, so that the page stays responsive while a large file is read. It
 // holds the bytes of one configuration and answers the page's requests in
 // order: {id, op: "open", bytes}, {id, op: "output", format} (0 report, 1 JSON
-// rows, 2 LIRC: the output's bytes) and {id, op: "frames", once, repeat,
-// frequencyHz} (the frames the decoder library finds in those bursts).
+// rows, 2 LIRC: the output's bytes), {id, op: "formats"} ([{name, extension}]
+// of every format, the report first), {id, op: "export", name, row} (the
+// output's bytes in the format of that name, as the tool writes it; with a
+// row index >= 0, of that report row's code alone) and {id, op: "frames",
+// once, repeat, frequencyHz} (the frames the decoder library finds in those
+// bursts).
 // The build places this after the module's own script in one function, which
 // the page starts as a worker from a blob: URL (a page opened from disk may
 // start no worker from a file).
@@ -11,11 +15,12 @@
   const modulePromise = createRemtabModule();
   let input = new Uint8Array(0);
 
-  // The bytes of output `format` of the configuration, copied out of the module.
-  function output(module, format) {
+  // The bytes of an output of the configuration, copied out of the module;
+  // `make(bytes, length)` makes it.
+  function copiedOutput(module, make) {
     const bytes = module._malloc(Math.max(input.length, 1));
     module.HEAPU8.set(input, bytes);
-    const made = module._remtabOutput(bytes, input.length, format);
+    const made = make(bytes, input.length);
     module._free(bytes);
     try {
       const data = module._remtabOutputData(made);
@@ -23,6 +28,30 @@
     } finally {
       module._remtabFreeOutput(made);
     }
+  }
+
+  function output(module, format) {
+    return copiedOutput(module, (bytes, length) => module._remtabOutput(bytes, length, format));
+  }
+
+  function exported(module, name, row) {
+    const nameBytes = new TextEncoder().encode(`${name}\0`);
+    const nameAt = module._malloc(nameBytes.length);
+    module.HEAPU8.set(nameBytes, nameAt);
+    try {
+      return copiedOutput(module, (bytes, length) =>
+        module._remtabOutputNamed(bytes, length, nameAt, row ?? -1));
+    } finally {
+      module._free(nameAt);
+    }
+  }
+
+  function formats(module) {
+    return module.UTF8ToString(module._remtabFormatNames()).split("\n").filter(Boolean)
+      .map((line) => {
+        const [name, extension] = line.split("\t");
+        return { name, extension };
+      });
   }
 
   // [{start, pairs, protocol}], start and pairs counted in burst pairs.
@@ -59,6 +88,8 @@
       return null;
     }
     if (request.op === "output") return output(module, request.format);
+    if (request.op === "formats") return formats(module);
+    if (request.op === "export") return exported(module, request.name, request.row);
     if (request.op === "frames") {
       return findFrames(module, request.once, request.repeat, request.frequencyHz);
     }
