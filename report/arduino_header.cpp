@@ -87,7 +87,7 @@ void writeArduinoHeader(const RowWriter& writer, ReportSink& sink) {
   for (const ExportCode& code : writer.codes) {
     std::string device = identifierWord(code.device);
     if (device.empty()) device = "DEVICE";
-    std::string wanted = device + "_" + codeName(code, identifierWord);
+    std::string wanted = device + "_" + codeName(code, identifierWord, "CODE");
     if (wanted[0] >= '0' && wanted[0] <= '9') wanted = "IR_" + wanted;
     const Press press = pressOf(code, writer.renderDecode);
     const size_t length = press.playable ? arrayLength(press) : 0;

@@ -77,10 +77,11 @@ Press pressOf(const ExportCode& code, const DecodeRenderer& render) {
   return press;
 }
 
-std::string codeName(const ExportCode& code, std::string (*word)(std::string_view)) {
+std::string codeName(const ExportCode& code, std::string (*word)(std::string_view),
+                     const char* fallback) {
   std::string name = word(code.key);
   if (name.empty()) name = word(code.function);
-  if (name.empty()) name = "code";
+  if (name.empty()) name = fallback;
   if (!code.sequence.empty()) name += "_" + code.sequence;
   return name;
 }

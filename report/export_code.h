@@ -57,8 +57,9 @@ Press pressOf(const ExportCode& code, const DecodeRenderer& render);
 
 // The name of a code in a format's words (`word` turns stored bytes into one):
 // the key or button name, or the code's own name where that gives no word,
-// "code" where neither does; an action of a macro gets "_N" of its place.
-std::string codeName(const ExportCode& code, std::string (*word)(std::string_view));
+// `fallback` where neither does; an action of a macro gets "_N" of its place.
+std::string codeName(const ExportCode& code, std::string (*word)(std::string_view),
+                     const char* fallback = "code");
 
 // The codes of one device (of one top-level list and one name), in the order they came.
 struct DeviceCodes {

@@ -108,4 +108,23 @@ TEST(PlayableTiming, DamagedCodeKeepsItsWordsAndIsNotPlayed) {
   EXPECT_EQ(remotes[0].codes[0].name, "Good");
 }
 
+// The other formats: a comment where the format has them, and the code left
+// out; the CSV keeps the row, as the report does.
+TEST(PlayableTiming, DamagedCodeIsLeftOutOfEverySendingFormat) {
+  const BuiltImage image = damagedAndGood();
+  const std::string note = "not exported: a carrier of 84 Hz, outside 10 to 500 kHz";
+  const std::string flipper = outputOf(image, OutputFormat::kFlipper);
+  EXPECT_NE(flipper.find("\n# TV_Broken: " + note + "\n"), std::string::npos) << flipper;
+  EXPECT_EQ(flipper.find("name: TV_Broken"), std::string::npos) << flipper;
+  EXPECT_NE(flipper.find("name: TV_Good"), std::string::npos) << flipper;
+  const std::string arduino = outputOf(image, OutputFormat::kArduino);
+  EXPECT_NE(arduino.find("\n// TV_BROKEN: " + note + "\n"), std::string::npos) << arduino;
+  EXPECT_NE(arduino.find("const uint16_t TV_GOOD[]"), std::string::npos) << arduino;
+  const std::string broadlink = outputOf(image, OutputFormat::kBroadlink);
+  EXPECT_EQ(broadlink.find("Broken"), std::string::npos) << broadlink;
+  EXPECT_NE(broadlink.find("\"Good\": \"JgA"), std::string::npos) << broadlink;
+  const std::string csv = outputOf(image, OutputFormat::kCsv);
+  EXPECT_NE(csv.find(",0000 C067 0000 0001 0005 FFFF\r\n"), std::string::npos) << csv;
+}
+
 }  // namespace
