@@ -2,6 +2,7 @@
 #include "driver/command_line.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #ifndef REMTAB_VERSION
@@ -10,30 +11,47 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kUsageHead =
     "use: remtab filename\n"
     "     remtab [OPTION...] FILE\n"
     "Lists every IR code of a remote control's configuration FILE. By default it\n"
     "writes the report beside FILE: FILE cut at its last \".\" plus \".txt\".\n"
-    "  --format=FORMAT    report (the default), json (JSON Lines, one object per\n"
-    "                     row; the path ends in \".json\") or lirc (a lircd.conf of\n"
-    "                     raw codes; the path ends in \".lircd.conf\")\n"
+    "  --format=FORMAT    one of these (the path then ends in its extension):\n";
+
+constexpr const char* kUsageTail =
     "  -o, --output=PATH  write to PATH instead; \"-\" is standard output (messages\n"
     "                     then go to standard error)\n"
     "  --help             show this text and exit\n"
     "  --version          show the version and exit\n";
 
+std::string formatLines() {
+  std::string lines;
+  for (const FormatInfo& info : outputFormats()) {
+    std::string line = std::string("      ") + info.name;
+    line.resize(17, ' ');
+    line += info.extension;
+    line.resize(30, ' ');
+    lines += line + info.summary + "\n";
+  }
+  return lines;
+}
+
+std::string formatNames() {
+  std::string names;
+  for (const FormatInfo& info : outputFormats()) {
+    if (!names.empty()) names += ", ";
+    names += info.name;
+  }
+  return names;
+}
+
 bool readFormat(const std::string& name, CommandLine* line) {
-  if (name == "report") {
-    line->format = OutputFormat::kReport;
-  } else if (name == "json") {
-    line->format = OutputFormat::kJson;
-  } else if (name == "lirc") {
-    line->format = OutputFormat::kLirc;
-  } else {
-    line->problem = "unknown format \"" + name + "\" (report, json or lirc)";
+  const FormatInfo* info = formatNamed(name);
+  if (info == nullptr) {
+    line->problem = "unknown format \"" + name + "\" (" + formatNames() + ")";
     return false;
   }
+  line->format = info->format;
   return true;
 }
 
@@ -120,7 +138,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
 }
 
 const char* usageText() {
-  return kUsage;
+  static const std::string kUsage = kUsageHead + formatLines() + kUsageTail;
+  return kUsage.c_str();
 }
 
 std::string versionText() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "driver/command_line.h"
+#include "driver/run.h"
 #include "testing/image_builder.h"
 #include "testing/report_rows.h"
 #include "testing/tool_runner.h"
@@ -156,3 +157,20 @@ TEST(ExportRun, BadCommandLineGivesReasonAndUsage) {
 }
 
 }  // namespace
+
+// One row alone, as the browser page asks for a code: that row of the JSON,
+// and only that row's code in a sending format.
+TEST(ExportRun, OneRowAlone) {
+  const BuiltImage image = smallConfig();
+  const ConfigImage config{image.bytes.data(), static_cast<uint32_t>(image.bytes.size())};
+  const DecoderLibrary decoder = decoderAt(builtFile(REMTAB_DECODER));
+  std::string whole, one;
+  writeOutput(config, decoder, OutputFormat::kJson, nullptr, &whole);
+  writeOutput(config, decoder, OutputFormat::kJson, nullptr, &one, 1);
+  EXPECT_EQ(one, whole.substr(whole.find('\n') + 1));
+  writeOutput(config, decoder, OutputFormat::kFlipper, nullptr, &one, 0);
+  EXPECT_EQ(std::count(one.begin(), one.end(), '#'), 1) << one;
+  EXPECT_NE(one.find("name: TV_action_1\ntype: parsed\nprotocol: RC5\n"), std::string::npos) << one;
+  writeOutput(config, decoder, OutputFormat::kFlipper, nullptr, &one, 1);
+  EXPECT_EQ(one, "Filetype: IR signals file\nVersion: 1\n");
+}

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "driver/command_line.h"
+#include "driver/output_file.h"
 #include "driver/report_path.h"
 #include "learned/decoder_library.h"
+#include "learned/rendered_code.h"
 #include "platform/platform.h"
 #include "report/format_text.h"
 #include "walk/walk_state.h"
@@ -65,18 +67,6 @@ int readInput(const Console& console, const char* path, InputFile& input) {
   return 0;
 }
 
-const char* extensionOf(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::kJson:
-      return ".json";
-    case OutputFormat::kLirc:
-      return ".lircd.conf";
-    case OutputFormat::kReport:
-      break;
-  }
-  return ".txt";
-}
-
 // A bad command line: without any option exactly the old usage line, with
 // options a one-line reason before the whole usage.
 int badCommandLine(const CommandLine& line) {
@@ -97,6 +87,7 @@ int writeToStandardOutput(const Console& console, const ConfigImage& image,
     writeMessage(stdout, text);
     return 0;
   }
+  if (formatInfo(format).ownLineEnds) setBinaryMode(stdout);
   bool written = writeOutput(image, decoder, format, stdout, nullptr);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) written = false;
   if (!written) return failWith(console, "Error writing output file: \"-\"\n");
@@ -106,10 +97,17 @@ int writeToStandardOutput(const Console& console, const ConfigImage& image,
 }  // namespace
 
 bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, OutputFormat format,
-                 std::FILE* file, std::string* memory) {
+                 std::FILE* file, std::string* memory, int64_t onlyRow) {
   Report out;
   out.sink.file = file;
   out.writer.format = format;
+  out.writer.onlyRow = onlyRow;
+  if (decoder.render != nullptr) {
+    const BurstlexRenderEntry render = decoder.render;
+    out.writer.renderDecode = [render](const ExportDecode& decode, int32_t hz, CodeTiming* timing) {
+      return renderDecode(render, decode, hz, timing);
+    };
+  }
   WalkState walk;
   walk.image = image;
   walk.report = &out;
@@ -147,8 +145,9 @@ int runRemtab(int argc, char** argv) {
   const bool toStandardOutput = line.output == "-";
   Console console;
   if (toStandardOutput) console.messages = stderr;
-  const std::string outputPath =
-      line.output.empty() ? outputPathFor(line.input, extensionOf(line.format)) : line.output;
+  const std::string outputPath = line.output.empty()
+                                     ? outputPathFor(line.input, formatInfo(line.format).extension)
+                                     : line.output;
   const DecoderLibrary decoder = loadDecoderLibrary();
   if (decoder.decode == nullptr)
     return failWith(console, formatted("Failed to load %s\n", decoderLibraryName()));
@@ -163,14 +162,13 @@ int runRemtab(int argc, char** argv) {
     return failWith(console,
                     formatted("Refusing to overwrite input file: \"%s\"\n", outputPath.c_str()));
   }
-  std::FILE* output = openFile(outputPath.c_str(), "w");
-  if (output == nullptr) {
+  OutputFile output;
+  const char* mode = formatInfo(line.format).ownLineEnds ? "wb" : "w";
+  if (!openOutputFile(outputPath, mode, &output)) {
     return failWith(console, formatted("Can't create output file: \"%s\"\n", outputPath.c_str()));
   }
-  bool written = writeOutput(image, decoder, line.format, output, nullptr);
-  if (std::fclose(output) != 0) written = false;
-  if (!written) {
-    removeFile(outputPath.c_str());
+  const bool written = writeOutput(image, decoder, line.format, output.stream, nullptr);
+  if (!closeOutputFile(output, written)) {
     return failWith(console, formatted("Error writing output file: \"%s\"\n", outputPath.c_str()));
   }
   return 0;

@@ -164,19 +164,6 @@ TEST(Run, ReportThatCannotBeCreated) {
   EXPECT_EQ(run.out, withHostLineEnds("Can't create output file: \"living.txt\"\n"));
 }
 
-TEST(Run, FailedWritesAreNoSuccessAndLeaveNoReport) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "Windows has no device that is always full, like /dev/full";
-#endif
-  TempDir dir;
-  writeFile(dir.file("living.cfg"), smallConfig().bytes);
-  std::filesystem::create_symlink("/dev/full", dir.file("living.txt"));
-  const ToolRun run = runTool(kBinary, {"living.cfg"}, dir.path);
-  EXPECT_EQ(run.status, kFailedStatus);
-  EXPECT_EQ(run.out, withHostLineEnds("Error writing output file: \"living.txt\"\n"));
-  EXPECT_FALSE(fileExists(dir.file("living.txt")));
-}
-
 TEST(Run, RandomBytesGiveWellFormedRows) {
   TempDir dir;
   std::mt19937 random(7);

@@ -3,12 +3,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string_view>
 
 #include "burstlex/burstlex.h"
 #include "driver/run.h"
+#include "report/playable_timing.h"
+#include "testing/export_readers.h"
+#include "testing/json_schema.h"
 #include "testing/json_value.h"
+#include "testing/lirc_file.h"
 
 namespace {
 
@@ -141,6 +148,151 @@ std::string lircFindings(const std::string& lirc) {
   return depth != 0 ? "a remote that does not end" : "";
 }
 
+const JsonValue& rowSchema() {
+  static const JsonValue schema = [] {
+    JsonValue value;
+    std::ifstream in(REMTAB_JSON_ROW_SCHEMA, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string error;
+    if (!parseJson(text, &value, &error)) std::abort();
+    return value;
+  }();
+  return schema;
+}
+
+std::string schemaFindings(const std::string& json) {
+  size_t line = 0;
+  for (const std::string_view text : linesOf(json)) {
+    ++line;
+    JsonValue row;
+    std::string error;
+    if (!parseJson(text, &row, &error) || !validateJson(row, rowSchema(), &error)) {
+      return "JSON line " + std::to_string(line) + " against the schema: " + error;
+    }
+  }
+  return "";
+}
+
+bool durationPlayable(int32_t us) {
+  return us >= 1 && us <= kLongestDurationUs;
+}
+
+// Carriers and durations that a sender can play, by LIRC's own reading of the file.
+std::string lircTimingFindings(const std::string& lirc) {
+  std::vector<LircRemote> remotes;
+  std::string error;
+  if (!readLircFile(lirc, &remotes, &error)) return "LIRC: " + error;
+  for (const LircRemote& remote : remotes) {
+    if (remote.frequency != 0 &&
+        (remote.frequency < kLeastCarrierHz || remote.frequency > kMostCarrierHz)) {
+      return "LIRC remote " + remote.name + ": frequency " + std::to_string(remote.frequency);
+    }
+    if (!durationPlayable(remote.gap)) return "LIRC remote " + remote.name + ": gap";
+    for (const LircRawCode& code : remote.codes) {
+      if (code.durations.empty() || code.durations.size() % 2 == 0) {
+        return "LIRC code " + code.name + ": not an odd count of durations";
+      }
+      for (const int32_t us : code.durations) {
+        if (!durationPlayable(us))
+          return "LIRC code " + code.name + ": duration " + std::to_string(us);
+      }
+    }
+  }
+  return "";
+}
+
+// A record per report row after the header, eighteen fields each, no formula.
+std::string csvFindings(const std::string& csv, uint64_t rows) {
+  std::vector<std::vector<std::string>> records;
+  std::string error;
+  if (!readCsv(csv, &records, &error)) return "CSV: " + error;
+  if (records.size() != rows + 1) return "CSV: not a record per row";
+  for (const std::vector<std::string>& record : records) {
+    if (record.size() != 18) return "CSV: a record of " + std::to_string(record.size()) + " fields";
+    for (const std::string& field : record) {
+      if (!field.empty() && std::string("=+-@\t\r").find(field[0]) != std::string::npos) {
+        return "CSV: a field that a spreadsheet runs: " + field;
+      }
+    }
+  }
+  return "";
+}
+
+std::string broadlinkFindings(const std::string& text) {
+  JsonValue devices;
+  std::string error;
+  if (!parseJson(text, &devices, &error)) return "broadlink: " + error;
+  if (devices.type != JsonValue::Type::kObject) return "broadlink: not an object";
+  for (const auto& [device, keys] : devices.members) {
+    if (keys.type != JsonValue::Type::kObject) return "broadlink: device " + device;
+    for (const auto& [key, packet] : keys.members) {
+      std::vector<int32_t> units;
+      if (packet.type != JsonValue::Type::kString ||
+          !readBroadlinkPacket(packet.text, &units, &error)) {
+        return "broadlink packet " + key + ": " + error;
+      }
+    }
+  }
+  return "";
+}
+
+// Every array a unique C identifier in capitals, of an odd count of values that a
+// uint16_t holds.
+std::string arduinoFindings(const std::string& header) {
+  std::set<std::string> names;
+  bool inside = false;
+  size_t values = 0;
+  for (const std::string_view line : linesOf(header)) {
+    if (line.substr(0, 15) == "const uint16_t ") {
+      const std::string name(line.substr(15, line.find('[') - 15));
+      if (name.empty() ||
+          name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") != std::string::npos ||
+          (name[0] >= '0' && name[0] <= '9')) {
+        return "arduino: no identifier: " + name;
+      }
+      if (!names.insert(name).second) return "arduino: " + name + " twice";
+      inside = true;
+      values = 0;
+    } else if (inside && line == "};") {
+      if (values % 2 == 0) return "arduino: an even count of durations";
+      inside = false;
+    } else if (inside) {
+      for (size_t at = 0; at < line.size();) {
+        const size_t digit = line.find_first_of("0123456789", at);
+        if (digit == std::string_view::npos) break;
+        size_t end = line.find_first_not_of("0123456789", digit);
+        if (end == std::string_view::npos) end = line.size();
+        const long value =
+            std::strtol(std::string(line.substr(digit, end - digit)).c_str(), nullptr, 10);
+        if (value < 1 || value > 0xFFFF) return "arduino: a value a uint16_t does not hold";
+        ++values;
+        at = end;
+      }
+    } else if (!line.empty() && line.substr(0, 2) != "//" && line[0] != '#') {
+      return "arduino: a line of no array: " + std::string(line);
+    }
+  }
+  return inside ? "arduino: an array that does not end" : "";
+}
+
+// Every other format of the image, each checked by its own rules.
+std::string exportFindings(const ConfigImage& image, const DecoderLibrary& decoder, uint64_t rows) {
+  std::string text[4];
+  const OutputFormat formats[] = {OutputFormat::kCsv, OutputFormat::kFlipper,
+                                  OutputFormat::kBroadlink, OutputFormat::kArduino};
+  for (int i = 0; i < 4; ++i) {
+    if (!writeOutput(image, decoder, formats[i], nullptr, &text[i])) return "an export not written";
+  }
+  std::string findings = csvFindings(text[0], rows);
+  std::vector<FlipperSignal> signals;
+  std::string error;
+  if (findings.empty() && !readFlipperFile(text[1], &signals, &error))
+    findings = "flipper: " + error;
+  if (findings.empty()) findings = broadlinkFindings(text[2]);
+  if (findings.empty()) findings = arduinoFindings(text[3]);
+  return findings;
+}
+
 }  // namespace
 
 std::string walkFindings(const uint8_t* data, size_t size) {
@@ -155,6 +307,9 @@ std::string walkFindings(const uint8_t* data, size_t size) {
   if (!writeOutput(image, decoder, OutputFormat::kJson, nullptr, &json)) return "no JSON written";
   if (!writeOutput(image, decoder, OutputFormat::kLirc, nullptr, &lirc)) return "no LIRC written";
   const uint64_t rows = static_cast<uint64_t>(std::count(report.begin(), report.end(), '\n')) - 1;
-  const std::string findings = jsonFindings(json, rows);
-  return findings.empty() ? lircFindings(lirc) : findings;
+  for (const std::string& findings : {jsonFindings(json, rows), schemaFindings(json),
+                                      lircFindings(lirc), lircTimingFindings(lirc)}) {
+    if (!findings.empty()) return findings;
+  }
+  return exportFindings(image, decoder, rows);
 }

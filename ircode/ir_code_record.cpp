@@ -57,6 +57,7 @@ bool lengthAddsUp(const IrCodeHeader& header, uint32_t record) {
 void fillCodeRecord(const ConfigImage& image, const IrCodeHeader& header, Report& report) {
   CodeRecord& code = report.code;
   code.present = true;
+  code.interpreted = true;
   ++code.serial;
   const uint32_t words = 2 * (uint32_t{header.once} + header.repeat);
   code.words.resize(4 + size_t{words});
@@ -136,6 +137,7 @@ void writeFallbackRow(const ConfigImage& image, const IrCodeHeader& header, Repo
     *end++ = ' ';
   }
   setSlot(report, Protocol, std::string_view(text, static_cast<size_t>(end - text) - 1));
+  report.code.interpreted = false;
   writeRow(report);
 }
 

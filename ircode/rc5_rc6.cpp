@@ -13,6 +13,11 @@ struct RcForm {
   bool hasSubDev;
 };
 
+// A record whose carrier word is 0 gives no carrier of its own: the code is
+// rendered at the protocols' own 36 kHz (the decoder library's usual 38 kHz
+// would split a device's codes between two carriers).
+constexpr int32_t kRcCarrierHz = 36000;
+
 constexpr RcForm kRc5 = {"RC5", 1, false};
 constexpr RcForm kRc5x = {"RC5x", 2, true};
 constexpr RcForm kRc6 = {"RC6", 1, false};
@@ -26,7 +31,8 @@ void renderRc(const PredefinedCode& code, const RcForm& form, Report& report) {
   fields.set('D', word(0)).set('T', 0);
   if (form.hasSubDev) fields.set('S', word(1));
   fields.set('F', word(form.hasSubDev ? 2 : 1));
-  setRenderedForm(code, form.protocol, {fields}, carrierHz(carrierWordOf(code)), report);
+  const int32_t ownHz = carrierHz(carrierWordOf(code));
+  setRenderedForm(code, form.protocol, {fields}, ownHz > 0 ? ownHz : kRcCarrierHz, report);
 }
 
 bool interpretRc(const PredefinedCode& code, const RcForm& form, Report& report) {

@@ -2,6 +2,8 @@
 // render entry point.
 #include "learned/rendered_code.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "learned/burst_timing.h"
@@ -35,6 +37,22 @@ bool appendRendered(BurstlexRenderEntry render, const char* protocol, const Fram
   timing->once.insert(timing->once.end(), durations.begin(), onceEnd);
   timing->repeat.insert(timing->repeat.end(), onceEnd, onceEnd + 2 * repeat);
   return true;
+}
+
+bool renderDecode(BurstlexRenderEntry render, const ExportDecode& decode, int32_t wantedHz,
+                  CodeTiming* timing) {
+  FrameFields fields;
+  fields.set('D', decode.device).set('S', decode.subDev).set('F', decode.obc);
+  const bool necFamily = decode.protocol.rfind("NEC", 0) == 0 || decode.protocol == "Pioneer";
+  if (necFamily && decode.subDev < 0 && decode.device >= 0 && decode.device <= 255) {
+    fields.set('S', 255 - decode.device);
+  }
+  const size_t e = decode.misc.find("E=");
+  if (e != std::string::npos && (e == 0 || decode.misc[e - 1] == ' ')) {
+    fields.set('E', static_cast<int32_t>(std::strtol(decode.misc.c_str() + e + 2, nullptr, 10)));
+  }
+  *timing = CodeTiming();
+  return appendRendered(render, decode.protocol.c_str(), fields, wantedHz, timing);
 }
 
 int32_t carrierHz(uint16_t carrier) {

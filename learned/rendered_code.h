@@ -8,6 +8,7 @@
 #include "image/image.h"
 #include "learned/decoder_contract.h"
 #include "report/code_record.h"
+#include "report/export_code.h"
 
 // Field values of one frame by letter (D device, S sub-device, F function,
 // T toggle, ...); -1 for a field not given.
@@ -24,6 +25,13 @@ struct FrameFields {
 // is kept. False when there is no render entry point or it renders nothing.
 bool appendRendered(BurstlexRenderEntry render, const char* protocol, const FrameFields& fields,
                     int32_t wantedHz, CodeTiming* timing);
+
+// The timing that `render` gives the protocol of `decode` with its fields (D,
+// S, F; the NEC family's S = 255 - D where the row leaves SubDev empty; E from
+// Misc "E=n"; fields not given, such as a toggle, as the library solves them), at the code's
+// carrier `wantedHz`. False when there is no render entry point or it renders nothing.
+bool renderDecode(BurstlexRenderEntry render, const ExportDecode& decode, int32_t wantedHz,
+                  CodeTiming* timing);
 
 // The carrier of a carrier word in Hz, as the decoder is given it (0 for 0).
 int32_t carrierHz(uint16_t carrier);

@@ -23,6 +23,36 @@ std::FILE* openFile(const char* path, const char* mode);
 // Removes the file at `path`; answers whether it did.
 bool removeFile(const char* path);
 
+// Where an output named by `path` is written. A regular file, or a path that
+// names nothing yet, is `replaced`: the output goes to a new file beside it
+// that takes its place only once complete. Anything else (a device, a FIFO, a
+// folder, standard output as /dev/stdout or /proc/self/fd/1) is written where
+// it is and never removed. Symbolic links are followed: `path` of the answer
+// is the file they lead to, so the link itself stays.
+struct OutputPlace {
+  std::string path;
+  bool replaced = true;
+};
+OutputPlace outputPlaceOf(const char* path);
+
+// Creates a new, empty file in the folder of `path` under a name of its own
+// and opens it with the fopen `mode` ("w" or "wb"); its permissions are those
+// of the file at `path`, or those a new file gets when there is none. Null when
+// it cannot be created; else its name is in `created`.
+std::FILE* createFileBeside(const char* path, const char* mode, std::string* created);
+
+// Hands what `file` holds to the disk (fflush, then the system's own flush of
+// the file); false when either fails.
+bool flushToDisk(std::FILE* file);
+
+// Puts the file at `from` in the place of `to` in one step, replacing what was
+// there (POSIX rename; on Windows the replacing move). False when it cannot.
+bool replaceFile(const char* from, const char* to);
+
+// Lets `stream` write bytes as they are: on Windows the end of text mode's
+// line-end translation; nothing to do on POSIX.
+void setBinaryMode(std::FILE* stream);
+
 // Writes a run-level message (UTF-8) to `stream`, standard output or standard
 // error, and flushes it. To a file or a pipe the bytes go through the stream as
 // they are (its text mode writes the host's line ends); to a Windows console

@@ -1,9 +1,11 @@
 // Windows side of the platform layer: UTF-8 paths in and out of the system's
 // UTF-16 calls, the decoder library by full path from the program's folder,
 // and file identity by volume serial number and file index.
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
+#include <cstring>
 #include <cwchar>
 
 #include "platform/platform.h"
@@ -74,6 +76,30 @@ bool identify(const char* path, FileIdentity& identity) {
   return known;
 }
 
+// The folder part of `path`, with its separator; empty for a bare name.
+std::string folderOf(const std::string& path) {
+  const size_t separator = path.find_last_of("\\/:");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// The path a symbolic link (or other reparse point) at `path` leads to; empty
+// when it cannot be told.
+std::string finalPathOf(const char* path) {
+  const HANDLE handle =
+      CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::string();
+  std::wstring final(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(handle, &final[0], static_cast<DWORD>(final.size()), 0);
+  if (length >= final.size()) {
+    final.resize(length + 1);
+    length = GetFinalPathNameByHandleW(handle, &final[0], static_cast<DWORD>(final.size()), 0);
+  }
+  CloseHandle(handle);
+  if (length == 0 || length >= final.size()) return std::string();
+  return utf8(final.data(), length);
+}
+
 }  // namespace
 
 std::vector<std::string> programArguments(int argc, char** argv) {
@@ -95,6 +121,66 @@ std::FILE* openFile(const char* path, const char* mode) {
 
 bool removeFile(const char* path) {
   return _wremove(wide(path).c_str()) == 0;
+}
+
+OutputPlace outputPlaceOf(const char* path) {
+  const OutputPlace inPlace{path, false};
+  FileIdentity identity;
+  if (!identify(path, identity)) {
+    // Nothing there yet, or a device that answers no file information (NUL, CON).
+    return identity.type == FILE_TYPE_UNKNOWN ? OutputPlace{path, true} : inPlace;
+  }
+  if ((identity.info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return inPlace;
+  const DWORD own = GetFileAttributesW(wide(path).c_str());
+  if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    const std::string final = finalPathOf(path);
+    return final.empty() ? inPlace : OutputPlace{final, true};
+  }
+  return OutputPlace{path, true};
+}
+
+std::FILE* createFileBeside(const char* path, const char* mode, std::string* created) {
+  const std::string target = path;
+  const std::string folder = folderOf(target);
+  const int translation = std::strchr(mode, 'b') != nullptr ? _O_BINARY : _O_TEXT;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%lx-%u.tmp", GetCurrentProcessId(), attempt);
+    const std::string name = folder + "." + target.substr(folder.size()) + suffix;
+    const HANDLE handle = CreateFileW(wide(name.c_str()).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | translation);
+    std::FILE* file = fd >= 0 ? _fdopen(fd, mode) : nullptr;
+    if (file == nullptr) {
+      if (fd >= 0) {
+        _close(fd);
+      } else {
+        CloseHandle(handle);
+      }
+      removeFile(name.c_str());
+      return nullptr;
+    }
+    *created = name;
+    return file;
+  }
+  return nullptr;
+}
+
+bool flushToDisk(std::FILE* file) {
+  return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+}
+
+bool replaceFile(const char* from, const char* to) {
+  return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void setBinaryMode(std::FILE* stream) {
+  _setmode(_fileno(stream), _O_BINARY);
 }
 
 bool isConsole(std::FILE* stream) {

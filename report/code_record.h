@@ -23,6 +23,8 @@ struct CodeRecord {
   // rendered by the decoder library. False when there is none.
   bool timed = false;
   CodeTiming timing;
+  // False when nothing interprets the code: its one row is the hex form.
+  bool interpreted = true;
 };
 
 #endif  // REPORT_CODE_RECORD_H_

@@ -1,4 +1,4 @@
-// One JSON object per row.
+// One JSON object per row, every key in every row.
 #include "report/json_row.h"
 
 #include <cstring>
@@ -8,18 +8,15 @@
 #include "report/columns.h"
 #include "report/format_text.h"
 #include "report/json_text.h"
+#include "report/playable_timing.h"
 
 namespace {
 
 // Room for the columns of a usual row, reserved at once.
 constexpr size_t kLineRoom = 1024;
 
-enum class Kind { kText, kInteger, kNumber };
-
-// The columns whose texts are numbers: decimal counts and numbers, and the
-// frequency in kHz. Where such a column holds something else (the generic
-// 7000 row's "5.4" in Device), it stays a text.
-Kind kindOf(int column) {
+// The columns that hold a number (or nothing): decimal counts and numbers.
+bool isNumberColumn(int column) {
   switch (column) {
     case Device:
     case SubDev:
@@ -27,21 +24,53 @@ Kind kindOf(int column) {
     case Sequence:
     case Once:
     case Rept:
-      return Kind::kInteger;
-    case Freq:
-      return Kind::kNumber;
+      return true;
     default:
-      return Kind::kText;
+      return false;
   }
 }
 
-void appendValue(std::string& out, int column, const std::string& text) {
-  const Kind kind = kindOf(column);
-  if ((kind == Kind::kInteger && isJsonInteger(text)) ||
-      (kind == Kind::kNumber && isJsonNumber(text))) {
-    out += text;
+void appendKey(std::string& out, const char* key) {
+  if (out.size() > 1) out += ',';
+  out += '"';
+  out += key;
+  out += "\":";
+}
+
+void appendTextOrNull(std::string& out, const Slot& slot) {
+  if (slot.set && !slot.text.empty()) {
+    appendJsonString(out, slot.text);
   } else {
-    appendJsonString(out, text);
+    out += "null";
+  }
+}
+
+// A number column that holds something else (the generic 7000 row's "5.4" in
+// Device): null there, the text in a key of its own.
+bool holdsNumber(const Slot& slot) {
+  return slot.set && isJsonInteger(slot.text);
+}
+
+void appendColumns(std::string& out, const ReportRow& row) {
+  for (int column = 0; column < kColumnCount; ++column) {
+    const Slot& slot = row.slots[column];
+    appendKey(out, kColumnNames[column]);
+    if (!isNumberColumn(column)) {
+      appendTextOrNull(out, slot);
+    } else if (holdsNumber(slot)) {
+      out += slot.text;
+    } else {
+      out += "null";
+    }
+  }
+  for (const Column column : {Device, SubDev}) {
+    const Slot& slot = row.slots[column];
+    appendKey(out, column == Device ? "DeviceText" : "SubDevText");
+    if (holdsNumber(slot)) {
+      out += "null";
+    } else {
+      appendTextOrNull(out, slot);
+    }
   }
 }
 
@@ -63,25 +92,35 @@ char* writeDurations(char* out, const char* key, const std::vector<int32_t>& us)
 }
 
 // The code whole, written straight into the output (its words and durations are most of a
-// line); `afterColumns`: columns came before it.
-void writeCode(ReportSink& sink, const CodeRecord& code, bool afterColumns) {
+// line).
+void writeCode(ReportSink& sink, const CodeRecord& code) {
   constexpr size_t kWordChars = 5, kDurationChars = 12, kNamesAndFrequency = 64;
-  const size_t durations = code.timed ? code.timing.once.size() + code.timing.repeat.size() : 0;
+  const PlayableTiming checked = code.timed ? playableTiming(code.timing) : PlayableTiming();
+  const size_t durations = checked.timing.once.size() + checked.timing.repeat.size();
   char* out = reserveRoom(
       sink, kNamesAndFrequency + kWordChars * code.words.size() + kDurationChars * durations);
-  out = writeText(out, afterColumns ? ",\"code\":\"" : "\"code\":\"");
+  out = writeText(out, ",\"code\":\"");
   for (size_t i = 0; i < code.words.size(); ++i) {
     if (i > 0) *out++ = ' ';
     out = writeHex4(out, code.words[i]);
   }
   *out++ = '"';
-  if (code.timed) {
+  if (checked.playable) {
     out = writeText(out, ",\"frequency\":");
-    out = writeDecimal(out, code.timing.frequencyHz);
-    out = writeDurations(out, ",\"once\":[", code.timing.once);
-    out = writeDurations(out, ",\"repeat\":[", code.timing.repeat);
+    out = writeDecimal(out, checked.timing.frequencyHz);
+    out = writeDurations(out, ",\"once\":[", checked.timing.once);
+    out = writeDurations(out, ",\"repeat\":[", checked.timing.repeat);
+  } else {
+    out = writeText(out, ",\"frequency\":null,\"once\":null,\"repeat\":null");
   }
   commitRoom(sink, out);
+  std::string note = ",\"note\":";
+  if (checked.note.empty()) {
+    note += "null";
+  } else {
+    appendJsonString(note, checked.note);
+  }
+  appendText(sink, note.data(), note.size());
 }
 
 }  // namespace
@@ -90,19 +129,13 @@ void writeJsonRow(ReportSink& sink, const ReportRow& row, const CodeRecord* code
   std::string line;
   line.reserve(kLineRoom);
   line += '{';
-  for (int column = 0; column < kColumnCount; ++column) {
-    const Slot& slot = row.slots[column];
-    if (!slot.set || slot.text.empty()) continue;
-    if (line.size() > 1) line += ',';
-    line += '"';
-    line += kColumnNames[column];
-    line += "\":";
-    appendValue(line, column, slot.text);
-  }
+  appendColumns(line, row);
   if (code != nullptr) {
     appendText(sink, line.data(), line.size());
-    writeCode(sink, *code, line.size() > 1);
+    writeCode(sink, *code);
     line.clear();
+  } else {
+    line += ",\"code\":null,\"frequency\":null,\"once\":null,\"repeat\":null,\"note\":null";
   }
   line += "}\n";
   appendText(sink, line.data(), line.size());

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "examples/demo.h"
 #include "report/json_text.h"
 #include "testing/image_builder.h"
+#include "testing/json_schema.h"
 #include "testing/json_value.h"
 #include "testing/report_rows.h"
 #include "testing/tool_runner.h"
@@ -72,10 +76,11 @@ std::vector<JsonValue> jsonRowsOf(const BuiltImage& image, const DecoderLibrary&
   return rows;
 }
 
-// The members of a row as written, keys and values in order.
+// The members of a row as written that are not null, keys and values in order.
 std::string membersOf(const JsonValue& row) {
   std::string text;
   for (const auto& [key, value] : row.members) {
+    if (value.type == JsonValue::Type::kNull) continue;
     text += key + "=";
     if (value.type == JsonValue::Type::kString) text += "\"" + value.text + "\"";
     if (value.type == JsonValue::Type::kNumber) text += value.text;
@@ -86,7 +91,9 @@ std::string membersOf(const JsonValue& row) {
   return text;
 }
 
-TEST(JsonRow, ColumnsCodeAndLearnedForm) {
+// A learned code with extension words, the generic 7000 row, a RECS80 row, a
+// learned code with carrier word 0 and an ERROR row.
+BuiltImage codesOfEveryKind() {
   ImageBuilder b(0x40000);
   const int tv = b.device(TopList::H, "TV");
   IrCodeParts learned;
@@ -102,7 +109,11 @@ TEST(JsonRow, ColumnsCodeAndLearnedForm) {
   b.keySlot(tv, 0,
             b.actionList({irAction(b.irCode(learned)), irAction(compact), irAction(recs80),
                           irAction(noCarrier), rawAction(1, 7, 8)}));
-  const std::vector<JsonValue> rows = jsonRowsOf(b.build());
+  return b.build();
+}
+
+TEST(JsonRow, ColumnsCodeAndLearnedForm) {
+  const std::vector<JsonValue> rows = jsonRowsOf(codesOfEveryKind());
   ASSERT_EQ(rows.size(), 5u);
   // 0x55 units of 26.29 µs and so on, truncated as the decoder gets them.
   EXPECT_EQ(membersOf(rows[0]),
@@ -113,13 +124,13 @@ TEST(JsonRow, ColumnsCodeAndLearnedForm) {
   EXPECT_EQ(rows[0].member("once")->items[0].text, "8966");
   EXPECT_EQ(rows[0].member("repeat")->items[1].text, "2235");
   EXPECT_EQ(membersOf(rows[1]),
-            "Protocol=\"7000.73.3\" Device=\"5.4\" SubDev=\"1/10\\2/1C\" Function=\"Info\" "
-            "Sequence=2 Key=\"{action}\" DevName=\"TV\" Top=\"H\" "
+            "Protocol=\"7000.73.3\" Function=\"Info\" Sequence=2 Key=\"{action}\" "
+            "DevName=\"TV\" Top=\"H\" DeviceText=\"5.4\" SubDevText=\"1/10\\2/1C\" "
             "code=\"7000 0073 0000 0003 0005 0004 0001 0010 0002 001C\" ");
-  EXPECT_EQ(rows[2].member("Freq")->type, JsonValue::Type::kNumber);
+  EXPECT_EQ(rows[2].member("Freq")->text, "33.4286");  // the report's text
   EXPECT_EQ(rows[2].member("EFC")->text, "141");
   EXPECT_EQ(rows[2].member("EFC")->type, JsonValue::Type::kString);
-  EXPECT_EQ(rows[3].member("frequency"), nullptr);  // carrier word 0: no timing
+  EXPECT_EQ(rows[3].member("frequency")->type, JsonValue::Type::kNull);  // carrier word 0
   EXPECT_NE(rows[3].member("code"), nullptr);
   EXPECT_EQ(membersOf(rows[4]),
             "Protocol=\"ERROR action_1(00000007,00000008)\" Sequence=5 Key=\"{action}\" "
@@ -142,12 +153,12 @@ TEST(JsonRow, RenderedFormOnlyWithTheRenderEntryPoint) {
   rows = jsonRowsOf(image, library);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].member("code")->text, "5000 0073 0000 0001 0001 000C");
-  EXPECT_EQ(rows[0].member("once"), nullptr);
+  EXPECT_EQ(rows[0].member("once")->type, JsonValue::Type::kNull);
 }
 
 // Every byte 1 to 255 as a function name, and all of them in one device name:
 // each row parses, and no two names come out the same.
-TEST(JsonRow, NamesOfEveryByteStayValidAndDistinct) {
+BuiltImage namesOfEveryByte() {
   ImageBuilder b;
   std::string everyByte;
   for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
@@ -157,7 +168,11 @@ TEST(JsonRow, NamesOfEveryByteStayValidAndDistinct) {
     const std::string name(1, static_cast<char>(byte));
     b.button(panel, "b", b.actionList({irAction(b.irCode(name, 0x1234, 0, {}, {1, 2}))}));
   }
-  const std::vector<JsonValue> rows = jsonRowsOf(b.build());
+  return b.build();
+}
+
+TEST(JsonRow, NamesOfEveryByteStayValidAndDistinct) {
+  const std::vector<JsonValue> rows = jsonRowsOf(namesOfEveryByte());
   ASSERT_EQ(rows.size(), 255u);
   std::set<std::string> functions;
   for (const JsonValue& row : rows) {
@@ -167,6 +182,82 @@ TEST(JsonRow, NamesOfEveryByteStayValidAndDistinct) {
   }
   // The file's bytes are Windows-1252: 0x80 is the euro sign.
   EXPECT_NE(rows[0].member("DevName")->text.find("\xE2\x82\xAC"), std::string::npos);
+}
+
+JsonValue rowSchema() {
+  JsonValue schema;
+  std::string error;
+  EXPECT_TRUE(parseJson(readFile(std::string(REMTAB_SOURCE_DIR) + "/report/json_row.schema.json"),
+                        &schema, &error))
+      << error;
+  return schema;
+}
+
+// The walk's fuzz corpus: images damaged in every way the fuzzer found.
+std::vector<std::pair<std::string, BuiltImage>> damagedImages() {
+  std::vector<std::pair<std::string, BuiltImage>> images;
+  const std::filesystem::path folder =
+      std::filesystem::path(REMTAB_SOURCE_DIR) / "fuzz/corpus/walk";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string bytes = readFile(entry.path().string());
+    BuiltImage image;
+    image.bytes.assign(bytes.begin(), bytes.end());
+    images.emplace_back(entry.path().filename().string(), std::move(image));
+  }
+  return images;
+}
+
+// Every row has every key of the schema, in its order, and is valid against it.
+TEST(JsonRow, EveryRowFitsTheSchema) {
+  const JsonValue schema = rowSchema();
+  const JsonValue* properties = schema.member("properties");
+  ASSERT_NE(properties, nullptr);
+  const DecoderLibrary library = decoderAt(builtFile(REMTAB_DECODER));
+  std::vector<std::pair<std::string, BuiltImage>> images = damagedImages();
+  ASSERT_FALSE(images.empty());
+  images.emplace_back("demo", buildDemo());
+  images.emplace_back("codes of every kind", codesOfEveryKind());
+  images.emplace_back("names of every byte", namesOfEveryByte());
+  for (const auto& [name, image] : images) {
+    const std::vector<JsonValue> rows = jsonRowsOf(image, library);
+    for (const JsonValue& row : rows) {
+      std::string error;
+      EXPECT_TRUE(validateJson(row, schema, &error)) << name << ": " << error;
+      ASSERT_EQ(row.members.size(), properties->members.size()) << name;
+      for (size_t i = 0; i < row.members.size(); ++i) {
+        EXPECT_EQ(row.members[i].first, properties->members[i].first) << name;
+      }
+    }
+  }
+}
+
+// The validator itself catches what the rows must not do.
+TEST(JsonRow, SchemaRejectsRowsOfTheOldForm) {
+  const JsonValue schema = rowSchema();
+  JsonValue row = jsonRowsOf(codesOfEveryKind())[1];
+  std::string error;
+  ASSERT_TRUE(validateJson(row, schema, &error)) << error;
+  const struct {
+    const char* key;
+    const char* json;
+  } faults[] = {{"Device", "\"5.4\""},
+                {"Freq", "33.4286"},
+                {"frequency", "84.5"},
+                {"once", "[0]"},
+                {"code", "\"c067\""}};
+  for (const auto& fault : faults) {
+    JsonValue changed = row;
+    for (auto& [key, value] : changed.members) {
+      if (key == fault.key) {
+        ASSERT_TRUE(parseJson(fault.json, &value, &error));
+      }
+    }
+    EXPECT_FALSE(validateJson(changed, schema, &error)) << fault.key;
+  }
+  JsonValue missing = row;
+  missing.members.pop_back();
+  EXPECT_FALSE(validateJson(missing, schema, &error));
+  EXPECT_EQ(error, "the value: lacks note");
 }
 
 }  // namespace

@@ -103,6 +103,21 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
+void appendUtf8Text(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    if (b == 0) break;
+    if (const char* symbol = keySymbolName(b)) {
+      out += '`';
+      out += symbol;
+    } else if (b >= 0x80 && b < 0xA0) {
+      appendUtf8(out, kCodePoints80[b - 0x80]);
+    } else {
+      appendUtf8(out, b);
+    }
+  }
+}
+
 bool isJsonInteger(std::string_view text) {
   return !text.empty() && integerPart(text) == text.size();
 }

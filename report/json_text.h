@@ -12,6 +12,11 @@
 // always valid UTF-8.
 void appendJsonString(std::string& out, std::string_view text);
 
+// Appends `text` up to its first zero byte as UTF-8, as appendJsonString
+// converts it, but nothing escaped and no quotes: the names as the remote
+// shows them, for the formats that take UTF-8 texts as they are (CSV).
+void appendUtf8Text(std::string& out, std::string_view text);
+
 // Whether `text` is a decimal integer as JSON writes one ("0", "-12"; not "012").
 bool isJsonInteger(std::string_view text);
 

@@ -1,6 +1,7 @@
 // LIRC-safe and unique names.
 #include "report/lirc_name.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -25,14 +26,37 @@ std::string lowerCase(const std::string& name) {
   return lower;
 }
 
+bool hasLetterOrDigit(const std::string& word) {
+  return std::any_of(word.begin(), word.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 }  // namespace
+
+const char* spelledOut(uint8_t b) {
+  switch (b) {
+    case '+':
+      return "plus";
+    case '-':
+      return "minus";
+    case '?':
+      return "question";
+    default:
+      return nullptr;
+  }
+}
 
 std::string lircWord(std::string_view text) {
   std::string word;
   for (const char c : text) {
     const uint8_t b = static_cast<uint8_t>(c);
     if (b == 0) break;
-    if (keptAsItIs(b)) {
+    const char* spelled = spelledOut(b);
+    if (spelled != nullptr && !hasLetterOrDigit(word)) {
+      appendSeparator(word);
+      word += spelled;
+      word += '_';
+    } else if (keptAsItIs(b)) {
       word += c;
     } else if (const char* symbol = keySymbolName(b)) {
       appendSeparator(word);

@@ -4,6 +4,7 @@
 #ifndef REPORT_LIRC_NAME_H_
 #define REPORT_LIRC_NAME_H_
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,9 +12,15 @@
 // `text` (Windows-1252 bytes, up to its first zero byte) as such a word:
 // letters, digits and "_.+-" stay, a key-symbol byte becomes its name
 // ("Play"), every other run of bytes one "_"; the word begins with a letter
-// or digit and does not end in "_". Empty
-// when nothing is left.
+// or digit and does not end in "_". A "+", "-" or "?" before any letter or
+// digit is spelled out, so that keys named "+", "-" and "?" keep a name of
+// their own ("plus", "minus", "question", "plus_10"). Empty when nothing is
+// left.
 std::string lircWord(std::string_view text);
+
+// The word for "+", "-" and "?" where a name cannot keep the sign; null for
+// any other byte.
+const char* spelledOut(uint8_t b);
 
 // `name` (or `fallback` when empty), made unique among `taken` by "_2", "_3",
 // ..., and taken.

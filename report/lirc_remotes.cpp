@@ -1,12 +1,11 @@
-// Gathering codes by device and carrier, and writing them as lircd.conf remotes.
+// Grouping codes by device and carrier, and writing them as lircd.conf remotes.
 #include "report/lirc_remotes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <map>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "report/columns.h"
@@ -15,78 +14,70 @@
 
 namespace {
 
-constexpr int32_t kDefaultGapUs = 100000;  // when no code ends in a space
 constexpr int kValuesPerLine = 8;
+constexpr int64_t kCarrierSpreadParts = 20;  // carriers within 1/20 (5%) of a remote's own are its
 
-const std::string& slotText(const ReportRow& row, Column column) {
-  return row.slots[column].text;
-}
-
-// One press: the once part and one copy of the repeat part, the final space left out.
-std::vector<int32_t> onePress(const CodeTiming& timing, int32_t* finalSpace) {
-  std::vector<int32_t> press = timing.once;
-  press.insert(press.end(), timing.repeat.begin(), timing.repeat.end());
-  *finalSpace = 0;
-  if (!press.empty() && press.size() % 2 == 0) {
-    *finalSpace = press.back();
-    press.pop_back();
-  }
-  // LIRC ends a raw code at a 0; a stored 0 becomes the shortest duration.
-  for (int32_t& us : press) us = std::max<int32_t>(us, 1);
-  return press;
-}
-
-// The codes of one device, in the order they came.
-struct DeviceCodes {
-  std::string name;  // the device name as stored
-  std::vector<const LircCode*> codes;
+// A code as one remote holds it.
+struct LircPress {
+  std::string name;  // the button name, before it is made unique
+  Press press;
 };
 
-std::vector<DeviceCodes> byDevice(const std::vector<LircCode>& codes) {
-  std::vector<DeviceCodes> devices;
-  std::map<std::pair<std::string, std::string>, size_t> index;
-  for (const LircCode& code : codes) {
-    const auto key = std::make_pair(code.top, code.device);
-    auto found = index.find(key);
-    if (found == index.end()) {
-      found = index.emplace(key, devices.size()).first;
-      devices.push_back(DeviceCodes{code.device, {}});
+bool near(int32_t hz, int32_t centre) {
+  return kCarrierSpreadParts * std::abs(int64_t{hz} - centre) <= centre;
+}
+
+std::vector<size_t> within(const std::vector<int32_t>& carriers, const std::vector<size_t>& left,
+                           int32_t centre) {
+  std::vector<size_t> members;
+  for (const size_t i : left) {
+    if (near(carriers[i], centre)) members.push_back(i);
+  }
+  return members;
+}
+
+// The median of the sorted values [first, last].
+int32_t medianOf(const std::vector<int32_t>& sorted, size_t first, size_t last) {
+  const size_t middle = first + (last - first) / 2;
+  if ((last - first) % 2 == 0) return sorted[middle];
+  return static_cast<int32_t>((int64_t{sorted[middle]} + sorted[middle + 1] + 1) / 2);
+}
+
+// The next group of the codes `left` (all with a carrier): the most carriers that lie
+// within the spread of their own median, the lowest such run among equals. Such a run is
+// one stretch of the carriers in order, some 10% wide at most: runs up to 15% are tried.
+CarrierGroup nextGroup(const std::vector<int32_t>& carriers, const std::vector<size_t>& left) {
+  std::vector<int32_t> sorted;
+  for (const size_t i : left) sorted.push_back(carriers[i]);
+  std::sort(sorted.begin(), sorted.end());
+  size_t most = 0;
+  int32_t centre = sorted.front();
+  for (size_t first = 0; first < sorted.size(); ++first) {
+    for (size_t last = first; last < sorted.size(); ++last) {
+      if (kCarrierSpreadParts * (int64_t{sorted[last]} - sorted[first]) > 3 * sorted[first]) {
+        break;
+      }
+      const int32_t median = medianOf(sorted, first, last);
+      if (last - first + 1 > most && near(sorted[first], median) && near(sorted[last], median)) {
+        most = last - first + 1;
+        centre = median;
+      }
     }
-    devices[found->second].codes.push_back(&code);
   }
-  return devices;
-}
-
-// The carriers of a device, the most common first (the first to come among equals).
-std::vector<int32_t> carriersOf(const DeviceCodes& device) {
-  std::vector<int32_t> order;
-  std::map<int32_t, int> count;
-  for (const LircCode* code : device.codes) {
-    if (count[code->timing.frequencyHz]++ == 0) order.push_back(code->timing.frequencyHz);
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](int32_t a, int32_t b) { return count[a] > count[b]; });
-  return order;
-}
-
-std::string buttonName(const LircCode& code) {
-  std::string name = lircWord(code.key);
-  if (name.empty()) name = lircWord(code.function);
-  if (!code.sequence.empty()) name = (name.empty() ? "code" : name) + "_" + code.sequence;
-  return name;
+  return CarrierGroup{centre, within(carriers, left, centre)};
 }
 
 // The durations eight to a line, "%7d" each, a line written at a time.
-void appendCodeLines(std::string& out, const std::vector<int32_t>& press) {
+void appendCodeLines(std::string& out, const std::vector<int32_t>& durations, size_t count) {
   constexpr char kIndent[] = "\n           ";
   constexpr size_t kValueRoom = 1 + 20;  // a blank and the longest number
   char line[sizeof kIndent + kValuesPerLine * kValueRoom];
-  for (size_t first = 0; first < press.size(); first += kValuesPerLine) {
+  for (size_t first = 0; first < count; first += kValuesPerLine) {
     std::memcpy(line, kIndent, sizeof kIndent - 1);
     char* end = line + sizeof kIndent - 1;
-    for (size_t i = first; i < press.size() && i < first + kValuesPerLine; ++i) {
+    for (size_t i = first; i < count && i < first + kValuesPerLine; ++i) {
       if (i > first) *end++ = ' ';
-      end = writeDecimal(end, press[i], 7);
+      end = writeDecimal(end, durations[i], 7);
     }
     out.append(line, static_cast<size_t>(end - line));
   }
@@ -94,32 +85,26 @@ void appendCodeLines(std::string& out, const std::vector<int32_t>& press) {
 }
 
 void writeRemote(const std::string& name, int32_t frequency,
-                 const std::vector<const LircCode*>& codes, ReportSink& sink) {
+                 const std::vector<const LircPress*>& codes, ReportSink& sink) {
   // Room for the codes at once, as they usually come out: a name line, and for each duration a
   // field of seven and a blank, and its share of a line's indent of twelve.
   size_t room = 0;
-  for (const LircCode* code : codes) {
-    room += 64 + 10 * (code->timing.once.size() + code->timing.repeat.size());
-  }
+  for (const LircPress* code : codes) room += 64 + 10 * code->press.durations.size();
   std::string body;
   body.reserve(room);
   std::set<std::string> taken;
   int32_t gap = 0;
-  for (const LircCode* code : codes) {
-    int32_t finalSpace = 0;
-    const std::vector<int32_t> press = onePress(code->timing, &finalSpace);
-    if (press.empty()) continue;
-    gap = std::max(gap, finalSpace);
-    appendFormatted(body, "\n      name %s",
-                    uniqueLircName(buttonName(*code), "code", &taken).c_str());
-    appendCodeLines(body, press);
+  for (const LircPress* code : codes) {
+    const std::vector<int32_t>& durations = code->press.durations;
+    gap = std::max(gap, durations.back());
+    appendFormatted(body, "\n      name %s", uniqueLircName(code->name, "code", &taken).c_str());
+    appendCodeLines(body, durations, durations.size() - 1);  // the final space is the gap
   }
-  if (body.empty()) return;
   std::string head = "begin remote\n\n";
   appendFormatted(head, "  name       %s\n", name.c_str());
   head += "  flags      RAW_CODES\n  eps        30\n  aeps       100\n";
   if (frequency > 0) appendFormatted(head, "  frequency  %d\n", frequency);
-  appendFormatted(head, "  gap        %d\n\n  begin raw_codes\n", gap > 0 ? gap : kDefaultGapUs);
+  appendFormatted(head, "  gap        %d\n\n  begin raw_codes\n", gap);
   static const char kTail[] = "\n  end raw_codes\n\nend remote\n\n";
   appendText(sink, head.data(), head.size());
   appendText(sink, body.data(), body.size());
@@ -127,12 +112,43 @@ void writeRemote(const std::string& name, int32_t frequency,
   flushIfFull(sink);
 }
 
+// A comment line for each note of the device's codes; the codes that are played, in order.
+std::vector<LircPress> playedCodes(const RowWriter& writer, const DeviceCodes& device,
+                                   const std::string& deviceWord, ReportSink& sink) {
+  std::vector<LircPress> played;
+  for (const ExportCode* code : device.codes) {
+    LircPress entry{codeName(*code, lircWord), pressOf(*code, writer.renderDecode)};
+    if (!entry.press.note.empty()) {
+      const std::string line =
+          "# " + deviceWord + " " + entry.name + ": " + entry.press.note + "\n";
+      appendText(sink, line.data(), line.size());
+    }
+    if (entry.press.playable) played.push_back(std::move(entry));
+  }
+  return played;
+}
+
 }  // namespace
 
-void gatherLircCode(RowWriter& writer, const ReportRow& row, const CodeRecord& code) {
-  if (!code.timed || code.serial == writer.lastSerial) return;
-  writer.lirc.push_back(LircCode{slotText(row, Top), slotText(row, DevName), slotText(row, Key),
-                                 slotText(row, Function), slotText(row, Sequence), code.timing});
+std::vector<CarrierGroup> carrierGroups(const std::vector<int32_t>& carriers) {
+  std::vector<CarrierGroup> groups;
+  CarrierGroup none;
+  std::vector<size_t> left;
+  for (size_t i = 0; i < carriers.size(); ++i) (carriers[i] > 0 ? left : none.members).push_back(i);
+  while (!left.empty()) {
+    groups.push_back(nextGroup(carriers, left));
+    const std::vector<size_t>& taken = groups.back().members;
+    std::vector<size_t> rest;
+    std::set_difference(left.begin(), left.end(), taken.begin(), taken.end(),
+                        std::back_inserter(rest));
+    left = std::move(rest);
+  }
+  if (!none.members.empty()) groups.push_back(none);
+  std::stable_sort(groups.begin(), groups.end(), [](const CarrierGroup& a, const CarrierGroup& b) {
+    if (a.members.size() != b.members.size()) return a.members.size() > b.members.size();
+    return a.members.front() < b.members.front();
+  });
+  return groups;
 }
 
 void writeLircRemotes(const RowWriter& writer, ReportSink& sink) {
@@ -141,17 +157,22 @@ void writeLircRemotes(const RowWriter& writer, ReportSink& sink) {
       "microseconds.\n\n";
   appendText(sink, kHead, sizeof kHead - 1);
   std::set<std::string> remoteNames;
-  for (const DeviceCodes& device : byDevice(writer.lirc)) {
+  for (const DeviceCodes& device : codesByDevice(writer.codes)) {
     const std::string word = lircWord(device.name);
+    const std::string base = word.empty() ? "device" : word;
+    const std::vector<LircPress> played = playedCodes(writer, device, base, sink);
+    std::vector<int32_t> carriers;
+    for (const LircPress& code : played) carriers.push_back(code.press.frequencyHz);
     bool first = true;
-    for (const int32_t frequency : carriersOf(device)) {
-      std::vector<const LircCode*> codes;
-      for (const LircCode* code : device.codes) {
-        if (code->timing.frequencyHz == frequency) codes.push_back(code);
+    for (const CarrierGroup& group : carrierGroups(carriers)) {
+      std::vector<const LircPress*> codes;
+      for (const size_t i : group.members) codes.push_back(&played[i]);
+      std::string name = base;
+      if (!first) {
+        name +=
+            group.frequencyHz > 0 ? "_" + std::to_string(group.frequencyHz) + "Hz" : "_no_carrier";
       }
-      std::string name = word.empty() ? "device" : word;
-      if (!first) name += frequency > 0 ? "_" + std::to_string(frequency) + "Hz" : "_no_carrier";
-      writeRemote(uniqueLircName(name, "device", &remoteNames), frequency, codes, sink);
+      writeRemote(uniqueLircName(name, "device", &remoteNames), group.frequencyHz, codes, sink);
       first = false;
     }
   }

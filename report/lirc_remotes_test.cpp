@@ -7,12 +7,14 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/lirc_name.h"
 #include "testing/image_builder.h"
 #include "testing/lirc_file.h"
 #include "testing/report_rows.h"
+#include "testing/tool_runner.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ std::vector<std::string> namesOf(const LircRemote& remote) {
   return names;
 }
 
-// A device per remote and carrier, the most common carrier first; buttons by
+// A device per remote and carrier group, the largest group first; buttons by
 // their key or button name, a macro's actions by place, a name twice with _2;
 // a code without learned form (an unknown type) left out; names unique
 // regardless of case, as LIRC finds them.
@@ -45,7 +47,7 @@ TEST(LircRemotes, DevicesCarriersAndButtonNames) {
   const int power = learned(b, "Power", 0x006D, {0x0155, 0x00AA, 0x0015, 0x0040}, {0x0155, 0x0055});
   const int mute = learned(b, "Mute", 0x006D, {0x0020, 0x0010, 0x0010, 0x0200}, {});
   const int vol = learned(b, "Vol+", 0x006D, {}, {0x0030, 0x0030, 0x0010, 0x0300});
-  const int dark = learned(b, "Dark", 0x0068, {0x0010, 0x0020}, {});
+  const int dark = learned(b, "Dark", 0x0073, {0x0010, 0x0020}, {});
   b.keySlot(tv, 1, b.actionList({irAction(power)}));
   b.keyName(tv, 1, "Power");
   b.keySlot(tv, 2, b.actionList({irAction(mute)}));
@@ -63,29 +65,68 @@ TEST(LircRemotes, DevicesCarriersAndButtonNames) {
   EXPECT_EQ(remotes[0].frequency, 38028);
   EXPECT_EQ(namesOf(remotes[0]),
             (std::vector<std::string>{"Power", "Power_2", "Vol-", "Night_mode_1"}));
-  EXPECT_EQ(remotes[1].name, "TV_39857Hz");
-  EXPECT_EQ(remotes[1].frequency, 39857);
+  EXPECT_EQ(remotes[1].name, "TV_36044Hz");
+  EXPECT_EQ(remotes[1].frequency, 36044);
   EXPECT_EQ(namesOf(remotes[1]), (std::vector<std::string>{"Night_mode_2"}));
   EXPECT_EQ(remotes[2].name, "tv_2");
   EXPECT_EQ(namesOf(remotes[2]), (std::vector<std::string>{"action"}));
   // One press: the once part, one copy of the repeat part, no final space.
   EXPECT_EQ(remotes[0].codes[0].durations, (std::vector<int32_t>{8966, 4470, 552, 1682, 8966}));
   EXPECT_EQ(remotes[0].codes[2].durations, (std::vector<int32_t>{1262, 1262, 420}));
-  EXPECT_EQ(remotes[1].codes[0].durations, (std::vector<int32_t>{401}));
-  // The gap: the longest final space of the remote's codes (Mute's 0x200 units).
+  EXPECT_EQ(remotes[1].codes[0].durations, (std::vector<int32_t>{443}));
+  // The gap: the longest final space of the remote's codes (Vol-'s 0x300 units), which
+  // are no decodes here: each at least its longest space and 10 ms.
   EXPECT_EQ(remotes[0].gap, 20195);
 }
 
-// LIRC ends a raw code at a 0 (its simulator sends nothing of "100 0 100 200
-// 300"); a stored 0 is written as the shortest duration instead.
-TEST(LircRemotes, StoredZeroDurationIsKept) {
+// Learned carriers of one device differ by a few percent: one remote wherever
+// they lie within 5% of their median, which is its frequency.
+TEST(LircRemotes, CarrierGroupsAroundTheirMedian) {
+  struct Case {
+    std::vector<int32_t> carriers;
+    std::vector<std::pair<int32_t, std::vector<size_t>>> groups;
+  };
+  const Case cases[] = {
+      {{38028, 39477, 38380, 38740}, {{38560, {0, 1, 2, 3}}}},
+      {{36200, 37000, 39000, 39900}, {{38000, {0, 1, 2, 3}}}},
+      {{36000, 40000, 36000, 40000, 36100}, {{36000, {0, 2, 4}}, {40000, {1, 3}}}},
+      {{0, 38000, 0, 0}, {{0, {0, 2, 3}}, {38000, {1}}}},
+      {{38000, 56000, 36000}, {{37000, {0, 2}}, {56000, {1}}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int32_t, std::vector<size_t>>> groups;
+    for (const CarrierGroup& group : carrierGroups(c.carriers)) {
+      groups.emplace_back(group.frequencyHz, group.members);
+    }
+    EXPECT_EQ(groups, c.groups) << c.carriers.size() << " carriers from " << c.carriers[0];
+  }
+}
+
+// One device is one remote: learned carriers of 38,028 to 39,477 Hz, and RC5
+// codes whose record gives no carrier beside RC5 codes at 36 kHz. Keys named
+// "+", "-" and "?" keep readable names.
+TEST(LircRemotes, OneDeviceOneRemote) {
   ImageBuilder b;
-  const int code = learned(b, "Odd", 0x006D, {0x0010, 0x0000, 0x0010, 0x0020}, {});
-  b.keySlot(b.device(TopList::H, "TV"), 0, b.actionList({irAction(code)}));
-  const std::vector<LircRemote> remotes = remotesOf(b.build());
-  ASSERT_EQ(remotes.size(), 1u);
-  ASSERT_EQ(remotes[0].codes.size(), 1u);
-  EXPECT_EQ(remotes[0].codes[0].durations, (std::vector<int32_t>{420, 1, 420}));
+  const int tv = b.panel(b.device(TopList::H, "TV"), "Main");
+  const uint16_t carriers[] = {0x006D, 0x006C, 0x006B, 0x0069};
+  const char* keys[] = {"+", "-", "?", "Power"};
+  for (int i = 0; i < 4; ++i) {
+    const int code = learned(b, keys[i], carriers[i], {0x0155, 0x00AA}, {0x0015, 0x0040});
+    b.button(tv, keys[i], b.actionList({irAction(code)}));
+  }
+  const int vcr = b.panel(b.device(TopList::H, "VCR"), "Main");
+  b.button(vcr, "Play", b.actionList({irAction(b.irCode("Play", 0x5000, 0x0000, {}, {5, 53}))}));
+  b.button(vcr, "Stop", b.actionList({irAction(b.irCode("Stop", 0x5000, 0x0073, {}, {5, 54}))}));
+
+  const std::vector<LircRemote> remotes =
+      remotesOf(b.build(), decoderAt(builtFile(REMTAB_DECODER)));
+  ASSERT_EQ(remotes.size(), 2u);
+  EXPECT_EQ(remotes[0].name, "TV");
+  EXPECT_EQ(remotes[0].frequency, (38380 + 38740 + 1) / 2);
+  EXPECT_EQ(namesOf(remotes[0]), (std::vector<std::string>{"plus", "minus", "question", "Power"}));
+  EXPECT_EQ(remotes[1].name, "VCR");
+  EXPECT_EQ(remotes[1].frequency, 36022);
+  EXPECT_EQ(namesOf(remotes[1]), (std::vector<std::string>{"Play", "Stop"}));
 }
 
 // A word LIRC reads as a name: a letter or digit, then letters, digits and "_.+-".
@@ -144,7 +185,12 @@ TEST(LircWord, FromStoredNames) {
   const Case cases[] = {
       {"Power", "Power"},
       {"Vol+ / Vol-", "Vol+_Vol-"},
-      {"-x", "x"},  // a word that LIRC's tools would read as an option
+      {"-x", "minus_x"},  // "-x" would read as an option to LIRC's tools
+      {"+", "plus"},
+      {"-", "minus"},
+      {"?", "question"},
+      {"+10", "plus_10"},
+      {"Help?", "Help"},
       {"__a__", "a"},
       {"caf\xE9 au lait!", "caf_au_lait"},
       {"\x87 Play", "Play_Play"},

@@ -10,22 +10,21 @@
 #include <vector>
 
 #include "report/code_record.h"
+#include "report/export_code.h"
+#include "report/output_format.h"
 #include "report/report_sink.h"
 
 struct ReportRow;
 
-enum class OutputFormat { kReport, kJson, kLirc };
-
-// One code as the LIRC writer keeps it until the end.
-struct LircCode {
-  std::string top, device, key, function, sequence;
-  CodeTiming timing;
-};
-
 struct RowWriter {
   OutputFormat format = OutputFormat::kReport;
-  uint32_t lastSerial = 0;     // the record of the last row handed on (LIRC: one code per record)
-  std::vector<LircCode> lirc;  // the codes gathered for LIRC
+  uint32_t lastSerial = 0;        // the record of the last row handed on
+  std::vector<ExportCode> codes;  // the codes gathered by the sending formats
+  DecodeRenderer renderDecode;    // empty: no decode is rendered (see pressOf)
+  // Only the row of this index (from 0, the report's rows after its header)
+  // is written, and only its code gathered; -1: every row.
+  int64_t onlyRow = -1;
+  uint64_t rowsSeen = 0;
 };
 
 // Whether the writer shows the IR code record (and so wants it filled in).

@@ -1,6 +1,6 @@
-// The WebAssembly module of the page: one configuration image in, its report,
-// JSON rows or LIRC file out, with the decoder library linked in and called
-// directly.
+// The WebAssembly module of the page: one configuration image in, its output
+// in any format out (the whole file's, or one row's code), with the decoder
+// library linked in and called directly.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "learned/decoder_contract.h"
 #include "learned/decoder_library.h"
 #include "report/glyph_names.h"
+#include "report/output_format.h"
 #include "report/row_writer.h"
 
 // What one call hands back to the page: bytes that stay put until freed.
@@ -35,6 +36,36 @@ EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutput(const uint8_t* bytes, uint32_t l
   const ConfigImage image{bytes, length};
   writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, kFormats[format], nullptr,
               &output->text);
+  return output;
+}
+
+// The formats by name, one a line: its name, a tab, the extension of its
+// file ("report\t.txt\njson\t.json\n..."), the report first. A text that
+// stays put.
+EMSCRIPTEN_KEEPALIVE const char* remtabFormatNames() {
+  static const std::string names = [] {
+    std::string text;
+    for (const FormatInfo& info : outputFormats()) {
+      text += std::string(info.name) + "\t" + info.extension + "\n";
+    }
+    return text;
+  }();
+  return names.c_str();
+}
+
+// The output of the `length` bytes at `bytes` in the format named `name`
+// (see remtabFormatNames), byte for byte what the tool writes with
+// --format=NAME -o FILE; `row` >= 0: only that row's code (the row of that
+// index among the report's rows after its header), in the same format.
+// An unknown name gives an empty output. Free it with remtabFreeOutput.
+EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutputNamed(const uint8_t* bytes, uint32_t length,
+                                                     const char* name, int32_t row) {
+  auto* output = new ModuleOutput;
+  const FormatInfo* info = formatNamed(name);
+  if (info == nullptr) return output;
+  const ConfigImage image{bytes, length};
+  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, info->format, nullptr,
+              &output->text, row < 0 ? -1 : row);
   return output;
 }
 
