@@ -16,7 +16,9 @@ def demo_rows():
     out = subprocess.run([os.environ["REMTAB_BINARY"], "--format=json", "-o", "-",
                           os.environ["REMTAB_DEMO"]], check=True, capture_output=True,
                          text=True).stdout
-    rows = [json.loads(line) for line in out.splitlines()]
+    # Every row holds every key, null where the report's column is empty: keep those with a value.
+    rows = [{key: value for key, value in json.loads(line).items() if value is not None}
+            for line in out.splitlines()]
     learned = [row for row in rows if "once" in row and row["code"][:4] in ("0000", "0001")]
     return [row for row in learned if not row["Protocol"].startswith(row["code"][:9])]
 
