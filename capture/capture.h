@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "report/playable_timing.h"
+
 // The most durations one capture may hold (a learned code of the tool holds at most 4092).
 constexpr size_t kMostCaptureDurations = 65536;
 
-// The longest duration a capture may hold, in µs: LIRC's largest (about 16.8 s).
-constexpr int32_t kLongestDurationUs = 0xFFFFFF;
+// The longest duration a capture may hold is the longest the tool exports (kLongestDurationUs).
 
 // The space that closes a capture whose last duration is a mark: the silence after it.
 constexpr int32_t kClosingSpaceUs = 100000;
