@@ -4,6 +4,14 @@
 #include <regex>
 #include <set>
 
+// The GNU library's regex matches by backtracking, one stack frame per character, unless told to
+// match in polynomial time: a code's words of several thousand characters would overflow the stack.
+#ifdef __GLIBCXX__
+constexpr auto kPatternSyntax = std::regex::ECMAScript | std::regex_constants::__polynomial;
+#else
+constexpr auto kPatternSyntax = std::regex::ECMAScript;
+#endif
+
 namespace {
 
 const std::set<std::string> kKnownKeywords = {
@@ -108,7 +116,7 @@ bool validateAt(const JsonValue& value, const JsonValue& schema, const std::stri
       return checkNumber(value, schema, where, error);
     case JsonValue::Type::kString:
       if (const JsonValue* pattern = schema.member("pattern")) {
-        if (!std::regex_search(value.text, std::regex(pattern->text, std::regex::ECMAScript))) {
+        if (!std::regex_search(value.text, std::regex(pattern->text, kPatternSyntax))) {
           return fail(error, where, "\"" + value.text + "\" does not match " + pattern->text);
         }
       }
