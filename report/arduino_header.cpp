@@ -101,8 +101,8 @@ void writeArduinoHeader(const RowWriter& writer, ReportSink& sink) {
       appendFormatted(out, "// %s, %s, then a gap of %d us", decodeText(code).c_str(),
                       carrierText(press.frequencyHz).c_str(), press.durations[length]);
       if (length + 1 < press.durations.size()) {
-        appendFormatted(out, "; the %zu durations after it (the repeat) are left out",
-                        press.durations.size() - length - 1);
+        appendFormatted(out, "; the %d durations after it (the repeat) are left out",
+                        static_cast<int>(press.durations.size() - length - 1));
       }
       if (!press.note.empty()) out += "; " + press.note;
       out += "\n";

@@ -75,8 +75,9 @@ std::string rawProblem(const Press& press) {
                      press.frequencyHz);
   }
   if (press.durations.size() > kFlipperMostDurations) {
-    return formatted("not exported: %zu durations, the handheld tool sends up to %zu",
-                     press.durations.size(), kFlipperMostDurations);
+    return formatted("not exported: %d durations, the handheld tool sends up to %d",
+                     static_cast<int>(press.durations.size()),
+                     static_cast<int>(kFlipperMostDurations));
   }
   return "";
 }
