@@ -752,15 +752,27 @@ test("a file that is no configuration, an empty one or one without codes gets a 
   }
 });
 
-test("names that hold markup are shown as text and run nothing, in the table, the filters and the code panel", async () => {
-  const file = path.join(work, "markup.cfg");
+test("names that hold markup are shown as text and run nothing, in the table, the filters, the code panel and the saves", async () => {
+  // The file's own name holds markup too: the save buttons show the names they save under.
+  const file = path.join(work, "<img src=x onerror=\"document.title='ran'\">.cfg");
+  copyFileSync(path.join(work, "markup.cfg"), file);
   const page = await openedOn(file);
+  assert.equal(await page.$eval("#save-lirc", (button) => button.textContent),
+               "lirc: <img src=x onerror=\"document.title='ran'\">.lircd.conf");
   const expected = expectedRows(file);
   assert.ok(expected.some((row) => row.cells.some((cell) => cell.includes("<script>"))));
   assert.deepEqual(await shownCells(page), expected.map((row) => row.cells));
   await clickRow(page, 0);
   await page.waitForFunction(() => document.getElementById("code").dataset.row === "0");
   assert.match(await page.$eval("#code-place", (place) => place.textContent), /<svg onload=/);
+  // The hex-only code named "<style>...": each sending format says it holds no form of it.
+  await clickRow(page, 1);
+  await page.waitForFunction(() => document.getElementById("code").dataset.row === "1");
+  for (const format of ["lirc", "flipper", "broadlink", "arduino"]) {
+    await page.click(`#code-copies button[data-copy="${format}"]`);
+    await page.waitForFunction((wanted) => document.getElementById("code-copied").textContent.startsWith(wanted), {},
+                               `Not copied: ${format} holds no form`);
+  }
   for (const summary of await page.$$("#outline details:not([open]) > summary")) await summary.click();
   const outline = await page.$eval("#outline", (nav) => nav.textContent);
   assert.match(outline, /<img src=x onerror=/);
