@@ -1,8 +1,8 @@
 // Reading a configuration through the WebAssembly module, which runs in a
 // worker of its own: the file's bytes in; the report's rows as compact
-// columns, each output format whole or for some rows, one row's code in
-// each format, and the frames in a code's bursts out. This is the only place that talks to
-// the module.
+// columns, each output format whole or for some rows, one row's code in each
+// format, and the frames in a code's bursts out. This is the only place that
+// talks to the module.
 "use strict";
 
 const readConfiguration = (() => {
@@ -81,13 +81,12 @@ const readConfiguration = (() => {
   // comment line in its place.
   function oneCodeOf({ bytes, frame }) {
     if (sameBytes(bytes, frame)) return { leftOut: "" };
-    const text = new TextDecoder("utf-8").decode(bytes);
     if (sameBytes(bytes.subarray(0, frame.length), frame)) {
       const added = new TextDecoder("utf-8").decode(bytes.subarray(frame.length)).trim();
       const note = added.lastIndexOf("not exported: ");
       if (!added.includes("\n") && /^(#|\/\/)/.test(added) && note >= 0) return { leftOut: added.slice(note) };
     }
-    return { text };
+    return { text: new TextDecoder("utf-8").decode(bytes) };
   }
 
   // The outputs the page reads itself, a line per row: the report (the
