@@ -1,6 +1,7 @@
 // Benchmark of the page in headless Chromium (not a test): how long from
 // picking a file to its rows shown, and the JavaScript heap the page and the
-// module's worker hold once the rows and the code view's codes are there.
+// module's worker hold once the rows and the code view's codes are there,
+// and how long a copy of one code in a format made apart takes.
 //   node bench/page_bench.mjs PAGE_DIR FILE...
 // PAGE_DIR is the built page (build-web/page); each FILE is opened five times
 // in a fresh tab, a second after the page is loaded (REMTAB_BENCH_SETTLE_MS=0:
@@ -57,6 +58,7 @@ async function timeOpening(browser, file, measureHeap) {
     requestAnimationFrame(() => resolve(performance.now() - window.benchStart))));
   const rows = await page.$eval("#table-scroll", (scroller) => scroller.dataset.shownRows);
   let heap = null;
+  let copyMs = null;
   if (measureHeap) {
     // The code view's codes are made right after the rows (in a worker that
     // then ends); a first search and a sort build what they keep.
@@ -70,10 +72,17 @@ async function timeOpening(browser, file, measureHeap) {
     await page.waitForFunction(() => document.getElementById("code").dataset.row !== "" &&
       !document.getElementById("message").textContent.startsWith("Reading the codes"), { timeout: 120000 });
     heap = await heapInUse(page);
+    // A copy of one code in a format the page does not keep: made apart
+    // from the whole file, as a save is.
+    const copyStart = Date.now();
+    await page.click('#code-copies button[data-copy="lirc"]');
+    await page.waitForFunction(() => /^(Copied|Not copied)/.test(document.getElementById("code-copied").textContent),
+                               { timeout: 120000 });
+    copyMs = Date.now() - copyStart;
   }
   await page.close();
   if (state !== "shown") throw new Error(`${file}: the page says ${state}`);
-  return { elapsed, rows: Number(rows), heap };
+  return { elapsed, rows: Number(rows), heap, copyMs };
 }
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
@@ -92,7 +101,7 @@ try {
       `${times[Math.floor(kRuns / 2)].toFixed(0)} ms, slowest ${times[kRuns - 1].toFixed(0)} ms; ` +
       `JavaScript heap ${megabytes(last.heap.page.heap)} MB in the page (and ${megabytes(last.heap.page.buffers)} ` +
       `MB of arrays), ${megabytes(last.heap.workers.heap)} MB in the worker (and ${megabytes(last.heap.workers.buffers)} ` +
-      "MB of arrays and the module's memory)");
+      `MB of arrays and the module's memory); one code copied as LIRC in ${last.copyMs} ms`);
   }
 } finally {
   await chrome.close();

@@ -1,7 +1,9 @@
 // The selected row's code: where it sits (names as the remote shows them,
 // and as the report writes them), what it is, its record as hex words, the
 // drawing of its bursts with the frames the decoder library finds in them,
-// and buttons that copy the code in each form.
+// and buttons that copy the code in each form: the hex form, the durations,
+// the row's line of the report and of the JSON rows, and the code alone in
+// each of the other formats.
 "use strict";
 
 const codeView = (() => {
@@ -75,24 +77,53 @@ const codeView = (() => {
     }
   }
 
-  // The copy buttons: the hex form and the durations where the code has them,
-  // then the row's line in each format of a line per row (`lines`: [{label,
-  // text: () => promise of the text}]).
-  function copyButtons(view, code, lines) {
-    const actions = [];
-    if (code !== null) actions.push({ label: "hex form", id: "hex", text: async () => code.code });
-    if (code?.once !== undefined && code.once.length + code.repeat.length > 0) {
-      actions.push({ label: "durations µs", id: "durations", text: async () => durationsText(code) });
-    }
-    actions.push(...lines);
-    const buttons = actions.map(({ label, id, text }) => {
+  // Why a format holds no form of `code`: the format's own note where it
+  // wrote one (`leftOut`), else what the code's JSON row tells.
+  function leftOutText(label, leftOut, code) {
+    const why = leftOut !== "" ? leftOut
+      : code?.note?.startsWith("not exported") ? code.note
+      : code?.once === undefined ? "it has no burst timings (nothing renders its protocol as bursts)"
+      : "the format takes no code like it";
+    return `Not copied: ${label} holds no form of this code: ${why}.`;
+  }
+
+  // The copy buttons: the hex form and the durations, then each format's
+  // (`copies`: [{id, label, title, unavailable: why there is nothing to copy
+  // or "", take: () => promise of {text} or {leftOut} (see
+  // readConfiguration's oneCode)}]). A button with nothing to copy is
+  // disabled, its title saying why; `onLeftOut(id, why)` hears of a format
+  // found to hold no form of the code.
+  function copyButtons(view, code, copies, onLeftOut) {
+    const hasBursts = code?.once !== undefined && code.once.length + code.repeat.length > 0;
+    const actions = [
+      { id: "hex", label: "hex form", title: "The record's words in the hex form",
+        unavailable: code === null ? "This row holds no IR code." : "",
+        take: async () => ({ text: code.code }) },
+      { id: "durations", label: "durations µs", title: "The durations in µs, marks +, spaces -, once and repeat a line each",
+        unavailable: hasBursts ? "" : "This code has no burst timings.",
+        take: async () => ({ text: durationsText(code) }) },
+      ...copies,
+    ];
+    const buttons = actions.map(({ id, label, title, unavailable, take }) => {
       const button = document.createElement("button");
       button.type = "button";
       button.dataset.copy = id;
       button.textContent = "Copy " + label;
+      button.title = unavailable === "" ? title : unavailable;
+      button.disabled = unavailable !== "";
       button.onclick = async () => {
         try {
-          await copyText(await text());
+          setText(view.copied, `Making the ${label}…`);
+          const taken = await take();
+          if (taken.leftOut !== undefined) {
+            const said = leftOutText(label, taken.leftOut, code);
+            button.disabled = true;
+            button.title = said;
+            setText(view.copied, said);
+            onLeftOut(id, said);
+            return;
+          }
+          await copyText(taken.text);
           setText(view.copied, `Copied the ${label}.`);
         } catch (error) {
           setText(view.copied, `Not copied: ${error.message}`);
@@ -118,10 +149,10 @@ const codeView = (() => {
   // Fills `view` (the elements of the code panel) for report row `index`.
   // `details`: {code ({code, frequency, once, repeat} or null), frames (those
   // the decoder library finds in its bursts, null when it has none),
-  // reportFields (the row's fields as the report writes them), lines (the
-  // copies of the row's line, as copyButtons takes them)}.
+  // reportFields (the row's fields as the report writes them), copies (each
+  // format's, as copyButtons takes them), onLeftOut (see copyButtons)}.
   function showCode(view, rows, index, details) {
-    const { code, frames, reportFields, lines } = details;
+    const { code, frames, reportFields, copies, onLeftOut } = details;
     const kind = rows.kinds[index];
     view.panel.dataset.kind = reportRows.kinds[kind].name;
     view.panel.dataset.row = String(index);
@@ -131,7 +162,7 @@ const codeView = (() => {
     setText(view.facts, summaryOf(rows, index, code));
     setText(view.misc, cellText(rows, index, rows.column.Misc));
     setText(view.hex, code === null ? "" : code.code ?? "");
-    copyButtons(view, code, lines);
+    copyButtons(view, code, copies, onLeftOut);
     if (frames === null) {
       setText(view.note, withoutBursts(kind, code));
       view.timeline.replaceChildren();

@@ -26,10 +26,12 @@
   const narrow = window.matchMedia("(max-width: 700px)");
   // What is shown: the file's name, the configuration from the module, its
   // rows and table, the view asked for (from the address bar at first);
-  // `opened` tells the reading of a file picked before the last.
+  // `opened` tells the reading of a file picked before the last; `leftOut`
+  // the copies found to hold nothing, and why.
   const shown = {
     name: "", size: 0, configuration: null, rows: null, table: null, scope: null, columns: [],
     wanted: filterBar.wantedFromAddress(location.hash), opened: 0,
+    leftOut: new Map(),  // "FORMAT ROW": why that format holds no form of the row's code
   };
 
   // The sentence over the table; `tone` styles it: "" plain, "empty", "damaged", "error".
@@ -74,10 +76,23 @@
     const [code, reportLine] = await Promise.all([configuration.codeOf(index), configuration.oneRow("report", index)]);
     const hasBursts = code?.once !== undefined && code.once.length + code.repeat.length > 0;
     const frames = hasBursts ? await configuration.findFrames(code.once, code.repeat, code.frequency) : null;
-    const lines = configuration.formats.filter((format) => format.perRow).map(({ name }) => ({
-      label: `${saveFiles.labelOf(name)} row`, id: name, text: () => configuration.oneRow(name, index),
-    }));
-    return { code, frames, reportFields: reportLine.split("\t"), lines };
+    return { code, frames, reportFields: reportLine.split("\t"), ...copiesOf(configuration, index, code) };
+  }
+
+  // The code panel's copies in each format: a format of a line per row
+  // copies the row's line; any other the row's code alone, as the tool
+  // writes it for a file of that code (not offered for a row of no code, nor
+  // where the format was found to hold no form of it).
+  function copiesOf(configuration, index, code) {
+    const { leftOut } = shown;
+    const copies = configuration.formats.map(({ name, summary, perRow }) => (perRow
+      ? { id: name, label: `${name} row`, title: `The row as ${summary}`, unavailable: "",
+          take: async () => ({ text: await configuration.oneRow(name, index) }) }
+      : { id: name, label: name, title: `The code alone as ${summary}`,
+          unavailable: code === null ? "This row holds no IR code."
+            : leftOut.get(`${name} ${index}`) ?? "",
+          take: () => configuration.oneCode(name, index) }));
+    return { copies, onLeftOut: (name, said) => leftOut.set(`${name} ${index}`, said) };
   }
 
   function showCode(index) {
@@ -149,7 +164,7 @@
     const rows = reportRows.makeRows(configuration.table);
     shown.wanted.demo = isDemo;
     if (shown.wanted.sort !== null && rows.column[shown.wanted.sort.column] === undefined) shown.wanted.sort = null;
-    Object.assign(shown, { name, size, configuration, rows, scope: null });
+    Object.assign(shown, { name, size, configuration, rows, scope: null, leftOut: new Map() });
     shown.columns = columnChooser.shownColumns(rows.names, narrow.matches);
     ui.welcome.hidden = true;
     ui.tableScroll.hidden = false;

@@ -1,8 +1,8 @@
 // Reading a configuration through the WebAssembly module, which runs in a
 // worker of its own: the file's bytes in; the report's rows as compact
-// columns, each output format whole or for some rows, one row's code, and
-// the frames in a code's bursts out. This is the only place that talks to
-// the module.
+// columns, each output format whole or for some rows, one row's code in each
+// format, and the frames in a code's bursts out. This is the only place that
+// talks to the module.
 "use strict";
 
 const readConfiguration = (() => {
@@ -50,35 +50,60 @@ const readConfiguration = (() => {
   // compiled by the time a file is picked.
   let ready = startWorker();
 
-  // The code of a JSON row: {code, frequency, once, repeat}, each where the row
-  // has it; null for a row of no IR code.
+  // The code of a JSON row: {code, note, frequency, once, repeat}, each where
+  // the row has it; null for a row of no IR code.
   function codeOfJson(line) {
-    const { code, frequency, once, repeat } = JSON.parse(line);
+    const { code, note, frequency, once, repeat } = JSON.parse(line);
     if (code === undefined || code === null) return null;
-    if ((once ?? null) === null && (repeat ?? null) === null) return { code };
-    return { code, frequency: frequency ?? 0, once: once ?? [], repeat: repeat ?? [] };
+    const noted = note ?? "";
+    if ((once ?? null) === null && (repeat ?? null) === null) return { code, note: noted };
+    return { code, note: noted, frequency: frequency ?? 0, once: once ?? [], repeat: repeat ?? [] };
   }
 
   // An output of `input` made by a worker of its own, which then ends with
-  // all the memory its module took: whole, or as the worker's blocks.
-  async function madeApart(input, format, inBlocks) {
+  // all the memory its module took: whole, as the worker's blocks, or (`row`
+  // >= 0) as {bytes, frame} for that row's code.
+  async function madeApart(input, format, { inBlocks = false, row = -1 } = {}) {
     const worker = startWorker();
     try {
       const bytes = input.slice();
-      return await worker.ask({ op: "make", bytes, format, inBlocks }, [bytes.buffer]);
+      return await worker.ask({ op: "make", bytes, format, row, inBlocks }, [bytes.buffer]);
     } finally {
       worker.stop("the output is made");
     }
   }
 
+  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+
+  // One code in a format, told from the format's output of no code (`frame`):
+  // {text}, or {leftOut: why} where the format holds no form of it: "" when
+  // it writes nothing for it, its note ("not exported: ...") when it writes a
+  // comment line in its place.
+  function oneCodeOf({ bytes, frame }) {
+    if (sameBytes(bytes, frame)) return { leftOut: "" };
+    if (sameBytes(bytes.subarray(0, frame.length), frame)) {
+      const added = new TextDecoder("utf-8").decode(bytes.subarray(frame.length)).trim();
+      const note = added.lastIndexOf("not exported: ");
+      if (!added.includes("\n") && /^(#|\/\/)/.test(added) && note >= 0) return { leftOut: added.slice(note) };
+    }
+    return { text: new TextDecoder("utf-8").decode(bytes) };
+  }
+
+  // The outputs the page reads itself, a line per row: the report (the
+  // table) and the JSON rows (the codes); they are kept, so their lines are
+  // saved and copied a row at a time.
+  const keptByLine = ["report", "json"];
+
   // Answers the configuration as the page uses it: `table`, the rows as
   // compact columns (report_columns.js); `formats`, [{name, extension,
-  // perRow}]; `output(name)`, a promise of that output's bytes, byte for byte
-  // the tool's; `rowsOutput(name, rows)`, of those rows only (formats
-  // perRow); `oneRow(name, row)`, of row `row`'s line as text; `codeOf(row)`,
-  // of its code; `codesRead()`, whether the codes are there yet (they are
-  // made at once, after the report); `findFrames(once, repeat, frequencyHz)`,
-  // of the frames the decoder library finds in bursts. `bytes` is handed over.
+  // summary, perRow}] of every format the module makes; `output(name)`, a
+  // promise of that output's bytes, byte for byte the tool's; `rowsOutput(name,
+  // rows)`, of those rows only (formats perRow); `oneRow(name, row)`, of row
+  // `row`'s line as text (formats perRow); `oneCode(name, row)`, of its code
+  // in that format ({text} or {leftOut}, see oneCodeOf); `codeOf(row)`, of
+  // its code; `codesRead()`, whether the codes are there yet (they are made
+  // at once, after the report); `findFrames(once, repeat, frequencyHz)`, of
+  // the frames the decoder library finds in bursts. `bytes` is handed over.
   return async function readConfiguration(bytes) {
     current?.stop();
     const worker = ready ?? startWorker();
@@ -88,17 +113,16 @@ const readConfiguration = (() => {
     const formats = worker.ask({ op: "formats" });
     const { table } = await worker.ask({ op: "open", bytes }, [bytes.buffer]);
     let codesMade = false;
-    const codes = madeApart(input, "json", true).then(({ blocks, lineCount }) =>
+    const codes = madeApart(input, "json", { inBlocks: true }).then(({ blocks, lineCount }) =>
       worker.ask({ op: "keep", format: "json", blocks, lineCount }, blocks.map((block) => block.buffer)))
       .then(() => { codesMade = true; });
     codes.catch(() => {});  // a file opened after this one stops its worker
-    const lineFormats = (await formats).filter((format) => format.perRow).map((format) => format.name);
     const kept = async (name) => { if (name !== "report") await codes; };
     return {
       table,
-      formats: await formats,
+      formats: (await formats).map((format) => ({ ...format, perRow: keptByLine.includes(format.name) })),
       output: async (name) => {
-        if (!lineFormats.includes(name)) return madeApart(input, name, false);
+        if (!keptByLine.includes(name)) return madeApart(input, name);
         await kept(name);
         return worker.ask({ op: "output", format: name });
       },
@@ -110,6 +134,7 @@ const readConfiguration = (() => {
         await kept(name);
         return worker.ask({ op: "one", format: name, row });
       },
+      oneCode: async (name, row) => oneCodeOf(await madeApart(input, name, { row })),
       codesRead: () => codesMade,
       codeOf: async (row) => {
         await codes;

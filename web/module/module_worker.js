@@ -6,13 +6,16 @@
 // they are kept deflated, a block of lines at a time). Requests, answered in
 // order:
 //   {op: "open", bytes}: the report's rows as compact columns (report_columns.js);
-//   {op: "formats"}: the outputs the module makes, [{name, extension, perRow}];
-//   {op: "make", bytes, format, inBlocks}: that output of `bytes`, whole, or
-//     as {blocks, lineCount}: its lines deflated, kLinesPerBlock a block;
+//   {op: "formats"}: the outputs the module makes, [{name, extension, summary}],
+//     the report first;
+//   {op: "make", bytes, format, row, inBlocks}: output `format` (by its name)
+//     of `bytes`, whole, or as {blocks, lineCount}: its lines deflated,
+//     kLinesPerBlock a block; with `row` >= 0, {bytes, frame}: that report
+//     row's code alone, and what the format writes around no code at all;
 //   {op: "keep", format, blocks, lineCount}: keeps such an output;
 //   {op: "output", format}: a kept output's bytes, whole;
-//   {op: "rows", format, rows}: a kept output of those rows only (the formats
-//     of one line per row: the report with its header line, the JSON rows);
+//   {op: "rows", format, rows}: a kept output of those rows only (the report
+//     with its header line, the JSON rows);
 //   {op: "one", format, row}: one row's line of a kept output, as text;
 //   {op: "frames", once, repeat, frequencyHz}: the frames the decoder library
 //     finds in those bursts.
@@ -21,22 +24,20 @@
 // start no worker from a file).
 (() => {
   const modulePromise = createRemtabModule();
-  // The outputs of the module by the number remtabOutput takes; those of one
-  // line per row say whether a header line comes first.
-  const formats = [
-    { name: "report", extension: ".txt", lines: { header: true } },
-    { name: "json", extension: ".json", lines: { header: false } },
-    { name: "lirc", extension: ".lircd.conf", lines: null },
-  ];
   const kLinesPerBlock = 1024;
-  // The outputs kept, by format number: {compressed, blocks: [bytes], lineCount}.
+  // The outputs kept, by format name: {compressed, blocks: [bytes], lineCount}.
   const kept = new Map();
+  let rowCount = 0;  // the report's rows, after its header line
 
-  // The bytes of output `format` of the configuration `input`, copied out of the module.
-  function makeOutput(module, input, format) {
-    const bytes = module._malloc(Math.max(input.length, 1));
+  // The bytes of output `format` (a name of remtabFormatNames) of the
+  // configuration `input`, copied out of the module; `row` >= 0: of that
+  // report row's code alone.
+  function makeOutput(module, input, format, row = -1) {
+    const name = new TextEncoder().encode(`${format}\0`);
+    const bytes = module._malloc(Math.max(input.length, 1) + name.length);
     module.HEAPU8.set(input, bytes);
-    const made = module._remtabOutput(bytes, input.length, format);
+    module.HEAPU8.set(name, bytes + input.length);
+    const made = module._remtabOutputNamed(bytes, input.length, bytes + input.length, row);
     module._free(bytes);
     try {
       const data = module._remtabOutputData(made);
@@ -44,6 +45,13 @@
     } finally {
       module._remtabFreeOutput(made);
     }
+  }
+
+  function formatsOf(module) {
+    return module.UTF8ToString(module._remtabFormatNames()).split("\n").filter(Boolean).map((line) => {
+      const [name, extension, summary] = line.split("\t");
+      return { name, extension, summary };
+    });
   }
 
   // Where each line of `bytes` starts, and one more at the end.
@@ -90,17 +98,12 @@
     return bytes.slice(starts[local], starts[local + 1]);
   }
 
-  function formatIndex(name) {
-    const index = formats.findIndex((format) => format.name === name);
-    if (index < 0) throw new Error(`no such format: ${name}`);
-    return index;
-  }
-
+  // A kept output and the number of its lines before the first row's (the
+  // report's header line).
   function keptOf(name) {
-    const index = formatIndex(name);
-    const output = kept.get(index);
+    const output = kept.get(name);
     if (output === undefined) throw new Error(`${name} is not made yet`);
-    return { output, first: formats[index].lines?.header ? 1 : 0 };
+    return { output, first: output.lineCount - rowCount };
   }
 
   function joined(parts) {
@@ -145,13 +148,17 @@
   function open(module, bytes) {
     kept.clear();
     opened = { output: null, block: -1, bytes: null, starts: null };
-    const report = makeOutput(module, bytes, formatIndex("report"));
-    kept.set(formatIndex("report"), { compressed: false, blocks: [report], lineCount: 0 });
-    return { table: reportColumns.makeColumns(report, keySymbolNames(module)) };
+    const report = makeOutput(module, bytes, "report");
+    const table = reportColumns.makeColumns(report, keySymbolNames(module));
+    rowCount = table.rowCount;
+    kept.set("report", { compressed: false, blocks: [report], lineCount: rowCount + 1 });
+    return { table };
   }
 
   async function make(module, request) {
-    const bytes = makeOutput(module, request.bytes, formatIndex(request.format));
+    const row = request.row ?? -1;
+    const bytes = makeOutput(module, request.bytes, request.format, row);
+    if (row >= 0) return { bytes, frame: makeOutput(module, new Uint8Array(0), request.format) };
     return request.inBlocks ? inBlocks(bytes) : bytes;
   }
 
@@ -186,11 +193,10 @@
     const module = await modulePromise;
     switch (request.op) {
       case "open": return open(module, request.bytes);
-      case "formats":
-        return formats.map(({ name, extension, lines }) => ({ name, extension, perRow: lines !== null }));
+      case "formats": return formatsOf(module);
       case "make": return make(module, request);
       case "keep":
-        kept.set(formatIndex(request.format), { compressed: true, blocks: request.blocks, lineCount: request.lineCount });
+        kept.set(request.format, { compressed: true, blocks: request.blocks, lineCount: request.lineCount });
         return null;
       case "output": return wholeOutput(request.format);
       case "rows": return rowsOutput(request.format, request.rows);
@@ -200,11 +206,12 @@
     }
   }
 
-  // What can be handed over instead of copied: output bytes, their blocks
-  // and the columns' arrays.
+  // What can be handed over instead of copied: output bytes, their blocks,
+  // a code's output with its frame, and the columns' arrays.
   function transferOf(result) {
     if (result instanceof Uint8Array) return [result.buffer];
     if (result?.blocks !== undefined) return result.blocks.map((block) => block.buffer);
+    if (result?.frame !== undefined) return [result.bytes.buffer, result.frame.buffer];
     if (result?.table !== undefined) {
       const { cells, base, starts, kinds } = result.table;
       return [...cells, base, starts, kinds].map((array) => array.buffer);

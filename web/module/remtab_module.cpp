@@ -23,30 +23,15 @@ struct ModuleOutput {
 
 extern "C" {
 
-// The output of the `length` bytes at `bytes` in `format` (0 report, 1 JSON
-// rows, 2 LIRC), byte for byte what the tool writes with --format; learned
-// codes decoded and predefined codes rendered by the decoder library linked
-// in. Free it with remtabFreeOutput.
-EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutput(const uint8_t* bytes, uint32_t length,
-                                                int32_t format) {
-  static constexpr OutputFormat kFormats[] = {OutputFormat::kReport, OutputFormat::kJson,
-                                              OutputFormat::kLirc};
-  auto* output = new ModuleOutput;
-  if (format < 0 || format > 2) return output;
-  const ConfigImage image{bytes, length};
-  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, kFormats[format], nullptr,
-              &output->text);
-  return output;
-}
-
 // The formats by name, one a line: its name, a tab, the extension of its
-// file ("report\t.txt\njson\t.json\n..."), the report first. A text that
-// stays put.
+// file, a tab, what it is (its line of the usage text): "report\t.txt\tthe
+// tab-separated report (the default)\njson\t.json\t...", the report first.
+// A text that stays put.
 EMSCRIPTEN_KEEPALIVE const char* remtabFormatNames() {
   static const std::string names = [] {
     std::string text;
     for (const FormatInfo& info : outputFormats()) {
-      text += std::string(info.name) + "\t" + info.extension + "\n";
+      text += std::string(info.name) + "\t" + info.extension + "\t" + info.summary + "\n";
     }
     return text;
   }();

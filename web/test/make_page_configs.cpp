@@ -1,6 +1,6 @@
 // Writes the configurations the page's browser tests open:
-// make_page_configs FOLDER writes markup.cfg, damaged.cfg, names.cfg and
-// no_codes.cfg into FOLDER.
+// make_page_configs FOLDER writes markup.cfg, damaged.cfg, names.cfg,
+// no_codes.cfg, codes.cfg and codes-N.cfg (its code N alone) into FOLDER.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,8 +10,10 @@
 
 namespace {
 
-// A learned NEC1 code from its fields, once part and repeat part as stored.
-int necCode(ImageBuilder& b, const char* name, uint32_t device, uint32_t function) {
+// A learned NEC1 code from its fields, once part and repeat part as stored;
+// `withCarrier` false: of type 1, sent without carrier.
+int necCode(ImageBuilder& b, const char* name, uint32_t device, uint32_t function,
+            bool withCarrier = true) {
   signal_encoder::IrFields fields;
   fields.device = device;
   fields.subdevice = 255 - device;
@@ -19,8 +21,8 @@ int necCode(ImageBuilder& b, const char* name, uint32_t device, uint32_t functio
   signal_encoder::LearnedCode code;
   signal_encoder::encodeLearnedCode("NEC1", fields, signal_encoder::EncodeOptions{}, &code);
   const auto split = code.words.begin() + 2 * code.once_pairs;
-  return b.irCode(name, 0x0000, code.carrier_word, {code.words.begin(), split},
-                  {split, code.words.end()});
+  return b.irCode(name, withCarrier ? 0x0000 : 0x0001, code.carrier_word,
+                  {code.words.begin(), split}, {split, code.words.end()});
 }
 
 int plainCode(ImageBuilder& b, const char* name) {
@@ -85,6 +87,28 @@ BuiltImage noCodesConfig() {
   return b.build();
 }
 
+// One device's codes of each kind an export meets: a learned code, a
+// predefined one, one sent without carrier (which the handheld tool's file
+// leaves out), a damaged one (left out of every sending format) and one of
+// no timing (hex only). `only` >= 0: that code's button alone, the same
+// device, panel and names, so that the tool's output of the file is that
+// code's.
+BuiltImage codesConfig(int only) {
+  ImageBuilder b;
+  const int device = b.device(TopList::H, "TV");
+  const int panel = b.panel(device, "Main");
+  const auto add = [&](int index, const char* name, auto code) {
+    if (only < 0 || only == index) b.button(panel, name, b.actionList({irAction(code())}));
+  };
+  add(0, "Power", [&] { return necCode(b, "Power", 4, 8); });
+  add(1, "Play", [&] { return b.irCode("Play", 0x5000, 0x0073, {}, {5, 53}); });
+  add(2, "Guide", [&] { return necCode(b, "Guide", 4, 9, false); });
+  add(3, "Broken", [&] { return b.irCode("Broken", 0x0000, 0xC067, {}, {0x0005, 0xFFFF}); });
+  add(4, "Hex", [&] { return plainCode(b, "Hex"); });
+  return b.build();
+}
+constexpr int kCodes = 5;
+
 bool writeImage(const std::string& path, const BuiltImage& image) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
@@ -104,6 +128,12 @@ int main(int argc, char** argv) {
   const bool written = writeImage(folder + "/markup.cfg", markupConfig()) &&
                        writeImage(folder + "/damaged.cfg", damagedConfig()) &&
                        writeImage(folder + "/names.cfg", namesConfig()) &&
-                       writeImage(folder + "/no_codes.cfg", noCodesConfig());
+                       writeImage(folder + "/no_codes.cfg", noCodesConfig()) &&
+                       writeImage(folder + "/codes.cfg", codesConfig(-1));
+  for (int only = 0; only < kCodes && written; ++only) {
+    if (!writeImage(folder + "/codes-" + std::to_string(only) + ".cfg", codesConfig(only))) {
+      return 1;
+    }
+  }
   return written ? 0 : 1;
 }

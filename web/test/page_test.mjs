@@ -1,7 +1,8 @@
 // The page in headless Chromium, driven as a person would, against the
 // command-line tool: the same rows and saved files, the names as the remote
 // shows them, search, sort, filters and the address bar, the outline, the
-// code panel and its copies, keys, the narrow layout, damaged and foreign
+// code panel and its copies (each export format of one code against the
+// tool's output of a file of that code alone), keys, the narrow layout, damaged and foreign
 // files, markup in names, and no network request; the screenshots of README.
 // Skips (status 77) where the browser, puppeteer-core or the built page is
 // missing, unless REMTAB_REQUIRE_BROWSER is set.
@@ -48,6 +49,12 @@ function toolReport(file) {
 function toolOutput(file, format) {
   return execFileSync(env.REMTAB_BINARY, [`--format=${format}`, "-o", "-", file],
                       { maxBuffer: 1 << 28 });
+}
+
+// The formats the tool's usage lists, in its order: [{name, extension}].
+function toolFormats() {
+  const usage = execFileSync(env.REMTAB_BINARY, ["--help"]).toString("utf8");
+  return Array.from(usage.matchAll(/^ {6}(\w+) +(\.\S+) /gm), ([, name, extension]) => ({ name, extension }));
 }
 
 function rowsOf(report) {
@@ -237,17 +244,25 @@ function toolSaves(file, format) {
 }
 
 test("every format saved is byte for byte the command-line tool's, whole or of the rows in view", async () => {
+  const formats = toolFormats();
+  assert.ok(formats.length >= 7, formats.map(({ name }) => name).join());
   for (const file of [env.REMTAB_DEMO, path.join(work, "markup.cfg"), path.join(work, "names.cfg")]) {
     const page = await openedOn(file);
-    const formats = await page.$$eval("#save-whole button", (buttons) => buttons.map((button) => button.id.replace(/^save-/, "")));
-    assert.ok(["report", "json", "lirc"].every((format) => formats.includes(format)), formats.join());
-    for (const format of formats) {
+    const offered = await page.$$eval("#save-whole button", (buttons) => buttons.map((button) => button.id.replace(/^save-/, "")));
+    assert.deepEqual(offered, formats.map(({ name }) => name), "every format of the tool, in its order");
+    const names = new Set();
+    for (const { name: format } of formats) {
       const expected = toolSaves(file, format);
+      // The tool names a file by its extension alone; the page gives a
+      // second format of the same extension its own name (NAME.broadlink.json).
+      const expectedName = names.has(expected.name) ? expected.name.replace(/(\.[^.]+)$/, `.${format}$1`) : expected.name;
+      names.add(expected.name);
       const saved = await save(page, `save-${format}`);
-      assert.equal(saved.name, expected.name);
+      assert.equal(saved.name, expectedName);
       assert.ok(expected.bytes.length > 0);
       assert.ok(saved.bytes.equals(expected.bytes), `${saved.name} differs from the tool's`);
     }
+    assert.ok(names.size < formats.length, "two formats share an extension");
     await page.close();
   }
   const page = await openedOnDemo();
@@ -415,7 +430,8 @@ const codePanel = (page) => page.evaluate(() => {
   return {
     row: document.getElementById("code").dataset.row,
     protocol: text("code-protocol"), place: text("code-place"), hex: text("code-hex"), misc: text("code-misc"),
-    note: text("code-note"), copies: Array.from(document.querySelectorAll("#code-copies button"), (button) => button.dataset.copy),
+    note: text("code-note"),
+    copies: Array.from(document.querySelectorAll("#code-copies button:enabled"), (button) => button.dataset.copy),
     frames: Array.from(document.querySelectorAll("#code-timeline .frame"),
       (frame) => ({ label: frame.textContent, selected: frame.classList.contains("frame-selected") })),
   };
@@ -438,7 +454,7 @@ test("selecting a row shows its code, whatever kind of row it is", async () => {
     .filter((text) => text !== "").join(" · "));
   const shownGeneric = await codeShownFor(page, generic);
   assert.equal(shownGeneric.misc, rows[generic].fields[5], "Misc whole in the code panel");
-  assert.deepEqual(shownGeneric.copies, ["hex", "durations", "report", "json"]);
+  assert.deepEqual(shownGeneric.copies, ["hex", "durations", ...toolFormats().map(({ name }) => name)]);
   for (let index = 0; index < rows.length; ++index) await codeShownFor(page, index);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -587,6 +603,55 @@ test("the copy buttons copy the code as the tool writes it", async () => {
   await page.close();
 });
 
+// The tool's output of a file holding one code alone is what a copy of that
+// code in a larger file holds; where a format has no form of the code, the
+// copy says why and leaves the clipboard be.
+test("the copy of a code in each export format is the tool's output for that code, or says why there is none", async () => {
+  const context = chrome.browser.defaultBrowserContext();
+  await context.overridePermissions(served.origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+  const page = await openPage(chrome.browser, `${served.origin}/index.html`, requests);
+  assert.equal(await pickFile(page, path.join(work, "codes.cfg")), "shown");
+  const sending = ["lirc", "flipper", "broadlink", "arduino"];
+  const exports = toolFormats().map(({ name }) => name).filter((name) => !["report", "json"].includes(name));
+  assert.deepEqual([...exports].sort(), ["csv", ...sending].sort());
+  // By row of codes.cfg (and its file codes-ROW.cfg): why each sending format leaves the code out.
+  const cases = [
+    { key: "Power", leftOut: null },
+    { key: "Play", leftOut: null },
+    { key: "Guide", leftOut: null },
+    { key: "Broken", leftOut: /not exported: a carrier of 84 Hz, outside 10 to 500 kHz/ },
+    { key: "Hex", leftOut: /no burst timings/ },
+  ];
+  assert.deepEqual(expectedRows(path.join(work, "codes.cfg")).map((row) => row.fields[10]), cases.map(({ key }) => key));
+  for (const [row, { key, leftOut }] of cases.entries()) {
+    await codeShownFor(page, row);
+    const file = path.join(work, `codes-${row}.cfg`);
+    for (const format of exports) {
+      const copy = `#code-copies button[data-copy="${format}"]`;
+      await page.evaluate(() => navigator.clipboard.writeText("untouched"));
+      await page.click(copy);
+      await page.waitForFunction(() => /^(Copied|Not copied)/.test(document.getElementById("code-copied").textContent));
+      const said = await page.$eval("#code-copied", (note) => note.textContent);
+      const clipboard = await page.evaluate(() => navigator.clipboard.readText());
+      if (leftOut !== null && sending.includes(format)) {
+        assert.match(said, leftOut, `${key} ${format}`);
+        assert.equal(clipboard, "untouched", `${key} ${format}`);
+        assert.equal(await page.$eval(copy, (button) => button.disabled), true, "nothing more to act on");
+      } else {
+        assert.match(said, /^Copied/, `${key} ${format}`);
+        assert.equal(clipboard, toolOutput(file, format).toString("utf8"), `${key} ${format}`);
+      }
+      await page.$eval("#code-copied", (note) => { note.textContent = ""; });
+    }
+  }
+  // A button found to hold nothing stays disabled when its row is shown again.
+  await codeShownFor(page, 0);
+  await codeShownFor(page, 4);
+  assert.deepEqual((await codePanel(page)).copies, ["hex", "report", "json", "csv"]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("at 390 px wide the table shows a few columns, the code below it, nothing wider than the screen", async () => {
   const page = await openedOnDemo({ width: 390, height: 844 });
   assert.deepEqual(await headerCells(page), ["Key", "Protocol", "Device", "OBC"]);
@@ -687,15 +752,27 @@ test("a file that is no configuration, an empty one or one without codes gets a 
   }
 });
 
-test("names that hold markup are shown as text and run nothing, in the table, the filters and the code panel", async () => {
-  const file = path.join(work, "markup.cfg");
+test("names that hold markup are shown as text and run nothing, in the table, the filters, the code panel and the saves", async () => {
+  // The file's own name holds markup too: the save buttons show the names they save under.
+  const file = path.join(work, "<img src=x onerror=\"document.title='ran'\">.cfg");
+  copyFileSync(path.join(work, "markup.cfg"), file);
   const page = await openedOn(file);
+  assert.equal(await page.$eval("#save-lirc", (button) => button.textContent),
+               "lirc: <img src=x onerror=\"document.title='ran'\">.lircd.conf");
   const expected = expectedRows(file);
   assert.ok(expected.some((row) => row.cells.some((cell) => cell.includes("<script>"))));
   assert.deepEqual(await shownCells(page), expected.map((row) => row.cells));
   await clickRow(page, 0);
   await page.waitForFunction(() => document.getElementById("code").dataset.row === "0");
   assert.match(await page.$eval("#code-place", (place) => place.textContent), /<svg onload=/);
+  // The hex-only code named "<style>...": each sending format says it holds no form of it.
+  await clickRow(page, 1);
+  await page.waitForFunction(() => document.getElementById("code").dataset.row === "1");
+  for (const format of ["lirc", "flipper", "broadlink", "arduino"]) {
+    await page.click(`#code-copies button[data-copy="${format}"]`);
+    await page.waitForFunction((wanted) => document.getElementById("code-copied").textContent.startsWith(wanted), {},
+                               `Not copied: ${format} holds no form`);
+  }
   for (const summary of await page.$$("#outline details:not([open]) > summary")) await summary.click();
   const outline = await page.$eval("#outline", (nav) => nav.textContent);
   assert.match(outline, /<img src=x onerror=/);
