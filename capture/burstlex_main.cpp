@@ -12,6 +12,7 @@
 #include "capture/command_options.h"
 #include "capture/input_lines.h"
 #include "capture/render_command.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int decodeInputs(const CommandOptions& options) {
       clean = decodeInput(name, stdin, options, *rows) && clean;
       continue;
     }
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = openFile(name.c_str(), "rb");  // by its UTF-8 name, on Windows too
     if (file == nullptr) {
       std::fprintf(stderr, "burstlex: %s: %s\n", name.c_str(), std::strerror(errno));
       clean = false;
@@ -79,7 +80,9 @@ int decodeInputs(const CommandOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandOptions options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> arguments = programArguments(argc, argv);  // UTF-8 everywhere
+  const CommandOptions options = parseOptions(
+      std::vector<std::string>(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end()));
   if (!options.error.empty()) {
     std::fprintf(stderr, "burstlex: %s\n%s", options.error.c_str(), kUsage);
     return 1;
