@@ -27,7 +27,8 @@ void readingValues(const Reading& reading, DecodeValues* values) {
   std::snprintf(values->error, kTextBytes, "%s", reading.error);
 }
 
-int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps) {
+int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps,
+                ShapeMemory* memory) {
   const bool shortcuts = steps == AnalyzerSteps::kShortcuts;
   const double limit = shortcuts ? breakLimit(stream) : selectedBreakLimit(stream);
   const Stored stored = shortcuts ? storedShape(stream, limit) : Stored::kNotYetKnown;
@@ -55,7 +56,8 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   int found = 0;
   for (const Group& g : groups) {
     if (found == max) break;
-    describeGroup(pairs, spans, frames, g, shape, gap, stream.frequency_hz, &readings[found++]);
+    describeGroup(pairs, spans, frames, g, shape, gap, stream.frequency_hz, memory,
+                  &readings[found++]);
   }
   return found;
 }

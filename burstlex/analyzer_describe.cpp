@@ -99,7 +99,7 @@ void append(char* text, const char* item) {
 
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                    const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
-                   double gap, int32_t hz, Reading* out) {
+                   double gap, int32_t hz, ShapeMemory* memory, Reading* out) {
   MeasuredShape m;
   m.coding = shape.coding;
   m.frequency_hz = hz;
@@ -151,6 +151,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
   m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
   measureRepeatFrame(pairs, spans, g, frames, &m);
+  settleShape(memory, &m);
   std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
   std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
   out->error[0] = '\0';

@@ -168,6 +168,34 @@ std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
 
 }  // namespace
 
+MeasuredShape griddedShape(const MeasuredShape& m) {
+  MeasuredShape g = m;
+  g.unit = onGrid(m.unit);
+  const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
+  if (position && m.symbols.size() >= 4) {
+    const double base = onGrid(m.symbols[1] / m.unit);
+    const double step = onGrid((m.symbols[3] - m.symbols[1]) / m.unit);
+    for (size_t i = 0; i < g.symbols.size(); ++i) {
+      g.symbols[i] = (i % 2 == 0 ? 1.0 : base + static_cast<double>(i / 2) * step) * g.unit;
+    }
+  } else {
+    for (double& v : g.symbols) v = onGrid(v / m.unit) * g.unit;
+  }
+  const auto frame = [&](double v) { return v > 0 ? coarseOnGrid(v / m.unit) * g.unit : 0; };
+  g.lead_mark = frame(m.lead_mark);
+  g.lead_space = frame(m.lead_space);
+  g.closing_mark = frame(m.closing_mark);
+  g.trailer_space = frame(m.trailer_space);
+  g.trailer_mark = frame(m.trailer_mark);
+  g.lead_out = leadOutOnGrid(m.lead_out / 1000) * 1000;
+  for (size_t i = 0; i < g.repeat_frame.size(); ++i) {
+    g.repeat_frame[i] = i + 1 == g.repeat_frame.size()
+                            ? leadOutOnGrid(m.repeat_frame[i] / 1000) * 1000
+                            : frame(m.repeat_frame[i]);
+  }
+  return g;
+}
+
 std::string readingName(const MeasuredShape& shape) {
   const size_t bits = shape.bits.size();
   return std::string("?") + codingLetters(shape.coding) + std::to_string(bits);

@@ -43,6 +43,10 @@ std::string readingName(const MeasuredShape& shape);
 // "{38k,550,msb}<1,-1|1,-3>(15,-8,D:32,1,-50m)+{D=0x20DF10EF}", every number on a coarse grid.
 std::string readingIrp(const MeasuredShape& shape);
 
+// The shape as its IRP form re-creates it: every duration the number the text writes, in µs,
+// the bits as measured. Its IRP form is the shape's own.
+MeasuredShape griddedShape(const MeasuredShape& shape);
+
 }  // namespace burstlex
 
 #endif  // BURSTLEX_ANALYZER_IRP_H_

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "burstlex/burstlex.h"
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
 #include "testing/irp_row.h"
@@ -382,6 +383,7 @@ AlikeShares alikeShares(Kind kind, double jitter, const Copies& copies, CaseRand
     capture.skew_us = rng->uniform(0, 80);
     std::string shapes[3];
     for (uint32_t copy = 0; copy < 3; ++copy) {
+      BurstlexForgetShapes();  // each capture a run of its own: the grid alone
       capture.seed = 3 * round + copy + 1;
       const std::vector<uint8_t>& bits = copy < 2 ? v.bits : other;
       const std::vector<Decoded> read = readRow(v.irp, bits, capture);
@@ -427,6 +429,59 @@ TEST(Analyzer, CapturesOfOneShapeReadAlike) {
       EXPECT_GE(got.button, b.least_share[d]) << shapeOfKind(b.kind) << ", " << draws[d].what;
       EXPECT_GE(got.remote, b.least_share[d]) << shapeOfKind(b.kind) << ", " << draws[d].what;
     }
+  }
+}
+
+// The buttons of one remote in one run: two buttons of each of 100 invented codes of every
+// coding, each learned twice with its own jitter, read in one shape, where apart (each capture
+// its own run) they often differ on a boundary of the grid (the seeds are fixed, so the shares
+// are too). The same run again gives the same
+// texts, and a run that begins with another button may settle on another shape of the grid.
+TEST(Analyzer, ButtonsOfOneRunReadInOneShape) {
+  const Kind kinds[] = {Kind::kPulseDistance, Kind::kPulseWidth, Kind::kBiphase, Kind::kPosition4,
+                        Kind::kPosition16};
+  CaseRandom rng{7777};
+  for (Kind kind : kinds) {
+    int alike = 0, alike_apart = 0;
+    constexpr int kCodes = 100;
+    for (int round = 0; round < kCodes; ++round) {
+      const Invented v = invent(kind, &rng);
+      std::vector<uint8_t> other = v.bits;
+      for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
+      Capture capture;
+      capture.frames = 2 + static_cast<int>(rng.upTo(4)) + (v.ditto ? 1 : 0);
+      capture.jitter = kind == Kind::kPosition16 ? 0.01 : 0.03;
+      capture.skew_us = rng.uniform(0, 80);
+      const uint32_t first_seed = 4 * static_cast<uint32_t>(round) + 1;
+      // A run of the four captures, the same run again, and each capture on its own.
+      std::vector<std::string> runs[3];
+      for (int run = 0; run < 3; ++run) {
+        BurstlexForgetShapes();
+        for (uint32_t copy = 0; copy < 4; ++copy) {
+          if (run == 2) BurstlexForgetShapes();
+          capture.seed = first_seed + copy;
+          const std::vector<Decoded> read = readRow(v.irp, copy < 2 ? v.bits : other, capture);
+          ASSERT_EQ(read.size(), 1u) << v.irp << " seed " << capture.seed;
+          EXPECT_EQ(read[0].protocol, v.name) << v.irp;
+          runs[run].push_back(read[0].protocol + " " + read[0].misc);
+        }
+      }
+      EXPECT_EQ(runs[1], runs[0]) << v.irp;
+      const auto shapes_alike = [](const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) {
+          if (t.substr(0, t.find("{D=")) != texts[0].substr(0, texts[0].find("{D="))) return 0;
+        }
+        return 1;
+      };
+      alike += shapes_alike(runs[0]);
+      alike_apart += shapes_alike(runs[2]);
+    }
+    std::printf("%s: four captures of two buttons in one shape, in one run %d%%, apart %d%%\n",
+                shapeOfKind(kind), alike, alike_apart);
+    // What still differs in a run differs in its frame's layout (a trailer read as a lead-out
+    // and a ditto where the data's last bit leaves its space short of the gap), not in a number.
+    EXPECT_GE(alike, 92) << shapeOfKind(kind);
+    EXPECT_GE(alike, alike_apart + 15) << shapeOfKind(kind);
   }
 }
 

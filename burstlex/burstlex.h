@@ -59,6 +59,13 @@ BURSTLEX_EXPORT int Burstlex(int32_t* context, const int32_t* durations, int32_t
 BURSTLEX_EXPORT int BurstlexRender(const char* protocol, const int32_t* fields,
                                    int32_t* frequency_hz, int32_t* durations, int32_t capacity,
                                    int32_t* once_pairs, int32_t* repeat_pairs);
+
+// Optional: forgets the generic reading shapes of the run so far. Burstlex writes a generic
+// reading (a protocol beginning with "?") in the shape of an earlier one of the run where its
+// durations fit it, so that the buttons of one remote read alike; a caller that decodes one
+// file's codes in order calls this first, and the same file then always gives the same texts.
+// The shapes are kept per thread.
+BURSTLEX_EXPORT void BurstlexForgetShapes(void);
 }
 
 #endif  // BURSTLEX_BURSTLEX_H_

@@ -32,8 +32,8 @@ EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutput(const uint8_t* bytes, uint32_t l
   auto* output = new ModuleOutput;
   if (format < 0 || format > 2) return output;
   const ConfigImage image{bytes, length};
-  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, kFormats[format], nullptr,
-              &output->text);
+  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender, &BurstlexForgetShapes},
+              kFormats[format], nullptr, &output->text);
   return output;
 }
 
