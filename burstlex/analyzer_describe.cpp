@@ -150,6 +150,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   }
   const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
   m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
+  m.lead_out_lost = gaps.empty();
   measureRepeatFrame(pairs, spans, g, frames, &m);
   settleShape(memory, &m);
   std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());

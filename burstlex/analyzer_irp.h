@@ -29,6 +29,7 @@ struct MeasuredShape {
   double trailer_space = 0;  // a space and a mark after the data; 0 for none
   double trailer_mark = 0;
   double lead_out = 0;
+  bool lead_out_lost = false;        // no copy shows a lead-out: lead_out is the 100 ms given then
   std::vector<double> repeat_frame;  // a different repeat frame (a ditto): mark, space, ...
   std::vector<uint8_t> bits;         // in transmission order
 };

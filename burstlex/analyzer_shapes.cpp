@@ -48,7 +48,8 @@ double shapeMisfit(const MeasuredShape& measured, const MeasuredShape& remembere
                              {m.trailer_space, r.trailer_space},
                              {m.trailer_mark, r.trailer_mark}};
   for (const auto& pair : frame) worst = std::max(worst, distance(pair[0], pair[1], kFrameFit));
-  worst = std::max(worst, distance(m.lead_out, r.lead_out, kLeadOutFit));
+  // A lead-out that no copy shows fits any: the remembered one is as good as the one given.
+  if (!m.lead_out_lost) worst = std::max(worst, distance(m.lead_out, r.lead_out, kLeadOutFit));
   for (size_t i = 0; i < m.repeat_frame.size(); ++i) {
     const bool lead_out = i + 1 == m.repeat_frame.size();
     worst = std::max(

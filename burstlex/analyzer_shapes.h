@@ -32,7 +32,7 @@ ShapeMemory& runShapes();
 
 // How far `measured` lies from `remembered` (a gridded shape), each duration's distance as a
 // part of its own tolerance, the largest of them: at most 1 where it fits. Infinite for shapes
-// of another coding, carrier or frame layout.
+// of another coding, carrier or frame layout. A measured lead-out that was lost fits any.
 double shapeMisfit(const MeasuredShape& measured, const MeasuredShape& remembered);
 
 // Writes `measured` in the remembered shape it fits best (the first of the best), keeping its

@@ -121,6 +121,26 @@ TEST(ReadingShapes, AShapeThatFitsIsWrittenInTheRememberedOne) {
   }
 }
 
+// A code whose lead-out no copy shows takes the remembered one; a lead-out measured far from it
+// makes a shape of its own.
+TEST(ReadingShapes, ALostLeadOutFitsAny) {
+  CaseRandom rng{2424};
+  ShapeMemory memory;
+  MeasuredShape first = randomShape(BitCoding::kPulseWidth, &rng);
+  first.lead_out = 20000;
+  settleShape(&memory, &first);
+  MeasuredShape lost = memory.shapes[0];
+  lost.lead_out = 100000;
+  lost.lead_out_lost = true;
+  settleShape(&memory, &lost);
+  EXPECT_EQ(memory.shapes.size(), 1u);
+  EXPECT_EQ(readingIrp(lost), readingIrp(first));
+  MeasuredShape longer = memory.shapes[0];
+  longer.lead_out = 100000;
+  settleShape(&memory, &longer);
+  EXPECT_EQ(memory.shapes.size(), 2u);
+}
+
 TEST(ReadingShapes, NoMemoryChangesNothing) {
   CaseRandom rng{2323};
   MeasuredShape m = randomShape(BitCoding::kPulseDistance, &rng);
