@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "burstlex/burstlex.h"
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
 #include "testing/irp_row.h"
@@ -81,8 +82,13 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"socket: pulse width with a trailer", "{38k,400,msb}<1,-3|3,-1>(D:20,-10,2,-25m)+", "38B5D",
        20, capture(3, 0.04, 50), "?PW20",
        "{38k,460,msb}<1,-2.6|2.8,-0.8>(D:20,-8,2,-30m)+{D=0x38B5D}", ""},
+      {"air conditioner: a frame of mostly ones sent again after 5.2 ms, shorter than five of "
+       "its usual spaces",
+       "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", "FFF7F3FDFEBF", 48, capture(2, 0.03, 40),
+       "?PD48", "{38k,650,msb}<1,-0.9|1,-2.8>(8,-6,D:48,1,-5m)+{D=0xFFF7F3FDFEBF}", ""},
   };
   for (const Fixture& f : fixtures) {
+    BurstlexForgetShapes();  // each fixture read as a file of its own
     signal_encoder::LearnedCode code;
     ASSERT_TRUE(irp_row::renderIrpRow(f.irp, bitsOf(f.value, f.bits), f.capture, &code)) << f.irp;
     const std::vector<Decoded> got = decodeAll(code);
