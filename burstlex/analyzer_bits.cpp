@@ -160,8 +160,8 @@ bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
     frames->push_back(readFrame(pairs, span, shape, gap));
     if (frames->back().holdsCode()) {
       ++sound;
-    } else if (span.size() > 2) {
-      ++junk;  // a frame of some length that is not a copy of the code
+    } else if (span.size() > 2 && !frames->back().isDitto()) {
+      ++junk;  // a frame of some length that is neither a copy of the code nor a ditto
     }
   }
   return sound > 0 && junk <= sound;

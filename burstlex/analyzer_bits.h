@@ -27,6 +27,8 @@ struct FrameRead {
   bool trailer = false;           // the frame ends in a space and a mark after the data
   bool long_closing = false;      // the closing mark is longer than the data marks
   bool holdsCode() const { return ok && symbols >= kMinSymbols; }
+  // A repeat frame of more than a lead-in and a mark: a lead-in, a symbol or two and a mark.
+  bool isDitto() const { return ok && lead_in && span.size() <= kMostDittoPairs; }
 };
 
 // Every frame read with the coding; false where none holds a code, or more frames of some

@@ -74,7 +74,7 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
   int size = 0;
   for (size_t i = g.members.front() + 1; i < spans.size(); ++i) {
     if (frames[i].holdsCode()) continue;
-    if (size == 0 && spans[i].size() > 2) return;
+    if (size == 0 && spans[i].size() > 2 && !frames[i].isDitto()) return;
     if (size == 0) size = spans[i].size();
     if (spans[i].size() == size) firsts.push_back(spans[i].first);
   }

@@ -86,6 +86,10 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
        "its usual spaces",
        "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", "FFF7F3FDFEBF", 48, capture(2, 0.03, 40),
        "?PD48", "{38k,650,msb}<1,-0.9|1,-2.8>(8,-6,D:48,1,-5m)+{D=0xFFF7F3FDFEBF}", ""},
+      {"air purifier: a frame and dittos of a lead-in, one symbol and a closing mark",
+       "{38k,750,msb}<1,-1|1,-2>(3,-1,D:21,1,-50m,(3,-1,1,-2,1,-50m)*)", "1A2B3C", 21,
+       capture(5, 0.03, 40), "?PD21",
+       "{38k,800,msb}<1,-0.9|1,-1.8>(3,-0.8,D:21,1,-50m,(3,-1,1,-2,1,-50m)*){D=0x1A2B3C}", ""},
   };
   for (const Fixture& f : fixtures) {
     BurstlexForgetShapes();  // each fixture read as a file of its own

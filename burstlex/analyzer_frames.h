@@ -10,9 +10,10 @@
 
 namespace burstlex {
 
-constexpr int kMinSymbols = 8;              // fewer data symbols hold no code
-constexpr double kMinGapUs = 5000;          // a gap is at least this long ...
-constexpr double kGapPerMedian = 5;         // ... and this many times the median space,
+constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
+constexpr int kMostDittoPairs = 4;   // a repeat frame of no data: lead-in, a symbol or two, a mark
+constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
+constexpr double kGapPerMedian = 5;  // ... and this many times the median space,
 constexpr double kLeadInPerMedianMark = 4;  // or before a mark this many times the median mark
 
 // Pairs first..last of `pairs`; the space of the last one ends the frame.
