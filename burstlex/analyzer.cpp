@@ -51,6 +51,11 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
     shape = DataShape{};
     read = codingOf(pairs, spans, false, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   }
+  // Runs of one bit's length: a coding of its own only where no other reads the code.
+  if (!read) {
+    shape = DataShape{};
+    read = runsOf(pairs, spans, &shape) && readFrames(pairs, spans, shape, gap, &frames);
+  }
   if (!read) return 0;
   const std::vector<Group> groups = voteCopies(frames);
   int found = 0;

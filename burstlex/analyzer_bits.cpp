@@ -63,9 +63,27 @@ bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataS
   return false;
 }
 
+// Runs: each mark so many 1 bits, each space so many 0 bits; the frame's last space runs into
+// the lead-out.
+bool readRuns(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+              std::vector<uint8_t>* bits) {
+  for (int i = from; i <= last; ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    const int ones = runBits(shape, p.mark, true);
+    if (ones == 0) return false;
+    bits->insert(bits->end(), static_cast<size_t>(ones), 1);
+    if (i == last) break;
+    const int zeros = runBits(shape, p.space, false);
+    if (zeros == 0) return false;
+    bits->insert(bits->end(), static_cast<size_t>(zeros), 0);
+  }
+  return true;
+}
+
 bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
               bool any_closing, FrameRead* f) {
   if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
+  if (shape.coding == BitCoding::kRuns) return readRuns(pairs, from, last, shape, &f->bits);
   const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
@@ -91,6 +109,9 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
+  if (shape.coding == BitCoding::kRuns) {
+    return runBits(shape, mark, true) > 0 && runBits(shape, space, false) > 0;
+  }
   return fittingCluster(shape.marks, mark) >= 0 &&
          (shape.coding == BitCoding::kPosition16 ? spaceSymbol(shape, space) >= 0
                                                  : fittingCluster(shape.spaces, space) >= 0);
@@ -106,7 +127,8 @@ void readTail(const std::vector<Pair>& pairs, int from, int last, const DataShap
   if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return;
   const Pair& end = pairs[static_cast<size_t>(last)];
   const Pair& before = pairs[static_cast<size_t>(last - 1)];
-  const bool closes = shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase;
+  const bool closes = shape.coding != BitCoding::kPulseWidth &&
+                      shape.coding != BitCoding::kBiphase && shape.coding != BitCoding::kRuns;
   f->bits.clear();
   f->symbol_kinds.clear();
   if (closes && end.mark > shape.marks.back().high) {

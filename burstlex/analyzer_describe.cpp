@@ -36,6 +36,9 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
     case BitCoding::kBiphase:
       m->unit = (shape.marks[0].mean + shape.spaces[0].mean) / 2;
       break;
+    case BitCoding::kRuns:
+      m->unit = shape.run_unit;
+      break;
     case BitCoding::kPulseWidth: {
       std::vector<double> after[2];  // the spaces after short and after long marks
       for (size_t i : g.members) {
@@ -140,7 +143,8 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   if (shape.coding == BitCoding::kBiphase && m.lead_space > 0 && m.bits[0] == 1) {
     m.lead_space -= m.unit;
   }
-  if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
+  if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase &&
+      shape.coding != BitCoding::kRuns) {
     m.closing_mark = closings.empty() ? shape.marks[0].mean : copiesMean(closings);
   }
   if (!trailer_marks.empty()) {

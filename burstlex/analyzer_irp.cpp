@@ -23,6 +23,8 @@ const char* codingLetters(BitCoding c) {
       return "PP4-";
     case BitCoding::kPosition16:
       return "PP16-";
+    case BitCoding::kRuns:
+      return "NRZ";
   }
   return "";
 }
@@ -101,6 +103,7 @@ std::string positionSymbol(const MeasuredShape& m, size_t n) {
 
 std::string bitspec(const MeasuredShape& m) {
   if (m.coding == BitCoding::kBiphase) return "<1,-1|-1,1>";
+  if (m.coding == BitCoding::kRuns) return "<-1|1>";
   const size_t symbols = m.symbols.size() / 2;
   std::string out = "<";
   for (size_t i = 0; i < symbols; ++i) {

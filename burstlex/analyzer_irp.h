@@ -15,6 +15,7 @@ enum class BitCoding {
   kBiphase,        // Manchester, half-bits of one length: "BP"
   kPosition4,      // one mark length, four space lengths, two bits a symbol: "PP4-"
   kPosition16,     // one mark length, sixteen space lengths, four bits a symbol: "PP16-"
+  kRuns,           // a level a bit: each mark or space one to four bits of one length: "NRZ"
 };
 
 // What was measured, in µs; a zero lead-in mark means none.
@@ -35,7 +36,7 @@ struct MeasuredShape {
 };
 
 // "?" followed by the coding and the number of data bits: "?PD32", "?PW27", "?BP13",
-// "?PP4-32", "?PP16-64".
+// "?PP4-32", "?PP16-64", "?NRZ39".
 std::string readingName(const MeasuredShape& shape);
 
 // The IRP form, at most 127 characters: carrier, unit and msb order, the bit coding in units,

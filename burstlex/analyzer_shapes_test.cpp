@@ -28,6 +28,7 @@ MeasuredShape randomShape(BitCoding coding, CaseRandom* rng) {
       m.symbols = {u, rng->uniform(0.6, 3) * u, rng->uniform(1.8, 3) * u, rng->uniform(0.6, 3) * u};
       break;
     case BitCoding::kBiphase:
+    case BitCoding::kRuns:
       break;
     case BitCoding::kPosition4:
     case BitCoding::kPosition16: {
@@ -42,7 +43,8 @@ MeasuredShape randomShape(BitCoding coding, CaseRandom* rng) {
     m.lead_mark = rng->uniform(2, 20) * u;
     m.lead_space = rng->uniform(2, 10) * u;
   }
-  if (coding != BitCoding::kPulseWidth && coding != BitCoding::kBiphase) {
+  if (coding != BitCoding::kPulseWidth && coding != BitCoding::kBiphase &&
+      coding != BitCoding::kRuns) {
     m.closing_mark = rng->uniform(1, 3) * u;
   }
   if (rng->upTo(2) == 0) {
@@ -66,7 +68,8 @@ MeasuredShape scaled(MeasuredShape m, double by) {
 }
 
 const BitCoding kCodings[] = {BitCoding::kPulseDistance, BitCoding::kPulseWidth,
-                              BitCoding::kBiphase, BitCoding::kPosition4, BitCoding::kPosition16};
+                              BitCoding::kBiphase,       BitCoding::kPosition4,
+                              BitCoding::kPosition16,    BitCoding::kRuns};
 
 TEST(ReadingShapes, AGriddedShapeWritesTheShapesText) {
   CaseRandom rng{2121};

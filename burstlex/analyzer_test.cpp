@@ -239,6 +239,51 @@ TEST(Analyzer, InventedProtocolsReadToTheirBits) {
   }
 }
 
+// Runs of one bit's length (a level a bit, as LED wristbands and projectors send): random marks
+// of one or two bits and spaces of one to four, the first and last a mark (the trailing zeros
+// run into the lead-out), marks and spaces each of two lengths or more, sent one to three times
+// with the learner's jitter and skew; a code that any other coding reads is not one of these. One
+// reading each, of exactly the bits sent; a frame of marks of one length (pulse distance) is never
+// read as runs.
+TEST(Analyzer, RunsOfOneBitsLengthReadToTheirBits) {
+  CaseRandom rng{1212};
+  for (uint32_t round = 0; round < 300; ++round) {
+    std::vector<int> runs;  // bits of each duration, mark first
+    int mark_lengths = 0, space_lengths = 0;
+    const int count = 2 * (8 + static_cast<int>(rng.upTo(24))) - 1;
+    for (int i = 0; i < count; ++i) {
+      runs.push_back(1 + static_cast<int>(rng.upTo(i % 2 == 0 ? 1 : 3)));
+      (i % 2 == 0 ? mark_lengths : space_lengths) |= 1 << runs.back();
+    }
+    if ((mark_lengths & (mark_lengths - 1)) == 0 || (space_lengths & (space_lengths - 1)) == 0) {
+      continue;
+    }
+    std::vector<uint8_t> bits;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      bits.insert(bits.end(), static_cast<size_t>(runs[i]), i % 2 == 0 ? 1 : 0);
+    }
+    const double unit = rng.uniform(300, 1000);
+    const double skew = rng.uniform(-40, 80);
+    const int frames = 1 + static_cast<int>(rng.upTo(2));
+    const double lead_out = rng.uniform(20000, 60000);
+    std::vector<int32_t> durations;
+    for (int f = 0; f < frames; ++f) {
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const double us = runs[i] * unit * rng.uniform(0.97, 1.03) + (i % 2 == 0 ? skew : -skew);
+        durations.push_back(static_cast<int32_t>(us));
+      }
+      durations.push_back(static_cast<int32_t>(lead_out));
+    }
+    const int pairs = static_cast<int>(durations.size() / 2);
+    const std::vector<Decoded> got = decodeAll(durations, 38000, pairs, 0);
+    ASSERT_EQ(got.size(), 1u) << "round " << round;
+    EXPECT_EQ(got[0].protocol, "?NRZ" + std::to_string(bits.size())) << "round " << round;
+    EXPECT_NE(got[0].misc.find("<-1|1>(D:" + std::to_string(bits.size()) + ","), std::string::npos)
+        << got[0].misc;
+    EXPECT_NE(got[0].misc.find("{D=" + hexOf(bits) + "}"), std::string::npos) << got[0].misc;
+  }
+}
+
 // The damage of real captures does not change the reading; the note says what was repaired.
 TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
   struct Case {
