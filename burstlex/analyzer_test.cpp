@@ -609,6 +609,25 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
       add(code.durations, code.once_pairs);
     }
   }
+  // Runs of one bit's length, some after a lead-in, a frame sent again after a gap of 5 to 8 ms.
+  for (int round = 0; round < 100; ++round) {
+    const double unit = rng.uniform(300, 1000), skew = rng.uniform(-60, 100);
+    const int count = 2 * (4 + static_cast<int>(rng.upTo(30))) - 1;
+    std::vector<int> runs;
+    for (int i = 0; i < count; ++i) runs.push_back(1 + static_cast<int>(rng.upTo(i % 2 ? 3 : 1)));
+    const bool lead_in = rng.upTo(1) == 0;
+    std::vector<int32_t> d;
+    for (int copy = 0; copy < 1 + static_cast<int>(rng.upTo(2)); ++copy) {
+      if (lead_in)
+        d.insert(d.end(), {static_cast<int32_t>(8 * unit), static_cast<int32_t>(4 * unit)});
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const double us = runs[i] * unit * rng.uniform(0.94, 1.06) + (i % 2 ? -skew : skew);
+        d.push_back(static_cast<int32_t>(us));
+      }
+      d.push_back(static_cast<int32_t>(rng.uniform(5000, 8000)));
+    }
+    add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(d.size() / 2))));
+  }
   for (int pairs = 4; pairs <= 2046; pairs += pairs < 40 ? 3 : 97) {
     const double spread = rng.uniform(300, 30000);
     const bool gaps = rng.upTo(1) == 0;
