@@ -53,6 +53,8 @@ Capture capture(int frames, double jitter, double skew_us, int broken = 0) {
 // in ms, each on its grid. A lone frame whose lead-out was lost is given 100 ms.
 TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
   Capture cut = capture(3, 0.05, 40);
+  Capture first_once = capture(2, 0.03, 40);
+  first_once.layout = irp_row::Layout::kFirstOnce;
   cut.cut_start = true;
   Capture lone = capture(1, 0.05, 60);
   lone.lead_out_lost = true;
@@ -86,6 +88,9 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
        "its usual spaces",
        "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", "FFF7F3FDFEBF", 48, capture(2, 0.03, 40),
        "?PD48", "{38k,650,msb}<1,-0.9|1,-2.8>(8,-6,D:48,1,-5m)+{D=0xFFF7F3FDFEBF}", ""},
+      {"the same, learned as a once and a repeat part",
+       "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", "FFF7F3FDFEBF", 48, first_once, "?PD48",
+       "{38k,650,msb}<1,-0.9|1,-2.8>(8,-6,D:48,1,-5m)+{D=0xFFF7F3FDFEBF}", ""},
       {"air purifier: a frame and dittos of a lead-in, one symbol and a closing mark",
        "{38k,750,msb}<1,-1|1,-2>(3,-1,D:21,1,-50m,(3,-1,1,-2,1,-50m)*)", "1A2B3C", 21,
        capture(5, 0.03, 40), "?PD21",

@@ -46,7 +46,7 @@ double gapLimit(const std::vector<Pair>& pairs) {
   };
   for (size_t i = 0; i + 1 < pairs.size(); ++i) {
     const double space = pairs[i].space;
-    if (space >= kMinGapUs && space < limit && !pairs[i].part_end && opens_data(i + 1)) {
+    if (space >= kMinGapUs && space < limit && opens_data(i + 1)) {
       limit = space;
     }
   }
