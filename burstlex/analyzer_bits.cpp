@@ -172,14 +172,29 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   return f;
 }
 
-}  // namespace
+// A lead-in mark and a space that fits a data space, then data of a plain last mark: read space
+// first, the lead-in is the mark alone and each symbol a space and the mark after it, one symbol
+// more than mark first (a toy's eight bits after a lead-in mark, which mark first are seven and
+// a closing mark).
+void readSpaceFirst(const std::vector<Pair>& pairs, const DataShape& shape, FrameRead* f) {
+  const Pair& head = pairs[static_cast<size_t>(f->span.first)];
+  if (!f->ok || !f->lead_in || f->long_closing || f->trailer || f->tail_cut) return;
+  if (head.mark <= shape.marks.back().high) return;
+  const int s = fittingCluster(shape.spaces, head.space);
+  if (s < 0) return;
+  f->bits.insert(f->bits.begin(), static_cast<uint8_t>(s));
+  f->symbols = static_cast<int>(f->bits.size());
+  f->space_first = true;
+}
 
-bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
+bool readFramesAs(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                  const DataShape& shape, double gap, bool space_first,
+                  std::vector<FrameRead>* frames) {
   frames->clear();
   int junk = 0, sound = 0;
   for (const Span& span : spans) {
     frames->push_back(readFrame(pairs, span, shape, gap));
+    if (space_first) readSpaceFirst(pairs, shape, &frames->back());
     if (frames->back().holdsCode()) {
       ++sound;
     } else if (span.size() > 2 && !frames->back().isDitto()) {
@@ -187,6 +202,15 @@ bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
     }
   }
   return sound > 0 && junk <= sound;
+}
+
+}  // namespace
+
+bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
+  if (readFramesAs(pairs, spans, shape, gap, false, frames)) return true;
+  return shape.coding == BitCoding::kPulseDistance &&
+         readFramesAs(pairs, spans, shape, gap, true, frames);
 }
 
 }  // namespace burstlex

@@ -117,7 +117,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
     const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
     if (f.lead_in) {
       lead_marks.push_back(head.mark);
-      lead_spaces.push_back(head.space);
+      if (!f.space_first) lead_spaces.push_back(head.space);  // else the first data space
     }
     if (f.long_closing) closings.push_back(tail.mark);
     if (f.trailer) {
@@ -143,8 +143,10 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   if (shape.coding == BitCoding::kBiphase && m.lead_space > 0 && m.bits[0] == 1) {
     m.lead_space -= m.unit;
   }
+  // Space first, the last mark is the last symbol's.
+  m.space_first = frames[g.whole].space_first;
   if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase &&
-      shape.coding != BitCoding::kRuns) {
+      shape.coding != BitCoding::kRuns && !m.space_first) {
     m.closing_mark = closings.empty() ? shape.marks[0].mean : copiesMean(closings);
   }
   if (!trailer_marks.empty()) {

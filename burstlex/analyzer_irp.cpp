@@ -113,9 +113,11 @@ std::string bitspec(const MeasuredShape& m) {
       continue;
     }
     const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
-    out += position ? positionSymbol(m, i)
-                    : units(m.symbols[2 * i], m.unit, false) + "," +
-                          units(m.symbols[2 * i + 1], m.unit, true);
+    const std::string mark = units(m.symbols[2 * i], m.unit, false);
+    const std::string space = units(m.symbols[2 * i + 1], m.unit, true);
+    out += position        ? positionSymbol(m, i)
+           : m.space_first ? space + "," + mark
+                           : mark + "," + space;
     out += i + 1 < symbols ? "|" : ">";
   }
   return out;
@@ -152,10 +154,8 @@ std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
   std::snprintf(general, sizeof general, "{%.0fk,%.0f,msb}", m.frequency_hz / 1000.0,
                 onGrid(m.unit));
   std::string out = general + bitspec(m) + "(";
-  if (m.lead_mark > 0) {
-    out +=
-        frameUnits(m.lead_mark, m.unit, false) + "," + frameUnits(m.lead_space, m.unit, true) + ",";
-  }
+  if (m.lead_mark > 0) out += frameUnits(m.lead_mark, m.unit, false) + ",";
+  if (m.lead_space > 0) out += frameUnits(m.lead_space, m.unit, true) + ",";
   char field[24];
   std::snprintf(field, sizeof field, "D:%zu,", m.bits.size());
   out += field;

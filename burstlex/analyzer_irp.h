@@ -31,6 +31,7 @@ struct MeasuredShape {
   double trailer_mark = 0;
   double lead_out = 0;
   bool lead_out_lost = false;        // no copy shows a lead-out: lead_out is the 100 ms given then
+  bool space_first = false;          // each symbol a space then a mark, after a lead-in mark
   std::vector<double> repeat_frame;  // a different repeat frame (a ditto): mark, space, ...
   std::vector<uint8_t> bits;         // in transmission order
 };

@@ -24,7 +24,8 @@ bool sameLayout(const MeasuredShape& a, const MeasuredShape& b) {
          std::lround(a.frequency_hz / 1000.0) == std::lround(b.frequency_hz / 1000.0) &&
          a.symbols.size() == b.symbols.size() && a.repeat_frame.size() == b.repeat_frame.size() &&
          (a.lead_mark > 0) == (b.lead_mark > 0) && (a.closing_mark > 0) == (b.closing_mark > 0) &&
-         (a.trailer_mark > 0) == (b.trailer_mark > 0);
+         (a.trailer_mark > 0) == (b.trailer_mark > 0) && (a.lead_space > 0) == (b.lead_space > 0) &&
+         a.space_first == b.space_first;
 }
 
 }  // namespace

@@ -299,6 +299,8 @@ const Generic kGeneric[] = {
     {"generic-PD21-three-pair-dittos",
      "{38k,750,msb}<1,-1|1,-2>(3,-1,D:21,1,-50m,(3,-1,1,-2,1,-50m)*)", 21,
      captured(5, 0, false, false)},
+    {"generic-PD8-space-first", "{38k,850,msb}<1,-1|1,-4>(8,-4,D:7,1,-100m)+", 7,
+     captured(1, 0, false, false), "0101101"},
 };
 
 void writeGenericCodes(Corpus& corpus) {
