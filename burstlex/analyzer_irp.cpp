@@ -113,11 +113,13 @@ std::string bitspec(const MeasuredShape& m) {
       continue;
     }
     const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
-    const std::string mark = units(m.symbols[2 * i], m.unit, false);
-    const std::string space = units(m.symbols[2 * i + 1], m.unit, true);
-    out += position        ? positionSymbol(m, i)
-           : m.space_first ? space + "," + mark
-                           : mark + "," + space;
+    if (position) {
+      out += positionSymbol(m, i);
+    } else {
+      const std::string mark = units(m.symbols[2 * i], m.unit, false);
+      const std::string space = units(m.symbols[2 * i + 1], m.unit, true);
+      out += m.space_first ? space + "," + mark : mark + "," + space;
+    }
     out += i + 1 < symbols ? "|" : ">";
   }
   return out;

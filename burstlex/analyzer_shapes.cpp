@@ -39,10 +39,13 @@ double shapeMisfit(const MeasuredShape& measured, const MeasuredShape& remembere
   if (!sameLayout(measured, remembered)) return kNoFit;
   const MeasuredShape& m = measured;
   const MeasuredShape& r = remembered;
+  // The unit and the symbols first, and no further once one lies beyond its tolerance: most
+  // remembered shapes of another remote end there.
   double worst = distance(m.unit, r.unit, kDataFit);
-  for (size_t i = 0; i < m.symbols.size(); ++i) {
+  for (size_t i = 0; i < m.symbols.size() && worst <= 1; ++i) {
     worst = std::max(worst, distance(m.symbols[i], r.symbols[i], kDataFit));
   }
+  if (worst > 1) return worst;
   const double frame[][2] = {{m.lead_mark, r.lead_mark},
                              {m.lead_space, r.lead_space},
                              {m.closing_mark, r.closing_mark},

@@ -31,7 +31,8 @@ constexpr double kLeadOutFit = 0.25;
 ShapeMemory& runShapes();
 
 // How far `measured` lies from `remembered` (a gridded shape), each duration's distance as a
-// part of its own tolerance, the largest of them: at most 1 where it fits. Infinite for shapes
+// part of its own tolerance, the largest of them: at most 1 where it fits (where it does not,
+// above 1, not always the largest). Infinite for shapes
 // of another coding, carrier or frame layout. A measured lead-out that was lost fits any.
 double shapeMisfit(const MeasuredShape& measured, const MeasuredShape& remembered);
 
