@@ -161,9 +161,9 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   }
   if (from > span.last) return f;
   const Pair& tail = pairs[static_cast<size_t>(span.last)];
-  // A last space too long for a lost lead-out (200 µs and below) but short of a gap.
-  f.tail_cut =
-      tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
+  // A last space too long for a lost lead-out (200 µs and below) but no lead-out.
+  f.tail_cut = tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) &&
+               !endsInLeadOut(tail, shape, gap);
   readTail(pairs, from, span.last, shape, gap, &f);
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
@@ -205,6 +205,11 @@ bool readFramesAs(const std::vector<Pair>& pairs, const std::vector<Span>& spans
 }
 
 }  // namespace
+
+bool endsInLeadOut(const Pair& tail, const DataShape& shape, double gap) {
+  return tail.space >= gap ||
+         (tail.part_end && tail.space > kLeadOutPerLongestSpace * shape.spaces.back().high);
+}
 
 bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                 const DataShape& shape, double gap, std::vector<FrameRead>* frames) {

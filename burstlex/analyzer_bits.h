@@ -32,6 +32,12 @@ struct FrameRead {
   bool isDitto() const { return ok && lead_in && span.size() <= kMostDittoPairs; }
 };
 
+// Whether the frame ending in `tail` ends in a lead-out: a gap, or at a part's end a space
+// longer than any data space could be (kLeadOutPerLongestSpace times the longest), which the
+// capture cut short of a gap.
+constexpr double kLeadOutPerLongestSpace = 1.5;
+bool endsInLeadOut(const Pair& tail, const DataShape& shape, double gap);
+
 // Every frame read with the coding; false where none holds a code, or more frames of some
 // length fail than hold one. Pulse distance frames of which none holds a code are read again
 // space first where they can be (readSpaceFirst).

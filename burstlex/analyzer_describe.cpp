@@ -124,7 +124,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
       trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
       trailer_marks.push_back(tail.mark);
     }
-    if (tail.space >= gap) {
+    if (endsInLeadOut(tail, shape, gap)) {
       if (!tail.part_end) gaps.push_back(tail.space);
     } else {
       lead_out_lost = true;
@@ -134,7 +134,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   }
   if (gaps.empty()) {
     const Pair& tail = pairs[static_cast<size_t>(frames[g.whole].span.last)];
-    if (tail.space >= gap) gaps.push_back(tail.space);
+    if (endsInLeadOut(tail, shape, gap)) gaps.push_back(tail.space);
   }
   m.lead_mark = copiesMean(lead_marks);
   m.lead_space = copiesMean(lead_spaces);

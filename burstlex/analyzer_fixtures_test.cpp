@@ -97,6 +97,10 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"remote definition: pulse distance of a short space and one seven times as long",
        "{38k,600,msb}<1,-0.7|1,-6.7>(D:16,1,-120m)+", "A5C3", 16, capture(1, 0, 0), "?PD16",
        "{38k,600,msb}<1,-0.7|1,-6.5>(D:16,1,-100m)+{D=0xA5C3}", ""},
+      {"remote definition: a lone frame whose lead-out, short of five median spaces, is far "
+       "longer than any data space",
+       "{38k,260,msb}<1,-4.8|1,-8.6>(14.5,-16,D:24,1,-8.3m)+", "3C5A96", 24, capture(1, 0, 0),
+       "?PD24", "{38k,260,msb}<1,-4.8|1,-8.5>(15,-15,D:24,1,-7m)+{D=0x3C5A96}", ""},
       {"toy robot: eight bits after a lead-in mark, each a space and a mark, sent once",
        "{38k,850,msb}<1,-1|1,-4>(8,-4,D:7,1,-100m)+", "2D", 7, capture(1, 0.03, 30), "?PD8",
        "{38k,900,msb}<-0.9,1|-3.8,1>(8,D:8,-100m)+{D=0xAD}", ""},
