@@ -266,7 +266,7 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   const size_t nm = shape->marks.size(), ns = shape->spaces.size();
   if (nm == 1 && ns == 2) {
     shape->coding = BitCoding::kPulseDistance;
-    return nearRatio(shape->spaces[0], shape->spaces[1], 1.4, 12);
+    return nearRatio(shape->spaces[0], shape->spaces[1], 1.4, 20);
   }
   if (nm == 2 && ns == 1) {
     shape->coding = BitCoding::kPulseWidth;

@@ -97,6 +97,9 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"remote definition: pulse distance of a short space and one seven times as long",
        "{38k,600,msb}<1,-0.7|1,-6.7>(D:16,1,-120m)+", "A5C3", 16, capture(1, 0, 0), "?PD16",
        "{38k,600,msb}<1,-0.7|1,-6.5>(D:16,1,-100m)+{D=0xA5C3}", ""},
+      {"remote definition: the long space seventeen times the short one",
+       "{42k,740,msb}<1,-0.35|1,-6>(D:16,1,-120m)+", "5AC3", 16, capture(1, 0, 0), "?PD16",
+       "{42k,750,msb}<1,-0.4|1,-6>(D:16,1,-100m)+{D=0x5AC3}", ""},
       {"remote definition: a lone frame whose lead-out, short of five median spaces, is far "
        "longer than any data space",
        "{38k,260,msb}<1,-4.8|1,-8.6>(14.5,-16,D:24,1,-8.3m)+", "3C5A96", 24, capture(1, 0, 0),
