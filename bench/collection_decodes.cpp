@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/collection_codes.h"
+#include "burstlex/burstlex.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ bool readCollection(const fs::path& folder, const std::string& stem, bool captur
   for (size_t i = 1; i < lines.size(); ++i) {
     std::vector<std::string>& row = lines[i];
     row.resize(std::max(row.size(), header.size()));
+    // Each file's codes are decoded as the tool decodes one file: its reading shapes its own.
+    if (i == 1 || row[file] != lines[i - 1][static_cast<size_t>(file)]) BurstlexForgetShapes();
     RowBursts bursts;
     const bool readable = captures ? burstsOfCapture(row[code], row[carrier], &bursts)
                                    : burstsOfHexForm(row[code], &bursts);

@@ -27,7 +27,8 @@ void readingValues(const Reading& reading, DecodeValues* values) {
   std::snprintf(values->error, kTextBytes, "%s", reading.error);
 }
 
-int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps) {
+int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps,
+                ShapeMemory* memory) {
   const bool shortcuts = steps == AnalyzerSteps::kShortcuts;
   const double limit = shortcuts ? breakLimit(stream) : selectedBreakLimit(stream);
   const Stored stored = shortcuts ? storedShape(stream, limit) : Stored::kNotYetKnown;
@@ -50,12 +51,18 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
     shape = DataShape{};
     read = codingOf(pairs, spans, false, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   }
+  // Runs of one bit's length: a coding of its own only where no other reads the code.
+  if (!read) {
+    shape = DataShape{};
+    read = runsOf(pairs, spans, &shape) && readFrames(pairs, spans, shape, gap, &frames);
+  }
   if (!read) return 0;
   const std::vector<Group> groups = voteCopies(frames);
   int found = 0;
   for (const Group& g : groups) {
     if (found == max) break;
-    describeGroup(pairs, spans, frames, g, shape, gap, stream.frequency_hz, &readings[found++]);
+    describeGroup(pairs, spans, frames, g, shape, gap, stream.frequency_hz, memory,
+                  &readings[found++]);
   }
   return found;
 }

@@ -9,6 +9,8 @@
 
 namespace burstlex {
 
+struct ShapeMemory;
+
 // One reading: the texts the entry point reports and the pairs the frames span.
 struct Reading {
   char protocol[kTextBytes] = {};  // "?PW27": coding and bit count
@@ -27,8 +29,10 @@ enum class AnalyzerSteps { kShortcuts, kEveryStep };
 // returns how many. Codes too short or too irregular to hold a code give none. The analyzer's
 // one entry: the decoder calls it only for a code in which no protocol of the table reads a
 // signal. Its cost grows linearly with the code's length.
+// With a `memory`, each reading is written in the remembered shape it fits, or remembered as a
+// shape of its own (analyzer_shapes.h); without, each reading has the shape it measures.
 int analyzeCode(const BurstStream& stream, Reading* readings, int max,
-                AnalyzerSteps steps = AnalyzerSteps::kShortcuts);
+                AnalyzerSteps steps = AnalyzerSteps::kShortcuts, ShapeMemory* memory = nullptr);
 
 // The values the entry point reports for a reading: protocol, misc and error set; device,
 // sub-device, OBC and hex -1.

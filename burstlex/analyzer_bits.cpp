@@ -63,9 +63,27 @@ bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataS
   return false;
 }
 
+// Runs: each mark so many 1 bits, each space so many 0 bits; the frame's last space runs into
+// the lead-out.
+bool readRuns(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+              std::vector<uint8_t>* bits) {
+  for (int i = from; i <= last; ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    const int ones = runBits(shape, p.mark, true);
+    if (ones == 0) return false;
+    bits->insert(bits->end(), static_cast<size_t>(ones), 1);
+    if (i == last) break;
+    const int zeros = runBits(shape, p.space, false);
+    if (zeros == 0) return false;
+    bits->insert(bits->end(), static_cast<size_t>(zeros), 0);
+  }
+  return true;
+}
+
 bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
               bool any_closing, FrameRead* f) {
   if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
+  if (shape.coding == BitCoding::kRuns) return readRuns(pairs, from, last, shape, &f->bits);
   const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
@@ -91,6 +109,9 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
+  if (shape.coding == BitCoding::kRuns) {
+    return runBits(shape, mark, true) > 0 && runBits(shape, space, false) > 0;
+  }
   return fittingCluster(shape.marks, mark) >= 0 &&
          (shape.coding == BitCoding::kPosition16 ? spaceSymbol(shape, space) >= 0
                                                  : fittingCluster(shape.spaces, space) >= 0);
@@ -106,7 +127,8 @@ void readTail(const std::vector<Pair>& pairs, int from, int last, const DataShap
   if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return;
   const Pair& end = pairs[static_cast<size_t>(last)];
   const Pair& before = pairs[static_cast<size_t>(last - 1)];
-  const bool closes = shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase;
+  const bool closes = shape.coding != BitCoding::kPulseWidth &&
+                      shape.coding != BitCoding::kBiphase && shape.coding != BitCoding::kRuns;
   f->bits.clear();
   f->symbol_kinds.clear();
   if (closes && end.mark > shape.marks.back().high) {
@@ -139,9 +161,9 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   }
   if (from > span.last) return f;
   const Pair& tail = pairs[static_cast<size_t>(span.last)];
-  // A last space too long for a lost lead-out (200 µs and below) but short of a gap.
-  f.tail_cut =
-      tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) && tail.space < gap;
+  // A last space too long for a lost lead-out (200 µs and below) but no lead-out.
+  f.tail_cut = tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) &&
+               !endsInLeadOut(tail, shape, gap);
   readTail(pairs, from, span.last, shape, gap, &f);
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
@@ -150,21 +172,50 @@ FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const Data
   return f;
 }
 
-}  // namespace
+// A lead-in mark and a space that fits a data space, then data of a plain last mark: read space
+// first, the lead-in is the mark alone and each symbol a space and the mark after it, one symbol
+// more than mark first (a toy's eight bits after a lead-in mark, which mark first are seven and
+// a closing mark).
+void readSpaceFirst(const std::vector<Pair>& pairs, const DataShape& shape, FrameRead* f) {
+  const Pair& head = pairs[static_cast<size_t>(f->span.first)];
+  if (!f->ok || !f->lead_in || f->long_closing || f->trailer || f->tail_cut) return;
+  if (head.mark <= shape.marks.back().high) return;
+  const int s = fittingCluster(shape.spaces, head.space);
+  if (s < 0) return;
+  f->bits.insert(f->bits.begin(), static_cast<uint8_t>(s));
+  f->symbols = static_cast<int>(f->bits.size());
+  f->space_first = true;
+}
 
-bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
+bool readFramesAs(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                  const DataShape& shape, double gap, bool space_first,
+                  std::vector<FrameRead>* frames) {
   frames->clear();
   int junk = 0, sound = 0;
   for (const Span& span : spans) {
     frames->push_back(readFrame(pairs, span, shape, gap));
+    if (space_first) readSpaceFirst(pairs, shape, &frames->back());
     if (frames->back().holdsCode()) {
       ++sound;
-    } else if (span.size() > 2) {
-      ++junk;  // a frame of some length that is not a copy of the code
+    } else if (span.size() > 2 && !frames->back().isDitto()) {
+      ++junk;  // a frame of some length that is neither a copy of the code nor a ditto
     }
   }
   return sound > 0 && junk <= sound;
+}
+
+}  // namespace
+
+bool endsInLeadOut(const Pair& tail, const DataShape& shape, double gap) {
+  return tail.space >= gap ||
+         (tail.part_end && tail.space > kLeadOutPerLongestSpace * shape.spaces.back().high);
+}
+
+bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
+                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
+  if (readFramesAs(pairs, spans, shape, gap, false, frames)) return true;
+  return shape.coding == BitCoding::kPulseDistance &&
+         readFramesAs(pairs, spans, shape, gap, true, frames);
 }
 
 }  // namespace burstlex

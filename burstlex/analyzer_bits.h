@@ -26,11 +26,21 @@ struct FrameRead {
   int data_last = 0;              // the pair of the last data mark (or closing mark)
   bool trailer = false;           // the frame ends in a space and a mark after the data
   bool long_closing = false;      // the closing mark is longer than the data marks
+  bool space_first = false;       // symbols read as a space and a mark after a lead-in mark
   bool holdsCode() const { return ok && symbols >= kMinSymbols; }
+  // A repeat frame of more than a lead-in and a mark: a lead-in, a symbol or two and a mark.
+  bool isDitto() const { return ok && lead_in && span.size() <= kMostDittoPairs; }
 };
 
+// Whether the frame ending in `tail` ends in a lead-out: a gap, or at a part's end a space
+// longer than any data space could be (kLeadOutPerLongestSpace times the longest), which the
+// capture cut short of a gap.
+constexpr double kLeadOutPerLongestSpace = 1.5;
+bool endsInLeadOut(const Pair& tail, const DataShape& shape, double gap);
+
 // Every frame read with the coding; false where none holds a code, or more frames of some
-// length fail than hold one.
+// length fail than hold one. Pulse distance frames of which none holds a code are read again
+// space first where they can be (readSpaceFirst).
 bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                 const DataShape& shape, double gap, std::vector<FrameRead>* frames);
 

@@ -5,6 +5,7 @@
 #include "burstlex/analyzer_coding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "burstlex/analyzer_grid.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr double kBreakPerGridMark = 0.6;  // a few spaces this much shorter than the mark broke it
 constexpr double kShortestUs = 50;         // shorter data durations are a capture's glitches
+constexpr double kRunOff = 0.2;            // a run lies within this part of a bit of its length
+constexpr double kMostRunSkew = 0.3;       // marks longer, spaces shorter by this part of a bit
 
 // The shortest and longest of some durations, found once for many questions.
 struct Range {
@@ -71,6 +74,18 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
     marks->push_back(head.mark);
     spaces->push_back(head.space);
   }
+}
+
+// The mean of the durations within a quarter above the shortest, `low`.
+double meanNear(const std::vector<double>& values, double low) {
+  double sum = 0;
+  int count = 0;
+  for (double v : values) {
+    if (v > low * 1.25) continue;
+    sum += v;
+    ++count;
+  }
+  return sum / count;
 }
 
 bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) {
@@ -132,7 +147,101 @@ std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark
   return breaks <= std::max<size_t>(1, spaces.size() / 16) ? kept : spaces;
 }
 
+// The bit's length and the skew that fit the durations best (least squares over d = k * unit +
+// skew for marks and - skew for spaces, k the bits of each run as the estimate so far gives
+// them); false where a run rounds to no run of one to kMostRun bits.
+bool fitRuns(const std::vector<double>& marks, const std::vector<double>& spaces,
+             DataShape* shape) {
+  double kk = 0, ks = 0, n = 0, kd = 0, sd = 0;
+  for (int mark = 0; mark < 2; ++mark) {
+    const double sign = mark ? 1 : -1;
+    for (double us : mark ? marks : spaces) {
+      const double x = (us - sign * shape->run_skew) / shape->run_unit;
+      const double k = std::round(x);
+      if (k < 1 || k > kMostRun) return false;
+      kk += k * k;
+      ks += sign * k;
+      n += 1;
+      kd += k * us;
+      sd += sign * us;
+    }
+  }
+  const double det = kk * n - ks * ks;
+  if (det <= 0) return false;
+  shape->run_unit = (kd * n - ks * sd) / det;
+  shape->run_skew = (kk * sd - ks * kd) / det;
+  return shape->run_unit >= kShortestUs;
+}
+
+// Whether, from the estimate in `shape`, the fitted bit's length and skew make every mark and
+// space a run, marks and spaces of two lengths or more each, as a level a bit shows them (one
+// mark length is pulse distance, one space length pulse width).
+bool runsFit(const std::vector<double>& marks, const std::vector<double>& spaces,
+             DataShape* shape) {
+  // Twice: the first estimate may count a long run a bit off, the fit after it hardly.
+  if (!fitRuns(marks, spaces, shape) || !fitRuns(marks, spaces, shape)) return false;
+  if (std::fabs(shape->run_skew) > kMostRunSkew * shape->run_unit) return false;
+  for (int mark = 0; mark < 2; ++mark) {
+    int seen = 0;  // the run lengths, as bits
+    for (double us : mark ? marks : spaces) {
+      const int k = runBits(*shape, us, mark == 1);
+      if (k == 0) return false;
+      seen |= 1 << k;
+    }
+    if ((seen & (seen - 1)) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int runBits(const DataShape& shape, double us, bool mark) {
+  const double x = (us + (mark ? -shape.run_skew : shape.run_skew)) / shape.run_unit;
+  const double k = std::round(x);
+  if (k < 1 || k > kMostRun || std::fabs(x - k) > kRunOff) return 0;
+  return static_cast<int>(k);
+}
+
+bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
+  std::vector<double> marks, spaces;
+  clusterData(pairs, frames, false, &marks, &spaces);
+  if (marks.size() < static_cast<size_t>(kMinSymbols) || spaces.empty()) return false;
+  if (repeatsMoreThan(marks, 2)) return false;  // as codingOf: the noise shortcut holds
+  const Range mark_range = rangeOf(marks), space_range = rangeOf(spaces);
+  // One bit's length first from the shortest mark and space, one bit each (their mean, the
+  // skew half their difference) or the shorter one bit alone, then fitted to every duration.
+  const double shortest_mark = meanNear(marks, mark_range.low);
+  const double shortest_space = meanNear(spaces, space_range.low);
+  if (shortest_mark < kShortestUs || shortest_space < kShortestUs) return false;
+  shape->coding = BitCoding::kRuns;
+  const double estimates[2][2] = {
+      {(shortest_mark + shortest_space) / 2, (shortest_mark - shortest_space) / 2},
+      {std::min(shortest_mark, shortest_space), 0}};
+  bool fits = false;
+  for (const auto& estimate : estimates) {
+    shape->run_unit = estimate[0];
+    shape->run_skew = estimate[1];
+    if (runsFit(marks, spaces, shape)) {
+      fits = true;
+      break;
+    }
+  }
+  if (!fits) return false;
+  // So does every frame's marks: a frame of one mark length is pulse distance, whose damaged
+  // copies (a mark lost, marks and spaces changing places) would read as runs.
+  for (const Span& f : frames) {
+    if (f.size() < 4) continue;
+    int frame_marks = 0;
+    for (int i = f.first; i <= f.last; ++i) {
+      frame_marks |= 1 << runBits(*shape, pairs[static_cast<size_t>(i)].mark, true);
+    }
+    frame_marks &= ~1;  // a lead-in fits no run
+    if ((frame_marks & (frame_marks - 1)) == 0) return false;
+  }
+  shape->marks = {Cluster{mark_range.low, mark_range.high, 0, static_cast<int>(marks.size())}};
+  shape->spaces = {Cluster{space_range.low, space_range.high, 0, static_cast<int>(spaces.size())}};
+  return true;
+}
 
 bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
               DataShape* shape) {
@@ -157,7 +266,7 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   const size_t nm = shape->marks.size(), ns = shape->spaces.size();
   if (nm == 1 && ns == 2) {
     shape->coding = BitCoding::kPulseDistance;
-    return nearRatio(shape->spaces[0], shape->spaces[1], 1.5, 8);
+    return nearRatio(shape->spaces[0], shape->spaces[1], 1.4, 20);
   }
   if (nm == 2 && ns == 1) {
     shape->coding = BitCoding::kPulseWidth;

@@ -21,7 +21,20 @@ struct DataShape {
   std::vector<Cluster> spaces;
   double grid_base = 0;  // sixteen space lengths: base + n * step
   double grid_step = 0;
+  double run_unit = 0;  // runs: one bit's length, marks `run_skew` longer and spaces shorter
+  double run_skew = 0;
 };
+
+// Runs: a mark or space of one to kMostRun bits.
+constexpr int kMostRun = 4;
+
+// The bits a run of `us` stands for in the runs coding, or 0 where it fits no whole number.
+int runBits(const DataShape& shape, double us, bool mark);
+
+// The data lengths read as runs of one bit's length (a fallback for codes that no other coding
+// reads): every mark and space of the data one to kMostRun bits, marks of two lengths (as
+// codingOf takes no more), spaces of two or more; false where they are not.
+bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape);
 
 // The data lengths of the frames and the coding they show, into `shape`; false where they show
 // no coding (too few symbols, more lengths than a coding uses, ratios no coding has). With

@@ -36,6 +36,9 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
     case BitCoding::kBiphase:
       m->unit = (shape.marks[0].mean + shape.spaces[0].mean) / 2;
       break;
+    case BitCoding::kRuns:
+      m->unit = shape.run_unit;
+      break;
     case BitCoding::kPulseWidth: {
       std::vector<double> after[2];  // the spaces after short and after long marks
       for (size_t i : g.members) {
@@ -74,7 +77,7 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
   int size = 0;
   for (size_t i = g.members.front() + 1; i < spans.size(); ++i) {
     if (frames[i].holdsCode()) continue;
-    if (size == 0 && spans[i].size() > 2) return;
+    if (size == 0 && spans[i].size() > 2 && !frames[i].isDitto()) return;
     if (size == 0) size = spans[i].size();
     if (spans[i].size() == size) firsts.push_back(spans[i].first);
   }
@@ -99,7 +102,7 @@ void append(char* text, const char* item) {
 
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                    const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
-                   double gap, int32_t hz, Reading* out) {
+                   double gap, int32_t hz, ShapeMemory* memory, Reading* out) {
   MeasuredShape m;
   m.coding = shape.coding;
   m.frequency_hz = hz;
@@ -114,14 +117,14 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
     const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
     if (f.lead_in) {
       lead_marks.push_back(head.mark);
-      lead_spaces.push_back(head.space);
+      if (!f.space_first) lead_spaces.push_back(head.space);  // else the first data space
     }
     if (f.long_closing) closings.push_back(tail.mark);
     if (f.trailer) {
       trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
       trailer_marks.push_back(tail.mark);
     }
-    if (tail.space >= gap) {
+    if (endsInLeadOut(tail, shape, gap)) {
       if (!tail.part_end) gaps.push_back(tail.space);
     } else {
       lead_out_lost = true;
@@ -131,7 +134,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   }
   if (gaps.empty()) {
     const Pair& tail = pairs[static_cast<size_t>(frames[g.whole].span.last)];
-    if (tail.space >= gap) gaps.push_back(tail.space);
+    if (endsInLeadOut(tail, shape, gap)) gaps.push_back(tail.space);
   }
   m.lead_mark = copiesMean(lead_marks);
   m.lead_space = copiesMean(lead_spaces);
@@ -140,7 +143,10 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   if (shape.coding == BitCoding::kBiphase && m.lead_space > 0 && m.bits[0] == 1) {
     m.lead_space -= m.unit;
   }
-  if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase) {
+  // Space first, the last mark is the last symbol's.
+  m.space_first = frames[g.whole].space_first;
+  if (shape.coding != BitCoding::kPulseWidth && shape.coding != BitCoding::kBiphase &&
+      shape.coding != BitCoding::kRuns && !m.space_first) {
     m.closing_mark = closings.empty() ? shape.marks[0].mean : copiesMean(closings);
   }
   if (!trailer_marks.empty()) {
@@ -150,7 +156,9 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   }
   const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
   m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
+  m.lead_out_lost = gaps.empty();
   measureRepeatFrame(pairs, spans, g, frames, &m);
+  settleShape(memory, &m);
   std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
   std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
   out->error[0] = '\0';

@@ -12,15 +12,17 @@
 #include "burstlex/analyzer_coding.h"
 #include "burstlex/analyzer_frames.h"
 #include "burstlex/analyzer_pairs.h"
+#include "burstlex/analyzer_shapes.h"
 #include "burstlex/analyzer_vote.h"
 
 namespace burstlex {
 
 // The reading of group `g`: its protocol, misc and error texts and the pairs its copies span.
-// `gap` is the frames' gap limit, `hz` the code's carrier.
+// `gap` is the frames' gap limit, `hz` the code's carrier; where a shape of `memory` fits the
+// reading, it is written in that shape (settleShape).
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                    const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
-                   double gap, int32_t hz, Reading* out);
+                   double gap, int32_t hz, ShapeMemory* memory, Reading* out);
 
 }  // namespace burstlex
 

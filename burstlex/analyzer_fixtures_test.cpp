@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "burstlex/burstlex.h"
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
 #include "testing/irp_row.h"
@@ -52,6 +53,8 @@ Capture capture(int frames, double jitter, double skew_us, int broken = 0) {
 // in ms, each on its grid. A lone frame whose lead-out was lost is given 100 ms.
 TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
   Capture cut = capture(3, 0.05, 40);
+  Capture first_once = capture(2, 0.03, 40);
+  first_once.layout = irp_row::Layout::kFirstOnce;
   cut.cut_start = true;
   Capture lone = capture(1, 0.05, 60);
   lone.lead_out_lost = true;
@@ -81,8 +84,36 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"socket: pulse width with a trailer", "{38k,400,msb}<1,-3|3,-1>(D:20,-10,2,-25m)+", "38B5D",
        20, capture(3, 0.04, 50), "?PW20",
        "{38k,460,msb}<1,-2.6|2.8,-0.8>(D:20,-8,2,-30m)+{D=0x38B5D}", ""},
+      {"air conditioner: a frame of mostly ones sent again after 5.2 ms, shorter than five of "
+       "its usual spaces",
+       "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", "FFF7F3FDFEBF", 48, capture(2, 0.03, 40),
+       "?PD48", "{38k,650,msb}<1,-0.9|1,-2.8>(8,-6,D:48,1,-5m)+{D=0xFFF7F3FDFEBF}", ""},
+      {"the same, learned as a once and a repeat part",
+       "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", "FFF7F3FDFEBF", 48, first_once, "?PD48",
+       "{38k,650,msb}<1,-0.9|1,-2.8>(8,-6,D:48,1,-5m)+{D=0xFFF7F3FDFEBF}", ""},
+      {"remote definition: pulse distance of spaces two and three units long",
+       "{38k,1025,msb}<1,-2|1,-3>(D:32,1,-64m)+", "C1A5F00F", 32, capture(1, 0, 0), "?PD32",
+       "{38k,1000,msb}<1,-2|1,-3>(D:32,1,-70m)+{D=0xC1A5F00F}", ""},
+      {"remote definition: pulse distance of a short space and one seven times as long",
+       "{38k,600,msb}<1,-0.7|1,-6.7>(D:16,1,-120m)+", "A5C3", 16, capture(1, 0, 0), "?PD16",
+       "{38k,600,msb}<1,-0.7|1,-6.5>(D:16,1,-100m)+{D=0xA5C3}", ""},
+      {"remote definition: the long space seventeen times the short one",
+       "{42k,740,msb}<1,-0.35|1,-6>(D:16,1,-120m)+", "5AC3", 16, capture(1, 0, 0), "?PD16",
+       "{42k,750,msb}<1,-0.4|1,-6>(D:16,1,-100m)+{D=0x5AC3}", ""},
+      {"remote definition: a lone frame whose lead-out, short of five median spaces, is far "
+       "longer than any data space",
+       "{38k,260,msb}<1,-4.8|1,-8.6>(14.5,-16,D:24,1,-8.3m)+", "3C5A96", 24, capture(1, 0, 0),
+       "?PD24", "{38k,260,msb}<1,-4.8|1,-8.5>(15,-15,D:24,1,-7m)+{D=0x3C5A96}", ""},
+      {"toy robot: eight bits after a lead-in mark, each a space and a mark, sent once",
+       "{38k,850,msb}<1,-1|1,-4>(8,-4,D:7,1,-100m)+", "2D", 7, capture(1, 0.03, 30), "?PD8",
+       "{38k,900,msb}<-0.9,1|-3.8,1>(8,D:8,-100m)+{D=0xAD}", ""},
+      {"air purifier: a frame and dittos of a lead-in, one symbol and a closing mark",
+       "{38k,750,msb}<1,-1|1,-2>(3,-1,D:21,1,-50m,(3,-1,1,-2,1,-50m)*)", "1A2B3C", 21,
+       capture(5, 0.03, 40), "?PD21",
+       "{38k,800,msb}<1,-0.9|1,-1.8>(3,-0.8,D:21,1,-50m,(3,-1,1,-2,1,-50m)*){D=0x1A2B3C}", ""},
   };
   for (const Fixture& f : fixtures) {
+    BurstlexForgetShapes();  // each fixture read as a file of its own
     signal_encoder::LearnedCode code;
     ASSERT_TRUE(irp_row::renderIrpRow(f.irp, bitsOf(f.value, f.bits), f.capture, &code)) << f.irp;
     const std::vector<Decoded> got = decodeAll(code);

@@ -31,7 +31,30 @@ double gapLimit(const std::vector<Pair>& pairs) {
   for (const Pair& p : pairs) {
     if (!p.part_end) spaces.push_back(p.space);
   }
-  return std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+  double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+  // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
+  // data ends a frame even where most data spaces are long enough to put the gap limit above it.
+  // (The median mark is needed only where a space lies between kMinGapUs and the limit.)
+  double lead_in = -1;
+  const auto opens_data = [&](size_t first) {
+    if (first + kMinSymbols >= pairs.size()) return false;
+    if (lead_in < 0) {
+      std::vector<double> marks;
+      marks.reserve(pairs.size());
+      for (const Pair& p : pairs) marks.push_back(p.mark);
+      lead_in = kLeadInPerMedianMark * median(std::move(marks));
+    }
+    if (pairs[first].mark < lead_in) return false;
+    for (size_t k = first + 1; k <= first + kMinSymbols; ++k) {
+      if (pairs[k].mark >= lead_in || pairs[k - 1].space >= kMinGapUs) return false;
+    }
+    return true;
+  };
+  for (size_t i = 0; i + 1 < pairs.size(); ++i) {
+    const double space = pairs[i].space;
+    if (space >= kMinGapUs && space < limit && opens_data(i + 1)) limit = space;
+  }
+  return limit;
 }
 
 std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {

@@ -11,8 +11,10 @@
 namespace burstlex {
 
 constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
+constexpr int kMostDittoPairs = 4;   // a repeat frame of no data: lead-in, a symbol or two, a mark
 constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
-constexpr double kGapPerMedian = 5;  // ... and this many times the median space
+constexpr double kGapPerMedian = 5;  // ... and this many times the median space,
+constexpr double kLeadInPerMedianMark = 4;  // or before a mark this many times the median mark
 
 // Pairs first..last of `pairs`; the space of the last one ends the frame.
 struct Span {
@@ -22,7 +24,9 @@ struct Span {
 };
 
 // The shortest space that ends a frame: kGapPerMedian times the median space inside the parts,
-// at least kMinGapUs.
+// at least kMinGapUs; or, where shorter, the shortest space of at least kMinGapUs before a
+// lead-in mark (kLeadInPerMedianMark times the median mark or longer) and kMinSymbols pairs of
+// data.
 double gapLimit(const std::vector<Pair>& pairs);
 
 // The frames of the pairs: each ends at a part's end or a space of `gap` or longer, a lone

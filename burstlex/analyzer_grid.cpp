@@ -1,11 +1,15 @@
 // The pulse position codings' grid of space lengths: four or sixteen lengths on an even step from
 // the shortest. The step is swept and the closest fit chosen, then the base and step are fitted
-// to every space, so that captures of one code give one grid.
+// to every space, so that captures of one code give one grid. Most steps of the sweep lie far
+// from any grid the spaces fit: each is first judged on bands of spaces that lie close together,
+// whose distances from the grid bound those of their spaces from below, and only the steps that
+// this bound leaves open are judged space by space.
 #include "burstlex/analyzer_grid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace burstlex {
@@ -13,6 +17,15 @@ namespace burstlex {
 namespace {
 
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
+constexpr double kBestMisfit = 0.2;  // durations are whole carrier periods: up to 33 µs off
+constexpr double kWorstOff = 0.45;   // no space further from its level, in steps
+constexpr double kBandsPerStep = 4;  // a band of spaces spans at most this part of a step
+constexpr double kSlack = 1e-9;      // what the bound leaves to rounding, per space
+
+// The level of the grid nearest to n steps above the base, for -0.5 < n < 15.5 (as lround).
+long nearestLevel(double n) {
+  return static_cast<long>(n + 0.5);
+}
 
 // How well the grid base + n * step fits the spaces: the root mean square of their distances
 // from it, in steps; the worst distance, and the levels used, are returned too.
@@ -24,8 +37,8 @@ double gridMisfit(const std::vector<double>& spaces, double base, double step, d
   *seen = 0;
   for (double us : spaces) {
     const double n = (us - base) / step;
-    const long k = std::lround(n);
-    if (k < 0 || k > 15) return 1;
+    if (n <= -0.5 || n >= 15.5) return 1;  // below the shortest length, or beyond sixteen
+    const long k = nearestLevel(n);
     const double off = std::fabs(n - static_cast<double>(k));
     sum += off * off;
     *worst = std::max(*worst, off);
@@ -48,7 +61,7 @@ void fitGrid(const std::vector<double>& spaces, double base, double step, double
              double* fit_step) {
   double n = 0, sk = 0, sy = 0, skk = 0, sky = 0;
   for (double us : spaces) {
-    const double k = static_cast<double>(std::lround((us - base) / step));
+    const double k = static_cast<double>(nearestLevel((us - base) / step));
     n += 1;
     sk += k;
     sy += us;
@@ -61,6 +74,138 @@ void fitGrid(const std::vector<double>& spaces, double base, double step, double
   if (det <= 0) return;
   *fit_step = (n * sky - sk * sy) / det;
   *fit_base = (sy - *fit_step * sk) / n;
+}
+
+// Spaces of the sample that lie close together: the middle and half the width of their
+// distances from the grid's base, how many they are, and the sums of their distances and squared
+// distances.
+struct Band {
+  double middle = 0;
+  double half_width = 0;
+  double count = 0;
+  double sum = 0;
+  double squares = 0;
+};
+
+// The sample's distances from the base cut into bands at most `width` wide, the heaviest first
+// (those with the most spaces far from the base, which tell grids apart soonest).
+std::vector<Band> bandsOf(const std::vector<double>& sample, double base, double width) {
+  std::vector<double> distances;
+  distances.reserve(sample.size());
+  for (double us : sample) distances.push_back(us - base);
+  std::sort(distances.begin(), distances.end());
+  std::vector<Band> bands;
+  double low = 0, high = 0;
+  const auto close = [&] {
+    bands.back().middle = (low + high) / 2;
+    bands.back().half_width = (high - low) / 2;
+  };
+  for (double d : distances) {
+    if (bands.empty() || d - low > width) {
+      if (!bands.empty()) close();
+      bands.push_back(Band{});
+      low = d;
+    }
+    high = d;
+    Band& b = bands.back();
+    b.count += 1;
+    b.sum += d;
+    b.squares += d * d;
+  }
+  if (!bands.empty()) close();
+  std::stable_sort(bands.begin(), bands.end(), [](const Band& x, const Band& y) {
+    return x.count * x.middle > y.count * y.middle;
+  });
+  return bands;
+}
+
+// A lower bound on the sum of the squared distances of the sample's spaces from the levels of
+// the grid of `step`, or infinity where that sum exceeds `sum_limit` or some space lies beyond
+// the sixteen lengths or kWorstOff from its level (where gridMisfit rejects the step). A band
+// that lies within one level's reach adds the sum of its spaces' squared distances from that
+// level, found from its sums, and its farther end is a space that far from its level; a band
+// across the reach of two adds nothing. kSlack covers the rounding, which here differs from
+// gridMisfit's. `shortest` and `longest` are the sample's least and greatest distances.
+double misfitBound(const std::vector<Band>& bands, double shortest, double longest, double step,
+                   double sum_limit) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const double per_step = 1 / step;
+  if (shortest * per_step <= -0.5 - kSlack || longest * per_step >= 15.5 + kSlack) return kNone;
+  double sum = 0;
+  for (const Band& b : bands) {
+    const double n = b.middle * per_step;
+    const double k = static_cast<double>(nearestLevel(n));
+    const double farther = std::fabs(n - k) + b.half_width * per_step;
+    if (farther >= 0.5 - kSlack) continue;  // across two levels' reach
+    if (farther >= kWorstOff + kSlack) return kNone;
+    sum += std::max(0.0, (b.squares * per_step - 2 * k * b.sum) * per_step + b.count * k * k);
+    if (sum > sum_limit) return kNone;
+  }
+  return sum;
+}
+
+// A step of the sweep that the bound leaves open: its place in the sweep and its bound.
+struct OpenStep {
+  double step = 0;
+  double bound = 0;
+  int index = 0;
+};
+
+// Whether the grid of `step` fits the sample: its misfit, and whether it fits at all (no space
+// as far as kWorstOff from its level, and enough levels seen).
+bool sampleFits(const std::vector<double>& sample, double base, double step, double* misfit) {
+  double worst = 0;
+  int levels = 0;
+  uint32_t seen = 0;
+  *misfit = gridMisfit(sample, base, step, &worst, &levels, &seen);
+  return worst < kWorstOff && bitCount(seen) >= (levels <= 4 ? 3 : 4);
+}
+
+// The step of the sweep whose grid fits the sample closest, below kBestMisfit (the first of
+// equal fits), or 0: every step judged on every space.
+double sweptStep(const std::vector<double>& sample, double base, double first, double last) {
+  double best = kBestMisfit, best_step = 0;
+  for (double step = first; step <= last; step *= 1.004) {
+    double misfit = 0;
+    if (sampleFits(sample, base, step, &misfit) && misfit < best) {
+      best = misfit;
+      best_step = step;
+    }
+  }
+  return best_step;
+}
+
+// The same step, found with the bands: the sweep's steps are bounded first, and the open ones
+// judged on every space in the order of their bounds until no bound is below the best misfit
+// found (equal misfits: the earlier step wins, as in the sweep).
+double boundedStep(const std::vector<double>& sample, double base, double first, double last) {
+  const std::vector<Band> bands = bandsOf(sample, base, first / kBandsPerStep);
+  const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
+  const double shortest = *low - base, longest = *high - base;
+  const double count = static_cast<double>(sample.size());
+  const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
+  std::vector<OpenStep> open;
+  int index = 0;
+  for (double step = first; step <= last; step *= 1.004, ++index) {
+    const double bound = misfitBound(bands, shortest, longest, step, limit);
+    if (bound <= limit) open.push_back(OpenStep{step, bound, index});
+  }
+  std::sort(open.begin(), open.end(), [](const OpenStep& a, const OpenStep& b) {
+    return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
+  });
+  double best = kBestMisfit, best_step = 0;
+  int best_index = 0;
+  for (const OpenStep& o : open) {
+    if (o.bound > (best * best + kSlack) * count) break;
+    double misfit = 0;
+    if (!sampleFits(sample, base, o.step, &misfit)) continue;
+    if (misfit < best || (misfit == best && best_step != 0 && o.index < best_index)) {
+      best = misfit;
+      best_step = o.step;
+      best_index = o.index;
+    }
+  }
+  return best_step;
 }
 
 // The greatest common divisor of the levels seen above the shortest (1 where none is).
@@ -83,7 +228,7 @@ int levelStride(uint32_t seen) {
 }  // namespace
 
 bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* grid_base,
-               double* grid_step) {
+               double* grid_step, GridSearch search) {
   if (spaces.size() < 3) return false;
   const auto [low, high] = std::minmax_element(spaces.begin(), spaces.end());
   double base = 0;
@@ -102,22 +247,15 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   const size_t stride = (spaces.size() + kGridSample - 1) / kGridSample;
   for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
   if (stride > 1) sample.insert(sample.end(), {*low, *high});
-  double best = 0.2, best_step = 0;  // durations are whole carrier periods: up to 33 µs off
-  for (double step = std::max(80.0, range / 15.4); step <= range / 1.8; step *= 1.004) {
-    double worst = 0;
-    int levels = 0;
-    uint32_t seen = 0;
-    const double misfit = gridMisfit(sample, base, step, &worst, &levels, &seen);
-    if (misfit < best && worst < 0.45 && bitCount(seen) >= (levels <= 4 ? 3 : 4)) {
-      best = misfit;
-      best_step = step;
-    }
-  }
+  const double first = std::max(80.0, range / 15.4), last = range / 1.8;
+  double best_step = search == GridSearch::kBounded ? boundedStep(sample, base, first, last)
+                                                    : sweptStep(sample, base, first, last);
   if (best_step == 0) return false;
   double worst = 0;
   int levels = 0;
   uint32_t seen = 0;
-  if (gridMisfit(spaces, base, best_step, &worst, &levels, &seen) >= 0.2 || worst >= 0.45) {
+  if (gridMisfit(spaces, base, best_step, &worst, &levels, &seen) >= kBestMisfit ||
+      worst >= kWorstOff) {
     return false;
   }
   // Durations that fit a grid exactly fit one of half (a third of) its step as well: where only

@@ -10,13 +10,17 @@
 
 namespace burstlex {
 
+// How spaceGrid sweeps the steps: judging each first on bands of spaces (the decoder's way), or
+// every step on every space, for tests that hold the bounded sweep to the same grids.
+enum class GridSearch { kBounded, kExhaustive };
+
 // Space lengths on an even grid from the shortest: four of them (two bits a symbol) or up to
 // sixteen (four bits), at least three (four) of them seen. The step is the one, in a sweep of
 // steps, whose grid the spaces fit closest (relative to the step, so that half the step, which
 // every grid fits as well, loses); a pulse-distance code fits a grid of two lengths. On success
 // `coding` is kPosition4 or kPosition16 and the grid's lengths are grid_base + n * grid_step.
 bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* grid_base,
-               double* grid_step);
+               double* grid_step, GridSearch search = GridSearch::kBounded);
 
 }  // namespace burstlex
 

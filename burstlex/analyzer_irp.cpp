@@ -23,6 +23,8 @@ const char* codingLetters(BitCoding c) {
       return "PP4-";
     case BitCoding::kPosition16:
       return "PP16-";
+    case BitCoding::kRuns:
+      return "NRZ";
   }
   return "";
 }
@@ -101,6 +103,7 @@ std::string positionSymbol(const MeasuredShape& m, size_t n) {
 
 std::string bitspec(const MeasuredShape& m) {
   if (m.coding == BitCoding::kBiphase) return "<1,-1|-1,1>";
+  if (m.coding == BitCoding::kRuns) return "<-1|1>";
   const size_t symbols = m.symbols.size() / 2;
   std::string out = "<";
   for (size_t i = 0; i < symbols; ++i) {
@@ -110,9 +113,13 @@ std::string bitspec(const MeasuredShape& m) {
       continue;
     }
     const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
-    out += position ? positionSymbol(m, i)
-                    : units(m.symbols[2 * i], m.unit, false) + "," +
-                          units(m.symbols[2 * i + 1], m.unit, true);
+    if (position) {
+      out += positionSymbol(m, i);
+    } else {
+      const std::string mark = units(m.symbols[2 * i], m.unit, false);
+      const std::string space = units(m.symbols[2 * i + 1], m.unit, true);
+      out += m.space_first ? space + "," + mark : mark + "," + space;
+    }
     out += i + 1 < symbols ? "|" : ">";
   }
   return out;
@@ -149,10 +156,8 @@ std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
   std::snprintf(general, sizeof general, "{%.0fk,%.0f,msb}", m.frequency_hz / 1000.0,
                 onGrid(m.unit));
   std::string out = general + bitspec(m) + "(";
-  if (m.lead_mark > 0) {
-    out +=
-        frameUnits(m.lead_mark, m.unit, false) + "," + frameUnits(m.lead_space, m.unit, true) + ",";
-  }
+  if (m.lead_mark > 0) out += frameUnits(m.lead_mark, m.unit, false) + ",";
+  if (m.lead_space > 0) out += frameUnits(m.lead_space, m.unit, true) + ",";
   char field[24];
   std::snprintf(field, sizeof field, "D:%zu,", m.bits.size());
   out += field;
@@ -167,6 +172,34 @@ std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
 }
 
 }  // namespace
+
+MeasuredShape griddedShape(const MeasuredShape& m) {
+  MeasuredShape g = m;
+  g.unit = onGrid(m.unit);
+  const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
+  if (position && m.symbols.size() >= 4) {
+    const double base = onGrid(m.symbols[1] / m.unit);
+    const double step = onGrid((m.symbols[3] - m.symbols[1]) / m.unit);
+    for (size_t i = 0; i < g.symbols.size(); ++i) {
+      g.symbols[i] = (i % 2 == 0 ? 1.0 : base + static_cast<double>(i / 2) * step) * g.unit;
+    }
+  } else {
+    for (double& v : g.symbols) v = onGrid(v / m.unit) * g.unit;
+  }
+  const auto frame = [&](double v) { return v > 0 ? coarseOnGrid(v / m.unit) * g.unit : 0; };
+  g.lead_mark = frame(m.lead_mark);
+  g.lead_space = frame(m.lead_space);
+  g.closing_mark = frame(m.closing_mark);
+  g.trailer_space = frame(m.trailer_space);
+  g.trailer_mark = frame(m.trailer_mark);
+  g.lead_out = leadOutOnGrid(m.lead_out / 1000) * 1000;
+  for (size_t i = 0; i < g.repeat_frame.size(); ++i) {
+    g.repeat_frame[i] = i + 1 == g.repeat_frame.size()
+                            ? leadOutOnGrid(m.repeat_frame[i] / 1000) * 1000
+                            : frame(m.repeat_frame[i]);
+  }
+  return g;
+}
 
 std::string readingName(const MeasuredShape& shape) {
   const size_t bits = shape.bits.size();

@@ -32,7 +32,6 @@ Stored storedShape(const BurstStream& s, double limit) {
   // The stored pairs of each part, the last one's space ending it.
   const int parts[2][2] = {{0, s.once_pairs - 1}, {s.once_pairs, n - 1}};
   int32_t longest = 0;
-  int inner = 0;
   int part_pairs[2] = {1, 1};
   for (int k = 0; k < 2; ++k) {
     for (int i = parts[k][0]; i < parts[k][1]; ++i) {
@@ -40,18 +39,9 @@ Stored storedShape(const BurstStream& s, double limit) {
       longest = std::max(longest, ends ? durations[2 * i + 1] : 0);
       part_pairs[k] += ends ? 1 : 0;
     }
-    inner += part_pairs[k] - 1;
   }
-  if (longest >= kMinGapUs) {
-    const int32_t fifth = static_cast<int32_t>(std::ceil(longest / kGapPerMedian + 1));
-    int shorter = 0;
-    for (const auto& part : parts) {
-      for (int i = part[0]; i < part[1]; ++i) {
-        shorter += ends_pair(i) && durations[2 * i + 1] < fifth ? 1 : 0;
-      }
-    }
-    if (shorter > inner / 2) return Stored::kNotYetKnown;
-  }
+  // A space of kMinGapUs or more may end a frame, by the median or before a lead-in.
+  if (longest >= kMinGapUs) return Stored::kNotYetKnown;
   // Put in their bins a batch at a time: noise shows itself within the first few.
   RepeatBins bins;
   double batch[64];

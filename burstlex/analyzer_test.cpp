@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "burstlex/burstlex.h"
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
 #include "testing/irp_row.h"
@@ -238,6 +239,51 @@ TEST(Analyzer, InventedProtocolsReadToTheirBits) {
   }
 }
 
+// Runs of one bit's length (a level a bit, as LED wristbands and projectors send): random marks
+// of one or two bits and spaces of one to four, the first and last a mark (the trailing zeros
+// run into the lead-out), marks and spaces each of two lengths or more, sent one to three times
+// with the learner's jitter and skew; a code that any other coding reads is not one of these. One
+// reading each, of exactly the bits sent; a frame of marks of one length (pulse distance) is never
+// read as runs.
+TEST(Analyzer, RunsOfOneBitsLengthReadToTheirBits) {
+  CaseRandom rng{1212};
+  for (uint32_t round = 0; round < 300; ++round) {
+    std::vector<int> runs;  // bits of each duration, mark first
+    int mark_lengths = 0, space_lengths = 0;
+    const int count = 2 * (8 + static_cast<int>(rng.upTo(24))) - 1;
+    for (int i = 0; i < count; ++i) {
+      runs.push_back(1 + static_cast<int>(rng.upTo(i % 2 == 0 ? 1 : 3)));
+      (i % 2 == 0 ? mark_lengths : space_lengths) |= 1 << runs.back();
+    }
+    if ((mark_lengths & (mark_lengths - 1)) == 0 || (space_lengths & (space_lengths - 1)) == 0) {
+      continue;
+    }
+    std::vector<uint8_t> bits;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      bits.insert(bits.end(), static_cast<size_t>(runs[i]), i % 2 == 0 ? 1 : 0);
+    }
+    const double unit = rng.uniform(300, 1000);
+    const double skew = rng.uniform(-40, 80);
+    const int frames = 1 + static_cast<int>(rng.upTo(2));
+    const double lead_out = rng.uniform(20000, 60000);
+    std::vector<int32_t> durations;
+    for (int f = 0; f < frames; ++f) {
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const double us = runs[i] * unit * rng.uniform(0.97, 1.03) + (i % 2 == 0 ? skew : -skew);
+        durations.push_back(static_cast<int32_t>(us));
+      }
+      durations.push_back(static_cast<int32_t>(lead_out));
+    }
+    const int pairs = static_cast<int>(durations.size() / 2);
+    const std::vector<Decoded> got = decodeAll(durations, 38000, pairs, 0);
+    ASSERT_EQ(got.size(), 1u) << "round " << round;
+    EXPECT_EQ(got[0].protocol, "?NRZ" + std::to_string(bits.size())) << "round " << round;
+    EXPECT_NE(got[0].misc.find("<-1|1>(D:" + std::to_string(bits.size()) + ","), std::string::npos)
+        << got[0].misc;
+    EXPECT_NE(got[0].misc.find("{D=" + hexOf(bits) + "}"), std::string::npos) << got[0].misc;
+  }
+}
+
 // The damage of real captures does not change the reading; the note says what was repaired.
 TEST(Analyzer, DamagedCopiesGiveTheSameReading) {
   struct Case {
@@ -382,6 +428,7 @@ AlikeShares alikeShares(Kind kind, double jitter, const Copies& copies, CaseRand
     capture.skew_us = rng->uniform(0, 80);
     std::string shapes[3];
     for (uint32_t copy = 0; copy < 3; ++copy) {
+      BurstlexForgetShapes();  // each capture a run of its own: the grid alone
       capture.seed = 3 * round + copy + 1;
       const std::vector<uint8_t>& bits = copy < 2 ? v.bits : other;
       const std::vector<Decoded> read = readRow(v.irp, bits, capture);
@@ -427,6 +474,59 @@ TEST(Analyzer, CapturesOfOneShapeReadAlike) {
       EXPECT_GE(got.button, b.least_share[d]) << shapeOfKind(b.kind) << ", " << draws[d].what;
       EXPECT_GE(got.remote, b.least_share[d]) << shapeOfKind(b.kind) << ", " << draws[d].what;
     }
+  }
+}
+
+// The buttons of one remote in one run: two buttons of each of 100 invented codes of every
+// coding, each learned twice with its own jitter, read in one shape, where apart (each capture
+// its own run) they often differ on a boundary of the grid (the seeds are fixed, so the shares
+// are too). The same run again gives the same
+// texts, and a run that begins with another button may settle on another shape of the grid.
+TEST(Analyzer, ButtonsOfOneRunReadInOneShape) {
+  const Kind kinds[] = {Kind::kPulseDistance, Kind::kPulseWidth, Kind::kBiphase, Kind::kPosition4,
+                        Kind::kPosition16};
+  CaseRandom rng{7777};
+  for (Kind kind : kinds) {
+    int alike = 0, alike_apart = 0;
+    constexpr int kCodes = 100;
+    for (int round = 0; round < kCodes; ++round) {
+      const Invented v = invent(kind, &rng);
+      std::vector<uint8_t> other = v.bits;
+      for (size_t i = other.size() / 2; i < other.size(); ++i) other[i] ^= 1;
+      Capture capture;
+      capture.frames = 2 + static_cast<int>(rng.upTo(4)) + (v.ditto ? 1 : 0);
+      capture.jitter = kind == Kind::kPosition16 ? 0.01 : 0.03;
+      capture.skew_us = rng.uniform(0, 80);
+      const uint32_t first_seed = 4 * static_cast<uint32_t>(round) + 1;
+      // A run of the four captures, the same run again, and each capture on its own.
+      std::vector<std::string> runs[3];
+      for (int run = 0; run < 3; ++run) {
+        BurstlexForgetShapes();
+        for (uint32_t copy = 0; copy < 4; ++copy) {
+          if (run == 2) BurstlexForgetShapes();
+          capture.seed = first_seed + copy;
+          const std::vector<Decoded> read = readRow(v.irp, copy < 2 ? v.bits : other, capture);
+          ASSERT_EQ(read.size(), 1u) << v.irp << " seed " << capture.seed;
+          EXPECT_EQ(read[0].protocol, v.name) << v.irp;
+          runs[run].push_back(read[0].protocol + " " + read[0].misc);
+        }
+      }
+      EXPECT_EQ(runs[1], runs[0]) << v.irp;
+      const auto shapes_alike = [](const std::vector<std::string>& texts) {
+        for (const std::string& t : texts) {
+          if (t.substr(0, t.find("{D=")) != texts[0].substr(0, texts[0].find("{D="))) return 0;
+        }
+        return 1;
+      };
+      alike += shapes_alike(runs[0]);
+      alike_apart += shapes_alike(runs[2]);
+    }
+    std::printf("%s: four captures of two buttons in one shape, in one run %d%%, apart %d%%\n",
+                shapeOfKind(kind), alike, alike_apart);
+    // What still differs in a run differs in its frame's layout (a trailer read as a lead-out
+    // and a ditto where the data's last bit leaves its space short of the gap), not in a number.
+    EXPECT_GE(alike, 92) << shapeOfKind(kind);
+    EXPECT_GE(alike, alike_apart + 15) << shapeOfKind(kind);
   }
 }
 
@@ -508,6 +608,25 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
       ASSERT_TRUE(irp_row::renderIrpRow(v.irp, v.bits, capture, &code)) << v.irp;
       add(code.durations, code.once_pairs);
     }
+  }
+  // Runs of one bit's length, some after a lead-in, a frame sent again after a gap of 5 to 8 ms.
+  for (int round = 0; round < 100; ++round) {
+    const double unit = rng.uniform(300, 1000), skew = rng.uniform(-60, 100);
+    const int count = 2 * (4 + static_cast<int>(rng.upTo(30))) - 1;
+    std::vector<int> runs;
+    for (int i = 0; i < count; ++i) runs.push_back(1 + static_cast<int>(rng.upTo(i % 2 ? 3 : 1)));
+    const bool lead_in = rng.upTo(1) == 0;
+    std::vector<int32_t> d;
+    for (int copy = 0; copy < 1 + static_cast<int>(rng.upTo(2)); ++copy) {
+      if (lead_in)
+        d.insert(d.end(), {static_cast<int32_t>(8 * unit), static_cast<int32_t>(4 * unit)});
+      for (size_t i = 0; i < runs.size(); ++i) {
+        const double us = runs[i] * unit * rng.uniform(0.94, 1.06) + (i % 2 ? -skew : skew);
+        d.push_back(static_cast<int32_t>(us));
+      }
+      d.push_back(static_cast<int32_t>(rng.uniform(5000, 8000)));
+    }
+    add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(d.size() / 2))));
   }
   for (int pairs = 4; pairs <= 2046; pairs += pairs < 40 ? 3 : 97) {
     const double spread = rng.uniform(300, 30000);

@@ -87,6 +87,13 @@ BURSTLEX_EXPORT int BurstlexRender(const char* protocol, const int32_t* fields,
 
 // The library's version, "MAJOR.MINOR.PATCH": the version of the project it was built with.
 BURSTLEX_EXPORT const char* BurstlexVersion(void);
+
+// Optional: forgets the generic reading shapes of the run so far. Burstlex writes a generic
+// reading (a protocol beginning with "?") in the shape of an earlier one of the run where its
+// durations fit it, so that the buttons of one remote read alike; a caller that decodes one
+// file's codes in order calls this first, and the same file then always gives the same texts.
+// The shapes are kept per thread.
+BURSTLEX_EXPORT void BurstlexForgetShapes(void);
 #ifdef __cplusplus
 }
 #endif

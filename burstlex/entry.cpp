@@ -1,6 +1,7 @@
 // The exported entry point: each call reports the next of the code's signals, or, where no
 // protocol of the table reads one, the next of the analyzer's readings (both found once per
 // code, see signal_cache.h). The lower 16 bits of context[1] count the decodes already reported.
+#include "burstlex/analyzer_shapes.h"
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_text.h"
 #include "burstlex/signal_cache.h"
@@ -59,4 +60,8 @@ extern "C" int Burstlex(int32_t* context, const int32_t* durations, int32_t freq
   context[0] = start_pair;
   context[1] = BurstlexPackSpan(static_cast<uint32_t>(end_pair - start_pair), reported + 1);
   return 1;
+}
+
+extern "C" void BurstlexForgetShapes(void) {
+  burstlex::runShapes().shapes.clear();
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "burstlex/analyzer_shapes.h"
+
 namespace burstlex {
 
 namespace {
@@ -65,7 +67,8 @@ const Reading* readingsOf(const BurstStream& stream, int* count) {
   *count = 0;
   if (signals > 0) return last.readings;
   if (last.reading_count < 0 || !last.valid) {
-    last.reading_count = analyzeCode(stream, last.readings, kMaxSignals);
+    last.reading_count =
+        analyzeCode(stream, last.readings, kMaxSignals, AnalyzerSteps::kShortcuts, &runShapes());
   }
   *count = last.reading_count;
   return last.readings;

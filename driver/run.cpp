@@ -113,6 +113,7 @@ bool writeOutput(const ConfigImage& image, const DecoderLibrary& decoder, Output
   walk.report = &out;
   walk.codes.decoder = decoder.decode;
   walk.codes.render = decoder.render;
+  if (decoder.forget != nullptr) decoder.forget();  // the file's readings take its own shapes
   walkConfiguration(walk);
   finishOutput(out);
   flushAll(out.sink);

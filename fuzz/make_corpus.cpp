@@ -262,6 +262,7 @@ struct Generic {
   const char* irp;
   int bits;
   irp_row::Capture capture;
+  const char* fixed_bits = nullptr;  // the bits sent, where random ones would not read so
 };
 
 irp_row::Capture captured(int frames, int broken, bool cut_start, bool lead_out_lost) {
@@ -291,6 +292,15 @@ const Generic kGeneric[] = {
      "200,-1900|200,-2050|200,-2200|200,-2350|200,-2500|200,-2650|200,-2800|200,-2950>"
      "(1600,-4000,D:64,200,-30m)+",
      64, captured(2, 0, false, false)},
+    {"generic-NRZ-runs", "{38k,700,msb}<-1|1>(D:39,-100m)+", 39, captured(1, 0, false, false),
+     "110010100100001000110101001100001100001"},
+    {"generic-PD48-sent-again-5ms", "{38k,600,msb}<1,-1|1,-3>(7.5,-7.5,D:48,1,-5.2m)+", 48,
+     captured(2, 0, false, false), "111111111111011111110011111111011111111010111111"},
+    {"generic-PD21-three-pair-dittos",
+     "{38k,750,msb}<1,-1|1,-2>(3,-1,D:21,1,-50m,(3,-1,1,-2,1,-50m)*)", 21,
+     captured(5, 0, false, false)},
+    {"generic-PD8-space-first", "{38k,850,msb}<1,-1|1,-4>(8,-4,D:7,1,-100m)+", 7,
+     captured(1, 0, false, false), "0101101"},
 };
 
 void writeGenericCodes(Corpus& corpus) {
@@ -300,6 +310,9 @@ void writeGenericCodes(Corpus& corpus) {
     for (int i = 0; i < g.bits; ++i) {
       x = x * 1664525u + 1013904223u;
       bits.push_back(static_cast<uint8_t>(x >> 31));
+    }
+    if (g.fixed_bits != nullptr) {
+      for (int i = 0; i < g.bits; ++i) bits[static_cast<size_t>(i)] = g.fixed_bits[i] == '1';
     }
     if (std::string(g.name).find("PP16") != std::string::npos) g.capture.jitter = 0.01;
     se::LearnedCode c;

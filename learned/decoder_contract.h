@@ -18,6 +18,10 @@ using BurstlexEntry = decltype(&Burstlex);
 // part, then repeat part, µs, mark first) and the two pair counts out. 1 when rendered.
 using BurstlexRenderEntry = decltype(&BurstlexRender);
 
+// The optional entry point "BurstlexForgetShapes": called where a run's decoding starts, so
+// that the generic readings of one file take only that file's shapes.
+using BurstlexForgetEntry = decltype(&BurstlexForgetShapes);
+
 // Decodes collected for one code: the loop stops at the twentieth.
 constexpr size_t kMaxDecodes = 20;
 

@@ -14,6 +14,8 @@ DecoderLibrary loadDecoderLibrary() {
   }
   loaded.decode = reinterpret_cast<BurstlexEntry>(entry);
   loaded.render = reinterpret_cast<BurstlexRenderEntry>(findSymbol(library, "BurstlexRender"));
+  loaded.forget =
+      reinterpret_cast<BurstlexForgetEntry>(findSymbol(library, "BurstlexForgetShapes"));
   return loaded;
 }
 

@@ -10,6 +10,7 @@
 struct DecoderLibrary {
   BurstlexEntry decode = nullptr;
   BurstlexRenderEntry render = nullptr;  // null: the library renders nothing
+  BurstlexForgetEntry forget = nullptr;  // null: the library keeps no shapes
 };
 
 // Loads the decoder library from where the program's own libraries are (never

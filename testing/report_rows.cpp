@@ -52,6 +52,8 @@ DecoderLibrary decoderAt(const std::string& path) {
   if (handle != nullptr) {
     library.decode = reinterpret_cast<BurstlexEntry>(findSymbol(handle, "Burstlex"));
     library.render = reinterpret_cast<BurstlexRenderEntry>(findSymbol(handle, "BurstlexRender"));
+    library.forget =
+        reinterpret_cast<BurstlexForgetEntry>(findSymbol(handle, "BurstlexForgetShapes"));
   }
   return library;
 }

@@ -49,8 +49,8 @@ EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutputNamed(const uint8_t* bytes, uint3
   const FormatInfo* info = formatNamed(name);
   if (info == nullptr) return output;
   const ConfigImage image{bytes, length};
-  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, info->format, nullptr,
-              &output->text, row < 0 ? -1 : row);
+  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender, &BurstlexForgetShapes},
+              info->format, nullptr, &output->text, row < 0 ? -1 : row);
   return output;
 }
 
