@@ -14,7 +14,8 @@ import ctypes.util
 import os
 import sys
 
-__all__ = ["Decode", "Rendered", "BurstlexError", "decode", "decode_hex", "render", "version"]
+__all__ = ["Decode", "Rendered", "BurstlexError", "decode", "decode_hex", "render", "version",
+           "forget_shapes"]
 
 TEXT_BYTES = 128  # each text buffer of the entry point
 MOST_DECODES = 20  # decodes read of one code, as the tool reads them
@@ -108,6 +109,8 @@ def _library():
     lib.BurstlexRender.argtypes = [text, p32, p32, p32, i32, p32, p32]
     lib.BurstlexVersion.restype = ctypes.c_char_p
     lib.BurstlexVersion.argtypes = []
+    lib.BurstlexForgetShapes.restype = None
+    lib.BurstlexForgetShapes.argtypes = []
     _lib = lib
     return lib
 
@@ -115,6 +118,16 @@ def _library():
 def version():
     """The library's version, "MAJOR.MINOR.PATCH"."""
     return _library().BurstlexVersion().decode()
+
+
+def forget_shapes():
+    """Forgets the generic reading shapes of the decodes so far.
+
+    A generic reading (a protocol beginning with "?") is written in the shape of an earlier one
+    where its durations fit it, so that the buttons of one remote read alike. Call this before
+    the codes of another remote, or before each code for readings of that code alone.
+    """
+    _library().BurstlexForgetShapes()
 
 
 def _durations(values, what):

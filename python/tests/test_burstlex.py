@@ -52,6 +52,7 @@ def remtab_columns(row):
 def test_demo_learned_codes_read_as_remtab_reads_them(demo_rows):
     codes = codes_of(demo_rows)
     assert len(codes) > 40
+    burstlex.forget_shapes()  # remtab starts its run with none, and reads the codes in this order
     for first, rows in codes:
         expected = [remtab_columns(row) for row in rows]
         assert [as_row(d) for d in burstlex.decode_hex(first["code"])] == expected, first["Key"]
