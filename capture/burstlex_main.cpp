@@ -57,6 +57,7 @@ int decodeInputs(const CommandOptions& options) {
   if (files.empty()) files.push_back("-");
   bool clean = true;
   for (const std::string& name : files) {
+    BurstlexForgetShapes();  // each file's generic readings alike among themselves, not others'
     if (name == "-") {
       clean = decodeInput(name, stdin, options, *rows) && clean;
       continue;
