@@ -686,6 +686,7 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
     s->match->end = c.pos;
     s->match->lead_out_missing = c.missing;
     s->match->residual = residual;
+    fittedScaleAndSkew(c.fit, &s->match->scale, &s->match->skew_us);
   }
   return residual <= kGoodResidual;  // good enough: stop looking for a better reading
 }

@@ -16,6 +16,8 @@ struct FrameMatch {
   int end = 0;                    // stream index of the first duration after the frame
   bool lead_out_missing = false;  // the gap ended a part and was far too short
   double residual = 0;            // how far the timing is from the fitted nominal (timing_fit.h)
+  double scale = 1;               // the fit's scale and skew
+  double skew_us = 0;
 };
 
 // A pulse-width coding: two symbols, each a mark and a space, that differ in the mark only.

@@ -205,6 +205,8 @@ bool openSignal(const BurstStream& s, const Protocol& p, int pair, Pass pass, Si
   sig->first_end = m.end;
   sig->lead_out_missing = m.lead_out_missing;
   sig->residual = m.residual;
+  sig->scale = m.scale;
+  sig->skew_us = m.skew_us;
   sig->no_lead_in = how == Opening::kWithoutLeadIn;
   sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
   sig->by_period = how == Opening::kByPeriod;
@@ -275,6 +277,16 @@ ProtocolSet carrierSet(const BurstStream& stream) {
   return set;
 }
 
+// How far a reading of a first frame is from its protocol's nominal timing: the residual of
+// its fit, and the squares of how far it had to stretch and skew that timing, a skew of 200 µs
+// weighing as a stretch of a tenth. Rows whose units differ by a tenth (RECS80 and
+// RECS80-0068) fit the same bursts with little residual once stretched, but only one of them
+// near its own unit; a row fits marks far shorter than its own only by a large skew.
+double nominalDistance(const Signal& signal) {
+  const double stretch = signal.scale - 1, skew = signal.skew_us / 2000;
+  return signal.residual + stretch * stretch + skew * skew;
+}
+
 // Reads the signal whose first frame `signal` holds, of protocol `p`. Where a later row's frame
 // has the same layout, the better timing fit of the first frame wins; the table's order
 // decides between equal fits.
@@ -293,7 +305,8 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
         (!(earlier && pass == Pass::kWhole) && openSignal(stream, rival, pair, pass, &other)) ||
         (pass == Pass::kWhole && hasHabits(rival) &&
          openSignal(stream, rival, pair, Pass::kHabit, &other));
-    if (opened && other.residual < signal->residual && closeSignal(stream, &other)) {
+    if (opened && nominalDistance(other) < nominalDistance(*signal) &&
+        closeSignal(stream, &other)) {
       *signal = other;
       rival_won = true;
     }

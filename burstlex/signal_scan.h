@@ -25,6 +25,8 @@ struct Signal {
   bool no_lead_in = false;
   bool by_period = false;  // its frames read by bit periods (frame_match.h)
   double residual = 0;     // of the first frame's timing fit
+  double scale = 1;        // and its scale and skew
+  double skew_us = 0;
 };
 
 // Reads the signal that starts at pair `pair`, if any: the first protocol whose frame, repeat
