@@ -614,6 +614,84 @@ Code xmp(uint32_t o, uint32_t d, uint32_t s, uint32_t f, uint32_t broken1 = 0,
   return code(38000, once, repeat);
 }
 
+// ---- Protocols of a collection of real remote definitions ----
+
+// 1,-5,1023:10,-44 before the command frame (1,-5,1:1,F:6,D:3,-236), repeated alone; or the
+// command frames only.
+Code blaupunkt(uint32_t d, uint32_t f, bool with_start) {
+  Train once = train(512, kRc6Bits, false), repeat = once;
+  if (with_start) {
+    put(&once, 1);
+    put(&once, -5);
+    bits(&once, 1023, 10);
+    put(&once, -44);
+    nrc17Frame(&once, {{f, 6}, {d, 3}}, 236);
+  }
+  nrc17Frame(&repeat, {{f, 6}, {d, 3}}, 236);
+  return code(30300, once, repeat);
+}
+
+// `lead` units in each of the two lead spaces (5 nominal, 7 as many codes hold them).
+Code paceMss(uint32_t toggle, uint32_t d, uint32_t f, double lead) {
+  const Coding bits17{{{1, -7}, {1, -11}}};
+  Train once = train(630, bits17, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 1);
+  put(&repeat, -lead);
+  put(&repeat, 1);
+  put(&repeat, -lead);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 1);
+  bits(&repeat, f, 8);
+  put(&repeat, 1);
+  padTo(&repeat, 120000);
+  return code(38000, once, repeat);
+}
+
+uint32_t ones(uint32_t v) {
+  uint32_t n = 0;
+  for (; v != 0; v >>= 1) n += v & 1;
+  return n;
+}
+
+// The four parity bits C0..C3 in the order sent; `broken` flips some of them.
+uint32_t gi4dtvParity(uint32_t d, uint32_t f, uint32_t broken) {
+  const uint32_t c0 = (ones(f & 25) + ones(d & 1)) & 1, c1 = (ones(f & 43) + ones(d & 3)) & 1;
+  const uint32_t c2 = (ones(f & 22) + ones(d & 3)) & 1, c3 = (ones(f & 44) + ones(d & 2)) & 1;
+  return (c0 | c1 << 1 | c2 << 2 | c3 << 3) ^ broken;
+}
+
+Code gi4dtv(uint32_t d, uint32_t f, uint32_t broken) {
+  Train once = train(992, kOneThree, false), repeat = once;
+  put(&repeat, 5);
+  put(&repeat, -2);
+  bits(&repeat, f, 6);
+  bits(&repeat, d, 2);
+  bits(&repeat, gi4dtvParity(d, f, broken), 4);  // lsb first: C0 first
+  put(&repeat, 1);
+  put(&repeat, -60);
+  return code(37300, once, repeat);
+}
+
+// NEC1's frame without S at a 560 µs unit, then a ditto.
+Code dgtec(uint32_t d, uint32_t f) {
+  Train once = train(560, kOneThree, false), repeat = once;
+  startFrame(&once);
+  put(&once, 16);
+  put(&once, -8);
+  bits(&once, d, 8);
+  bits(&once, f, 8);
+  bits(&once, inv(f), 8);
+  put(&once, 1);
+  padTo(&once, 108000);
+  startFrame(&repeat);
+  put(&repeat, 16);
+  put(&repeat, -4);
+  put(&repeat, 1);
+  padTo(&repeat, 108000);
+  return code(38000, once, repeat);
+}
+
 // ---- The table ----
 
 constexpr int32_t kNone = -1;
@@ -882,6 +960,30 @@ const GoldenCase kCases[] = {
      [] { return xmp(0x44, 0x35, 0x5B, 0x1C); },
      {{"XMP", 0x35, 0x5B, 0x1C, kNone, "O=68", ""}},
      nullptr},
+    {"Blaupunkt",
+     [] { return blaupunkt(0x5, 0x2C, true); },
+     {{"Blaupunkt", 0x5, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Blaupunkt_CommandFramesOnly",
+     [] { return blaupunkt(0x5, 0x2C, false); },
+     {{"Blaupunkt", 0x5, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"PaceMSS",
+     [] { return paceMss(1, 1, 0x2C, 5); },
+     {{"PaceMSS", 1, kNone, 0x2C, kNone, "T=1", ""}},
+     nullptr},
+    {"PaceMSS_LeadPairsStretched",
+     [] { return paceMss(0, 0, 0x2C, 7); },
+     {{"PaceMSS", 0, kNone, 0x2C, kNone, "T=0", ""}},
+     nullptr},
+    {"G_I_4DTV",
+     [] { return gi4dtv(0x2, 0x2C, 0); },
+     {{"G.I.4DTV", 0x2, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Dgtec",
+     [] { return dgtec(0x35, 0x1C); },
+     {{"Dgtec", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
     // Without a carrier the framing alone decides, and the protocol listed first wins.
     {"NoCarrier_PioneerFramingIsNEC2",
      [] { return nec2(0, 16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
@@ -964,6 +1066,8 @@ const BrokenCheck kBrokenChecks[] = {
      },
      "Kaseikyo"},
     {"XMP_FirstHalf", [] { return xmp(0x44, 0x35, 0x5B, 0x1C, 1, 0); }, "XMP"},
+    {"G_I_4DTV_C0", [] { return gi4dtv(0x2, 0x2C, 1); }, "G.I.4DTV"},
+    {"G_I_4DTV_C3", [] { return gi4dtv(0x2, 0x2C, 8); }, "G.I.4DTV"},
     {"XMP_SecondHalf", [] { return xmp(0x44, 0x35, 0x5B, 0x1C, 0, 8); }, "XMP"},
 };
 
