@@ -71,6 +71,7 @@ void writeError(const Signal& s, char* error) {
   error[0] = '\0';
   if (s.lead_out_missing) append(error, "; ", "lead-out missing");
   if (s.unequal_repeat) append(error, "; ", "unequal repeat frame");
+  if (s.last_bit_unknown) append(error, "; ", "last bit unknown");
 }
 
 }  // namespace

@@ -27,6 +27,58 @@ bool isPulseWidth(const Coding& coding) {
 
 namespace {
 
+// Symbols read by their periods alone have periods at least this ratio apart.
+constexpr double kPeriodsApart = 1.25;
+
+// Every symbol one mark and one space.
+bool isMarkSpaceCoding(const Coding& coding) {
+  if (coding.symbol_count < 2 || coding.fine_space_us > 0) return false;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] != 2 || coding.us[value][0] <= 0 || coding.us[value][1] >= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The shortest period (mark plus space) of the coding's symbols.
+double shortestPeriodUs(const Coding& coding) {
+  double shortest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    const double period = coding.us[value][0] - coding.us[value][1];
+    if (value == 0 || period < shortest) shortest = period;
+  }
+  return shortest;
+}
+
+}  // namespace
+
+// Whether the symbols' periods differ enough to be told apart alone.
+bool periodsDiffer(const Coding& coding) {
+  double period[kMaxSymbols];
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    period[value] = coding.us[value][0] - coding.us[value][1];
+  }
+  std::sort(period, period + coding.symbol_count);
+  for (int value = 1; value < coding.symbol_count; ++value) {
+    if (period[value] < kPeriodsApart * period[value - 1]) return false;
+  }
+  return true;
+}
+
+bool readsByPeriods(const FrameTemplate& frame) {
+  bool fields = false;
+  for (const Step& step : frame.steps) {
+    if (step.kind != StepKind::kField) continue;
+    const Coding& coding = frame.coding[step.coding];
+    if (!isMarkSpaceCoding(coding) || !periodsDiffer(coding)) return false;
+    fields = true;
+  }
+  return fields;
+}
+
+namespace {
+
 constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against pathological input
 // Bi-phase half-bits can be read two ways where tolerances overlap; the reading whose timing
 // fits best wins, and one fitting this well (2% rms) ends the search.
@@ -35,6 +87,17 @@ constexpr double kGoodResidual = 0.0004;
 // In a frame of a fine coding a space outside the symbols (a lead-in's) is judged with its
 // mark too, within the coding's window or this share of their sum.
 constexpr float kFinePeriodShare = 0.05f;
+
+// Marks of any length (MarkReading::kAnyMarks): each at most this share of the coding's shortest
+// period, the symbols' marks alike (the longest at most kAlikeRatio times the shortest and
+// kAlikeSlackUs more), the periods' mean scale within the fit's range.
+constexpr double kAnyMarkShare = 0.8;
+constexpr double kAlikeRatio = 1.3;
+constexpr double kAlikeSlackUs = 120;
+
+// A pulse-width frame's last bit, read by its mark alone (its space is the lead-out): clearly
+// longer or shorter than the other marks by this share of the symbols' difference in mark.
+constexpr double kLastMarkShare = 0.25;
 
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
 // Copied at every branch of the search: kept small.
@@ -48,13 +111,19 @@ struct Cursor {
   float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
   float mark_excess_us = 0;
   int8_t pending_bits = 0;
-  int8_t lean = kLeanNone;  // the way the durations so far lean (timing.h)
-  bool open = false;        // some segment lies on duration pos
-  bool lead_out = false;    // the open run holds the lead-out
-  bool started = false;     // a segment has been laid
-  bool missing = false;     // the lead-out at a part's end is missing
-  bool fine_share = false;  // the open run is a space outside the symbols (kFinePeriodShare)
-  bool loose = false;       // the open run is part of a symbol read by its period
+  int8_t lean = kLeanNone;        // the way the durations so far lean (timing.h)
+  bool open = false;              // some segment lies on duration pos
+  bool lead_out = false;          // the open run holds the lead-out
+  bool started = false;           // a segment has been laid
+  bool missing = false;           // the lead-out at a part's end is missing
+  bool fine_share = false;        // the open run is a space outside the symbols (kFinePeriodShare)
+  bool loose = false;             // the open run is part of a symbol read by its period
+  bool last_bit_unknown = false;  // the frame's last bit read as 0, its mark telling nothing
+  int8_t loose_value = -1;        // the open run is the mark of a symbol of this value
+  int8_t symbol_marks = 0;        // marks of the symbols read by their periods
+  int8_t mark_count[2] = {};      // and of them those of values 0 and 1
+  float mark_sum_us[2] = {};
+  float symbol_mark_min_us = 0, symbol_mark_max_us = 0;
   TimingFit fit;
 };
 
@@ -70,6 +139,8 @@ struct Search {
   // shortest to the longest symbol mark (loose_lo..loose_hi), its space is judged with it.
   bool by_period;
   double loose_lo = 0, loose_hi = 0;
+  bool any_marks = false;             // MarkReading::kAnyMarks: every duration laid so
+  double longest_symbol_mark_us = 0;  // nominal: marks no longer are alike the symbols'
   bool direct = true;  // symbols the durations leave only one reading are read without the search
   // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
   // the once part and of each copy of the repeat part.
@@ -125,6 +196,19 @@ inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
   return leanFits(c.laid_us, observed, mark, lean);
 }
 
+// A symbol's mark read by its period, for the frame's likeness of marks and its last bit.
+void noteSymbolMark(Cursor* c, double observed) {
+  const float us = static_cast<float>(observed);
+  const bool first = c->symbol_marks == 0;
+  c->symbol_mark_min_us = first ? us : std::min(c->symbol_mark_min_us, us);
+  c->symbol_mark_max_us = first ? us : std::max(c->symbol_mark_max_us, us);
+  if (c->symbol_marks < 127) ++c->symbol_marks;
+  if (c->loose_value >= 0 && c->loose_value < 2 && c->mark_count[c->loose_value] < 127) {
+    ++c->mark_count[c->loose_value];
+    c->mark_sum_us[c->loose_value] += us;
+  }
+}
+
 bool closeRun(const Search& s, Cursor* c) {
   const double observed = s.stream.us[c->pos];
   const bool mark = isMarkIndex(c->pos);
@@ -134,11 +218,22 @@ bool closeRun(const Search& s, Cursor* c) {
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
   } else if (c->loose) {  // a symbol read by its period: not one of the frame's durations
-    fits = mark ? observed >= s.loose_lo && observed <= s.loose_hi
-                : runFits(*c, observed, mark, &c->lean);
     if (mark) {
+      fits = (observed >= s.loose_lo && observed <= s.loose_hi) ||
+             (c->loose_value < 0 && observed >= shortestFit(c->laid_us, true) &&
+              observed <= longestFit(c->laid_us, true));
+      if (fits && (c->loose_value >= 0 || c->laid_us <= s.longest_symbol_mark_us)) {
+        noteSymbolMark(c, observed);
+      }
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    } else {
+      // A symbol's period within the jitter of its length; a lead-in's, whose space is long,
+      // within the jitter of that space.
+      const double period = c->mark_us + c->laid_us;
+      const double window = c->loose_value >= 0 || !s.any_marks ? period : c->laid_us;
+      fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= kJitter * window + kSlackUs;
+      if (s.any_marks) addWeighted(&c->fit, period, 0.0, observed + c->mark_us + c->mark_excess_us);
     }
   } else {
     fits = runFits(*c, observed, mark, &c->lean);
@@ -185,6 +280,7 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   c->fine_us = fine_us;
   c->fine_share = fine_share;
   c->loose = loose;
+  if (mark) c->loose_value = -1;  // a symbol's space keeps its mark's value
   return lead_out || mayGrow(*s, *c);
 }
 
@@ -418,6 +514,36 @@ void chargeLater(Search* s, const Coding& coding, const DirectRun& run) {
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
 // width its range allows, the fewest first.
+// The value of a pulse-width frame's last bit told by its mark at c.pos (the search reads its
+// space as the lead-out): nearer the mean mark of the ones or of the zeros read by their
+// periods where those differ clearly, else the longer or shorter value where the mark is
+// clearly longer or shorter than the others, else 0 with `unknown` set. -1 where no mark was
+// read by its period before.
+// Whether the space of field step `index`'s last symbol lies on one duration with the lead-out.
+bool isLeadOutAfter(const FrameTemplate& frame, std::size_t index) {
+  const std::size_t next = afterSpaces(frame, index);
+  return next < frame.steps.size() && frame.steps[next].kind == StepKind::kLeadOut;
+}
+
+int lastBitByMark(const Search& s, const Coding& coding, const Cursor& c, bool* unknown) {
+  const double n0 = c.mark_count[0], n1 = c.mark_count[1];
+  if (n0 + n1 == 0 || c.pos >= s.length) return -1;
+  const double mark = s.stream.us[c.pos];
+  const double margin = kLastMarkShare * std::fabs(coding.us[1][0] - coding.us[0][0]);
+  if (n0 > 0 && n1 > 0) {
+    const double mean0 = c.mark_sum_us[0] / n0, mean1 = c.mark_sum_us[1] / n1;
+    if (std::fabs(mean1 - mean0) > 2 * margin) {
+      return std::fabs(mark - mean0) <= std::fabs(mark - mean1) ? 0 : 1;
+    }
+  }
+  const double mean = (c.mark_sum_us[0] + c.mark_sum_us[1]) / (n0 + n1);
+  const int longer = coding.us[1][0] > coding.us[0][0] ? 1 : 0;
+  if (mark > mean + margin) return longer;
+  if (mark < mean - margin) return 1 - longer;
+  *unknown = true;
+  return 0;
+}
+
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
@@ -429,7 +555,13 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
-  const bool by_period = s->by_period && isPulseWidth(coding);
+  const bool by_period = s->any_marks || (s->by_period && isPulseWidth(coding));
+  // A pulse-width frame's last bit read by its period: its space is the lead-out, its mark tells.
+  const bool last_by_mark = by_period && isPulseWidth(coding) &&
+                            have + coding.bits_per_symbol >= step.width &&
+                            isLeadOutAfter(s->frame, index);
+  bool last_unknown = false;
+  const int only_value = last_by_mark ? lastBitByMark(*s, coding, before, &last_unknown) : -1;
   DirectRun run;
   if (s->direct && coding.pairs && !s->fine && !by_period &&
       !readPairs(s, step, coding, &before, &sent, &have, &run)) {
@@ -437,10 +569,14 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   const float fine = static_cast<float>(coding.fine_space_us);
   for (int value = 0; value < coding.symbol_count; ++value) {
+    if (only_value >= 0 && value != only_value) continue;
     Cursor next = before;
+    next.last_bit_unknown = next.last_bit_unknown || last_unknown;
     bool laid = true;
     if (by_period) {
-      laid = lay(s, &next, coding.us[value][0], false, 0, false, true) &&
+      laid = lay(s, &next, coding.us[value][0], false, 0, false, true);
+      next.loose_value = static_cast<int8_t>(value);
+      laid = laid &&
              lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
     }
     for (int k = 0; laid && !by_period && k < coding.length[value]; ++k) {
@@ -672,8 +808,18 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
+// A frame read with marks of any length: its symbols' marks alike, its periods' scale in the
+// fit's range.
+bool anyMarksHold(const Cursor& c) {
+  if (c.symbol_mark_max_us > kAlikeRatio * c.symbol_mark_min_us + kAlikeSlackUs) return false;
+  double scale = 1, skew = 0;
+  fittedScaleAndSkew(c.fit, &scale, &skew);
+  return scale >= kFitMinScale && scale <= kFitMaxScale;
+}
+
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   double residual = 0;
+  if (s->any_marks && !anyMarksHold(c)) return false;
   if (!judgeFit(c.fit, c.lean, &residual) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
@@ -686,6 +832,7 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
     s->match->end = c.pos;
     s->match->lead_out_missing = c.missing;
     s->match->residual = residual;
+    s->match->last_bit_unknown = c.last_bit_unknown;
     fittedScaleAndSkew(c.fit, &s->match->scale, &s->match->skew_us);
   }
   return residual <= kGoodResidual;  // good enough: stop looking for a better reading
@@ -696,6 +843,9 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   const Step& step = s->frame.steps[index];
   switch (step.kind) {
     case StepKind::kDuration: {
+      if (s->any_marks) {
+        return lay(s, &c, step.us, false, 0, false, true) && matchStep(s, index + 1, c, fields);
+      }
       const float fine = static_cast<float>(s->frame.coding[0].fine_space_us);
       return lay(s, &c, step.us, false, fine, fine > 0) && matchStep(s, index + 1, c, fields);
     }
@@ -771,20 +921,23 @@ bool fixFields(const FrameTemplate& frame, Fields* fields) {
 }
 
 bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-               const Fields& seed, FrameMatch* match, bool by_period, bool direct) {
+               const Fields& seed, FrameMatch* match, MarkReading reading, bool direct) {
   if (stream.us == nullptr) {  // the reading looks at each duration many times: laid out once
     std::vector<double> us;
-    return readFrame(withDurations(stream, &us), frame, check, start, seed, match, by_period,
-                     direct);
+    return readFrame(withDurations(stream, &us), frame, check, start, seed, match, reading, direct);
   }
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
+  const bool any_marks = reading == MarkReading::kAnyMarks;
   const double first = durationAt(stream, start);
-  if (first < frame.first_mark_lowest_us || first > frame.first_mark_highest_us) {
+  if ((first < frame.first_mark_lowest_us && !any_marks) || first > frame.first_mark_highest_us) {
     return false;
   }
+  if (any_marks && !readsByPeriods(frame)) return false;
+  const bool by_period = reading != MarkReading::kNominal;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
+  s.any_marks = any_marks;
   s.direct = direct;
   findPartEnds(stream, s.part_end);
   if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
@@ -794,7 +947,13 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   }
   Fields fields = seed;
   if (!fixFields(frame, &fields)) return false;
-  if (by_period) {
+  if (any_marks) {
+    s.loose_lo = 0;
+    s.loose_hi = kAnyMarkShare * shortestPeriodUs(frame.coding[0]);
+    for (int value = 0; value < frame.coding[0].symbol_count; ++value) {
+      s.longest_symbol_mark_us = std::max(s.longest_symbol_mark_us, frame.coding[0].us[value][0]);
+    }
+  } else if (by_period) {
     const Coding& coding = frame.coding[0];
     if (!isPulseWidth(coding)) return false;
     s.loose_lo = shortestFit(std::min(coding.us[0][0], coding.us[1][0]), true);
@@ -816,13 +975,13 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
 }  // namespace
 
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-                const Fields& seed, FrameMatch* match, bool by_period) {
-  return readFrame(stream, frame, check, start, seed, match, by_period, true);
+                const Fields& seed, FrameMatch* match, MarkReading reading) {
+  return readFrame(stream, frame, check, start, seed, match, reading, true);
 }
 
 bool matchFrameBySearch(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check,
-                        int start, const Fields& seed, FrameMatch* match, bool by_period) {
-  return readFrame(stream, frame, check, start, seed, match, by_period, false);
+                        int start, const Fields& seed, FrameMatch* match, MarkReading reading) {
+  return readFrame(stream, frame, check, start, seed, match, reading, false);
 }
 
 }  // namespace burstlex

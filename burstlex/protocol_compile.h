@@ -30,6 +30,7 @@ struct Protocol {
   double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
                               // merged half-bits and a following symbol's mark too)
   bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
+  bool reads_any_marks;       // a frame readable by its periods whatever its marks
   std::vector<int> rivals;    // other rows whose frames the same bursts can fit (by index)
 };
 

@@ -3,6 +3,7 @@
 // repeats that follow it.
 #include "burstlex/signal_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -67,8 +68,8 @@ constexpr double kSameDurationSlackUs = 100;
 
 // The protocol's frame; in a signal read by bit periods (frame_match.h) read so too.
 bool matchWholeFrame(const BurstStream& s, const Protocol& p, int at, const Fields& seed,
-                     FrameMatch* m, bool by_period) {
-  return matchFrame(s, p.frame, p.row->check, at, seed, m, by_period);
+                     FrameMatch* m, MarkReading reading) {
+  return matchFrame(s, p.frame, p.row->check, at, seed, m, reading);
 }
 
 // One half of a frame made of two; `half` is 1 or 2.
@@ -89,12 +90,14 @@ enum class Opening : uint8_t {
   kFirstHalf,
   kSecondHalf,
   kByPeriod,  // the frame, its pulse-width symbols told by their periods
+  kAnyMarks,  // the frame, every mark of any length, its durations told by their periods
 };
 
 // The ways a signal may open, tried in turn at a pair across all protocols: whole frames (and
 // repeat frames where the row lets a signal begin so) before any capture habit, and bit periods
-// only where nothing else opens.
-enum class Pass : uint8_t { kWhole, kHabit, kPeriod };
+// only where nothing else opens. Marks of any length are read only in a code where nothing else
+// opens anywhere (findSignals).
+enum class Pass : uint8_t { kWhole, kHabit, kPeriod, kAnyMarks };
 
 bool hasHabits(const Protocol& p) {
   return p.has_halves ||
@@ -109,11 +112,16 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
   if (pass == Pass::kPeriod) {
     // Marks between the symbols' (Sony codes with marks near 850 µs): the bit periods tell.
     *how = Opening::kByPeriod;
-    return p.reads_by_period && matchWholeFrame(s, p, start, none, m, true);
+    return p.reads_by_period &&
+           matchWholeFrame(s, p, start, none, m, MarkReading::kPulseWidthPeriods);
+  }
+  if (pass == Pass::kAnyMarks) {
+    *how = Opening::kAnyMarks;
+    return p.reads_any_marks && matchWholeFrame(s, p, start, none, m, MarkReading::kAnyMarks);
   }
   if (pass == Pass::kWhole) {
     *how = Opening::kFrame;
-    if (matchWholeFrame(s, p, start, none, m, false)) return true;
+    if (matchWholeFrame(s, p, start, none, m, MarkReading::kNominal)) return true;
     *how = Opening::kRepeatFrame;
     return hasFlag(*p.row, kRepeatMayStart) && p.has_repeat &&
            matchFrame(s, p.repeat, check, start, none, m);
@@ -146,12 +154,15 @@ void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* e
   const Fields seed = signalFields(p, sig->fields);
   const Fields& none = kNoFields;
   const FieldCheck check = p.row->check;
+  // Repeat frames of a signal read with marks of any length are read so too.
+  const MarkReading repeat_reading =
+      sig->reading == MarkReading::kAnyMarks ? MarkReading::kAnyMarks : MarkReading::kNominal;
   FrameMatch m;  // each match found fills it whole
   for (;;) {
     int half = 0;
-    if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m)) {
+    if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m, repeat_reading)) {
       ++sig->repeats;
-    } else if (matchWholeFrame(s, p, *end, seed, &m, sig->by_period)) {
+    } else if (matchWholeFrame(s, p, *end, seed, &m, sig->reading)) {
       ++sig->frames;
       wholeFrameFollows(s, *end, sig);
     } else if (matchHalf(s, p, *end, seed, &m, &half)) {
@@ -209,7 +220,10 @@ bool openSignal(const BurstStream& s, const Protocol& p, int pair, Pass pass, Si
   sig->skew_us = m.skew_us;
   sig->no_lead_in = how == Opening::kWithoutLeadIn;
   sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
-  sig->by_period = how == Opening::kByPeriod;
+  sig->reading = how == Opening::kByPeriod   ? MarkReading::kPulseWidthPeriods
+                 : how == Opening::kAnyMarks ? MarkReading::kAnyMarks
+                                             : MarkReading::kNominal;
+  sig->last_bit_unknown = m.last_bit_unknown;
   return true;
 }
 
@@ -319,10 +333,34 @@ struct ScanTables {
   const std::vector<Protocol>& list;
   const StartIndex& index;
   ProtocolSet by_carrier;  // the protocols the code's carrier allows
+  bool any_marks = false;  // the scan reads marks of any length only (Pass::kAnyMarks)
 };
 
 ScanTables scanTables(const BurstStream& stream) {
   return ScanTables{protocols(), startIndex(), carrierSet(stream)};
+}
+
+// Marks of any length are read in a code that nothing else reads, and only where most of its
+// marks are alike (kAlikeShare of them within the likeness the reading asks of a frame's
+// symbols around their median): a cheap test that spares the scan of most such codes.
+constexpr double kAlikeShare = 0.75;
+constexpr double kAlikeRatio = 1.3;
+constexpr double kAlikeSlackUs = 120;
+constexpr int kAlikeMinMarks = 8;
+
+bool marksMostlyAlike(const BurstStream& stream) {
+  const int pairs = codePairs(stream);
+  if (pairs < kAlikeMinMarks) return false;
+  std::vector<double> marks(static_cast<size_t>(pairs));
+  for (int i = 0; i < pairs; ++i) marks[static_cast<size_t>(i)] = durationAt(stream, 2 * i);
+  std::vector<double> sorted = marks;
+  std::nth_element(sorted.begin(), sorted.begin() + pairs / 2, sorted.end());
+  const double median = sorted[static_cast<size_t>(pairs / 2)];
+  const double low = (median - kAlikeSlackUs) / kAlikeRatio;
+  const double high = kAlikeRatio * median + kAlikeSlackUs;
+  int alike = 0;
+  for (double mark : marks) alike += mark >= low && mark <= high ? 1 : 0;
+  return alike >= kAlikeShare * pairs;
 }
 
 // signalAt with the code's tables looked up before.
@@ -330,14 +368,18 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const std::vector<Protocol>& list = tables.list;
   const StartIndex& index = tables.index;
   const ProtocolSet& by_carrier = tables.by_carrier;
-  const ProtocolSet candidates =
-      index.usable ? startCandidates(index, stream, pair, by_carrier) : by_carrier;
+  // The start index knows marks of their nominal lengths only.
+  const ProtocolSet candidates = index.usable && !tables.any_marks
+                                     ? startCandidates(index, stream, pair, by_carrier)
+                                     : by_carrier;
   bool habits = false, periods = false;  // whether a candidate has such openings
-  for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod}) {
+  for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
+    if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
     auto tryAt = [&](const Protocol& p) {
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
+      if (pass == Pass::kAnyMarks && !p.reads_any_marks) return false;
       if (!mayStartAt(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
@@ -435,15 +477,13 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
   return signalFrom(stream, pair, scanTables(stream), signal);
 }
 
-int findSignals(const BurstStream& code, Signal* signals, int max) {
-  // One allocation a code, not zeroed first (every duration is written); no thread-local
-  // storage to tear down.
-  const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
-  const BurstStream stream = withDurationsIn(code, us.get());
+namespace {
+
+// The signals of the code, as findSignals lists them, read as the tables say.
+int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* signals, int max) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
-  const ScanTables tables = scanTables(stream);
   Signal sig;  // filled whole by each signal found (openSignal)
   ScanSummary scan;
   while (pair < pairs) {
@@ -475,6 +515,20 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
   return dropTails(stream, signals, found, scan);
+}
+
+}  // namespace
+
+int findSignals(const BurstStream& code, Signal* signals, int max) {
+  // One allocation a code, not zeroed first (every duration is written); no thread-local
+  // storage to tear down.
+  const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
+  const BurstStream stream = withDurationsIn(code, us.get());
+  ScanTables tables = scanTables(stream);
+  const int found = scanSignals(stream, tables, signals, max);
+  if (found > 0 || !marksMostlyAlike(stream)) return found;
+  tables.any_marks = true;
+  return scanSignals(stream, tables, signals, max);
 }
 
 }  // namespace burstlex
