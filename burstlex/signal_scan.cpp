@@ -74,10 +74,10 @@ bool matchWholeFrame(const BurstStream& s, const Protocol& p, int at, const Fiel
 
 // One half of a frame made of two; `half` is 1 or 2.
 bool matchHalf(const BurstStream& s, const Protocol& p, int at, const Fields& seed, FrameMatch* m,
-               int* half) {
+               int* half, MarkReading reading = MarkReading::kNominal) {
   for (int h = 0; p.has_halves && h < 2; ++h) {
     *half = h + 1;
-    if (matchFrame(s, p.half[h], p.row->check, at, seed, m)) return true;
+    if (matchFrame(s, p.half[h], p.row->check, at, seed, m, reading)) return true;
   }
   return false;
 }
@@ -115,9 +115,12 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
     return p.reads_by_period &&
            matchWholeFrame(s, p, start, none, m, MarkReading::kPulseWidthPeriods);
   }
+  const MarkReading reading =
+      pass == Pass::kAnyMarks ? MarkReading::kAnyMarks : MarkReading::kNominal;
   if (pass == Pass::kAnyMarks) {
     *how = Opening::kAnyMarks;
-    return p.reads_any_marks && matchWholeFrame(s, p, start, none, m, MarkReading::kAnyMarks);
+    if (!p.reads_any_marks) return false;
+    if (matchWholeFrame(s, p, start, none, m, reading)) return true;
   }
   if (pass == Pass::kWhole) {
     *how = Opening::kFrame;
@@ -129,11 +132,11 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
   // A repeat frame that is the first frame without its lead-in; the decode notes it.
   *how = Opening::kWithoutLeadIn;
   if (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart) &&
-      matchFrame(s, p.repeat, check, start, none, m)) {
+      matchFrame(s, p.repeat, check, start, none, m, reading)) {
     return true;
   }
   int half = 0;
-  if (!matchHalf(s, p, start, none, m, &half)) return false;
+  if (!matchHalf(s, p, start, none, m, &half, reading)) return false;
   *how = half == 1 ? Opening::kFirstHalf : Opening::kSecondHalf;
   return true;
 }
@@ -165,7 +168,7 @@ void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* e
     } else if (matchWholeFrame(s, p, *end, seed, &m, sig->reading)) {
       ++sig->frames;
       wholeFrameFollows(s, *end, sig);
-    } else if (matchHalf(s, p, *end, seed, &m, &half)) {
+    } else if (matchHalf(s, p, *end, seed, &m, &half, repeat_reading)) {
       if (sig->half != half) sig->half = 0;  // both halves: whole frames
       ++sig->frames;
     } else if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, *end, none, &m)) {
@@ -220,9 +223,9 @@ bool openSignal(const BurstStream& s, const Protocol& p, int pair, Pass pass, Si
   sig->skew_us = m.skew_us;
   sig->no_lead_in = how == Opening::kWithoutLeadIn;
   sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
-  sig->reading = how == Opening::kByPeriod   ? MarkReading::kPulseWidthPeriods
-                 : how == Opening::kAnyMarks ? MarkReading::kAnyMarks
-                                             : MarkReading::kNominal;
+  sig->reading = how == Opening::kByPeriod ? MarkReading::kPulseWidthPeriods
+                 : pass == Pass::kAnyMarks ? MarkReading::kAnyMarks
+                                           : MarkReading::kNominal;
   sig->last_bit_unknown = m.last_bit_unknown;
   return true;
 }
