@@ -233,7 +233,9 @@ bool closeRun(const Search& s, Cursor* c) {
       const double period = c->mark_us + c->laid_us;
       const double window = c->loose_value >= 0 || !s.any_marks ? period : c->laid_us;
       fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= kJitter * window + kSlackUs;
-      if (s.any_marks) addWeighted(&c->fit, period, 0.0, observed + c->mark_us + c->mark_excess_us);
+      if (s.any_marks) {  // the periods fit one scale and one offset
+        addWeighted(&c->fit, period, 1.0 / period, observed + c->mark_us + c->mark_excess_us);
+      }
     }
   } else {
     fits = runFits(*c, observed, mark, &c->lean);
@@ -808,13 +810,14 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
-// A frame read with marks of any length: its symbols' marks alike, its periods' scale in the
-// fit's range.
+// A frame read with marks of any length: its symbols' marks alike, its periods one scale in the
+// fit's range and one offset within its skew's (a learner that shortens marks may lengthen
+// spaces by more).
 bool anyMarksHold(const Cursor& c) {
   if (c.symbol_mark_max_us > kAlikeRatio * c.symbol_mark_min_us + kAlikeSlackUs) return false;
-  double scale = 1, skew = 0;
-  fittedScaleAndSkew(c.fit, &scale, &skew);
-  return scale >= kFitMinScale && scale <= kFitMaxScale;
+  double scale = 1, offset = 0;
+  fittedScaleAndSkew(c.fit, &scale, &offset);
+  return scale >= kFitMinScale && scale <= kFitMaxScale && std::fabs(offset) <= kFitMaxSkewUs;
 }
 
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
