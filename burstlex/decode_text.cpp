@@ -58,8 +58,14 @@ void writeMisc(const Signal& s, char* misc) {
     return;
   }
   for (const char* letter = text; *letter != '\0'; ++letter) {
+    if (!isFieldLetter(*letter)) continue;
+    const uint32_t value = fieldValue(s.fields, *letter);
+    // A digit after the letter is the value it nearly always has: shown only where it differs.
+    const bool usual =
+        letter[1] >= '0' && letter[1] <= '9' && value == static_cast<uint32_t>(letter[1] - '0');
+    if (usual) continue;
     char item[24];
-    std::snprintf(item, sizeof item, "%c=%u", *letter, fieldValue(s.fields, *letter));
+    std::snprintf(item, sizeof item, "%c=%u", *letter, value);
     append(misc, " ", item);
   }
   if (s.half == 1) append(misc, " ", "first half");

@@ -208,9 +208,10 @@ const ProtocolRow kRows[] = {
   {"Jerrold", 1, kLsbFirst, "44,-7500|44,-11500",
    "F:5,44,-23.5m", "", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Some remotes send the start bit B as 0: Misc shows it then.
   {"RECS80-0068", 180, kMsbFirst, "1,-31|1,-47",
-   "1:1,T:1,D:3,F:6,1,^138m", "", "",
-   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+   "B:1,T:1,D:3,F:6,1,^138m", "", "",
+   R::kAny, 0, kAnyHz, "TB1", nullptr, nullptr},
   {"GI RG", 1000, kMsbFirst, kPulseDistance,
    "5,-3,F:6,S:2,D:8,1,-60", "", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},

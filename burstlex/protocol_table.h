@@ -44,7 +44,7 @@ struct ProtocolRow {
   RepeatRule rule;
   int32_t min_hz;    // carrier range; a code without carrier passes unless the row has
   int32_t max_hz;    // kNeedsCarrier
-  const char* misc;  // letters shown in misc, e.g. "T"
+  const char* misc;  // letters shown in misc, e.g. "T"; "B1": B only where it is not 1
   FieldCheck check;  // nullptr: none
   HexRule hex;       // nullptr: none
 };

@@ -630,7 +630,7 @@ void jerrold(Builder& b, const IrFields& f) {
 }
 
 void recs80_0068(Builder& b, const IrFields& f) {
-  check(b, 1, 1);
+  send(b, 1, 1);  // the start bit: some remotes send it as 0, so it is no check
   send(b, f.toggle, 1);
   send(b, f.device, 3);
   send(b, f.function, 6);
