@@ -67,14 +67,12 @@ bool periodsDiffer(const Coding& coding) {
 }
 
 bool readsByPeriods(const FrameTemplate& frame) {
-  bool fields = false;
   for (const Step& step : frame.steps) {
     if (step.kind != StepKind::kField) continue;
     const Coding& coding = frame.coding[step.coding];
     if (!isMarkSpaceCoding(coding) || !periodsDiffer(coding)) return false;
-    fields = true;
   }
-  return fields;
+  return true;
 }
 
 namespace {
@@ -98,6 +96,11 @@ constexpr double kAlikeSlackUs = 120;
 // A pulse-width frame's last bit, read by its mark alone (its space is the lead-out): clearly
 // longer or shorter than the other marks by this share of the symbols' difference in mark.
 constexpr double kLastMarkShare = 0.25;
+
+// The longest mark read with marks of any length.
+double anyMarkLongestUs(const FrameTemplate& frame) {
+  return kAnyMarkShare * shortestPeriodUs(frame.coding[0]);
+}
 
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
 // Copied at every branch of the search: kept small.
@@ -228,11 +231,11 @@ bool closeRun(const Search& s, Cursor* c) {
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
     } else {
-      // A symbol's period within the jitter of its length; a lead-in's, whose space is long,
-      // within the jitter of that space.
+      // A symbol's period within the jitter of its length; a lead-in's, long and of two long
+      // durations whose jitter partly cancels, within half that share.
       const double period = c->mark_us + c->laid_us;
-      const double window = c->loose_value >= 0 || !s.any_marks ? period : c->laid_us;
-      fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= kJitter * window + kSlackUs;
+      const double share = c->loose_value >= 0 || !s.any_marks ? kJitter : kJitter / 2;
+      fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= share * period + kSlackUs;
       if (s.any_marks) {  // the periods fit one scale and one offset
         addWeighted(&c->fit, period, 1.0 / period, observed + c->mark_us + c->mark_excess_us);
       }
@@ -810,14 +813,16 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
-// A frame read with marks of any length: its symbols' marks alike, its periods one scale in the
-// fit's range and one offset within its skew's (a learner that shortens marks may lengthen
-// spaces by more).
+// A frame read with marks of any length: its symbols' marks alike, its periods of one scale in
+// the fit's range, or of one such scale and one offset within the fit's skew (a learner that
+// shortens marks may lengthen spaces by more).
 bool anyMarksHold(const Cursor& c) {
   if (c.symbol_mark_max_us > kAlikeRatio * c.symbol_mark_min_us + kAlikeSlackUs) return false;
+  const double mean_scale = c.fit.n > 0 ? c.fit.sum_r / c.fit.n : 1;
+  if (mean_scale >= kFitMinScale && mean_scale <= kFitMaxScale) return true;
   double scale = 1, offset = 0;
-  fittedScaleAndSkew(c.fit, &scale, &offset);
-  return scale >= kFitMinScale && scale <= kFitMaxScale && std::fabs(offset) <= kFitMaxSkewUs;
+  return solveFit(c.fit, &scale, &offset) && scale >= kFitMinScale && scale <= kFitMaxScale &&
+         std::fabs(offset) <= kFitMaxSkewUs;
 }
 
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
@@ -932,11 +937,12 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const bool any_marks = reading == MarkReading::kAnyMarks;
-  const double first = durationAt(stream, start);
-  if ((first < frame.first_mark_lowest_us && !any_marks) || first > frame.first_mark_highest_us) {
-    return false;
-  }
   if (any_marks && !readsByPeriods(frame)) return false;
+  const double first = durationAt(stream, start);
+  const double longest_first = any_marks
+                                   ? std::max(frame.first_mark_highest_us, anyMarkLongestUs(frame))
+                                   : frame.first_mark_highest_us;
+  if ((first < frame.first_mark_lowest_us && !any_marks) || first > longest_first) return false;
   const bool by_period = reading != MarkReading::kNominal;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
@@ -952,7 +958,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   if (!fixFields(frame, &fields)) return false;
   if (any_marks) {
     s.loose_lo = 0;
-    s.loose_hi = kAnyMarkShare * shortestPeriodUs(frame.coding[0]);
+    s.loose_hi = anyMarkLongestUs(frame);
     for (int value = 0; value < frame.coding[0].symbol_count; ++value) {
       s.longest_symbol_mark_us = std::max(s.longest_symbol_mark_us, frame.coding[0].us[value][0]);
     }

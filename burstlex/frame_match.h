@@ -35,8 +35,9 @@ enum class MarkReading : uint8_t { kNominal, kPulseWidthPeriods, kAnyMarks };
 // A pulse-width coding: two symbols, each a mark and a space, that differ in the mark only.
 bool isPulseWidth(const Coding& coding);
 
-// Whether every field of the frame is sent in symbols of one mark and one space, none of a
-// fine coding: the frame can be read by its periods whatever its marks (MarkReading::kAnyMarks).
+// Whether every field of the frame (if any) is sent in symbols of one mark and one space, none
+// of a fine coding, their periods apart: the frame can be read by its periods whatever its marks
+// (MarkReading::kAnyMarks).
 bool readsByPeriods(const FrameTemplate& frame);
 
 // Reads a frame at stream index `start` (a mark). Fields of `seed` must come out the same

@@ -207,7 +207,7 @@ void compileHabits(const ProtocolRow& row, Protocol* p) {
   compileHalves(row, p);
   p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
   p->reads_by_period = isPulseWidth(p->frame.coding[0]);
-  p->reads_any_marks = readsByPeriods(p->frame);
+  p->reads_any_marks = !p->frame.plain && readsByPeriods(p->frame);
   p->longest_mark_us = longestMark(p->frame);
   if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
   if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));

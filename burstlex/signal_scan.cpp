@@ -121,6 +121,10 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
     *how = Opening::kAnyMarks;
     if (!p.reads_any_marks) return false;
     if (matchWholeFrame(s, p, start, none, m, reading)) return true;
+    if (hasFlag(*p.row, kRepeatMayStart) && p.has_repeat &&
+        matchFrame(s, p.repeat, check, start, none, m, reading)) {
+      return true;
+    }
   }
   if (pass == Pass::kWhole) {
     *how = Opening::kFrame;
@@ -349,7 +353,7 @@ ScanTables scanTables(const BurstStream& stream) {
 constexpr double kAlikeShare = 0.75;
 constexpr double kAlikeRatio = 1.3;
 constexpr double kAlikeSlackUs = 120;
-constexpr int kAlikeMinMarks = 8;
+constexpr int kAlikeMinMarks = 5;
 
 bool marksMostlyAlike(const BurstStream& stream) {
   const int pairs = codePairs(stream);
@@ -482,8 +486,10 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
 
 namespace {
 
-// The signals of the code, as findSignals lists them, read as the tables say.
-int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* signals, int max) {
+// The signals of the code, as findSignals lists them, read as the tables say; `unread` gets the
+// number of pairs no signal read.
+int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* signals, int max,
+                int* unread) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
@@ -517,6 +523,7 @@ int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* sig
     }
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
+  *unread = scan.unread_pairs;
   return dropTails(stream, signals, found, scan);
 }
 
@@ -528,10 +535,19 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
   const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
   const BurstStream stream = withDurationsIn(code, us.get());
   ScanTables tables = scanTables(stream);
-  const int found = scanSignals(stream, tables, signals, max);
-  if (found > 0 || !marksMostlyAlike(stream)) return found;
+  int unread = 0;
+  const int found = scanSignals(stream, tables, signals, max, &unread);
+  if ((found > 0 && unread == 0) || !marksMostlyAlike(stream)) return found;
+  // Marks of any length, where nothing else reads the code or where they read all of it and
+  // the nominal marks left pairs unread (an edge-only capture's lead-in before frames that
+  // also fit a row without lead-in).
   tables.any_marks = true;
-  return scanSignals(stream, tables, signals, max);
+  std::vector<Signal> by_periods(static_cast<size_t>(max > 0 ? max : 1));
+  int unread_by_periods = 0;
+  const int read = scanSignals(stream, tables, by_periods.data(), max, &unread_by_periods);
+  if (read == 0 || (found > 0 && unread_by_periods > 0)) return found;
+  std::copy(by_periods.begin(), by_periods.begin() + read, signals);
+  return read;
 }
 
 }  // namespace burstlex

@@ -1056,6 +1056,12 @@ void distort(Sequence* s, const Distortion& d, double longest_space_us, Random* 
     length += mark ? d.skew_us : -d.skew_us;
     us = mark ? std::max(length, 20.0) : -std::max(length, 10.0);
   }
+  for (size_t i = 0; d.every_mark_us > 0 && i < s->us.size(); ++i) {
+    if (s->us[i] <= 0) continue;
+    const double mark = d.every_mark_us * (1.0 + rng->uniform(-0.1, 0.1));
+    if (i + 1 < s->us.size() && s->us[i + 1] < 0) s->us[i + 1] -= s->us[i] - mark;
+    s->us[i] = mark;
+  }
   distortLeadOut(s, d.lead_out, longest_space_us, rng);
 }
 
