@@ -85,6 +85,7 @@ constexpr double kGoodResidual = 0.0004;
 // In a frame of a fine coding a space outside the symbols (a lead-in's) is judged with its
 // mark too, within the coding's window or this share of their sum.
 constexpr float kFinePeriodShare = 0.05f;
+constexpr double kFineGapSpaces = 4;  // a space this many times the longest symbol space is a gap
 
 // Marks of any length (MarkReading::kAnyMarks): each at most this share of the coding's shortest
 // period, the symbols' marks alike (the longest at most kAlikeRatio times the shortest and
@@ -854,7 +855,10 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
       if (s->any_marks) {
         return lay(s, &c, step.us, false, 0, false, true) && matchStep(s, index + 1, c, fields);
       }
-      const float fine = static_cast<float>(s->frame.coding[0].fine_space_us);
+      // A gap between the halves of a fine coding's frame, many symbol spaces long, is judged
+      // as any other duration: it is no data.
+      const bool gap = step.us < -kFineGapSpaces * s->frame.longest_symbol_space_us;
+      const float fine = gap ? 0.0f : static_cast<float>(s->frame.coding[0].fine_space_us);
       return lay(s, &c, step.us, false, fine, fine > 0) && matchStep(s, index + 1, c, fields);
     }
     case StepKind::kLeadOut: {
