@@ -66,6 +66,29 @@ bool periodsDiffer(const Coding& coding) {
   return true;
 }
 
+bool firstPeriodRange(const FrameTemplate& frame, double* lo_us, double* hi_us) {
+  const std::vector<Step>& steps = frame.steps;
+  if (steps.empty()) return false;
+  const Step& first = steps[0];
+  if (first.kind == StepKind::kField) {
+    const Coding& coding = frame.coding[first.coding];
+    if (!isMarkSpaceCoding(coding)) return false;
+    *lo_us = shortestPeriodUs(coding);
+    *hi_us = *lo_us;
+    for (int value = 0; value < coding.symbol_count; ++value) {
+      *hi_us = std::max(*hi_us, coding.us[value][0] - coding.us[value][1]);
+    }
+    return true;
+  }
+  if (first.kind != StepKind::kDuration || first.us <= 0 || steps.size() < 2) return false;
+  const Step& second = steps[1];
+  if (second.kind != StepKind::kDuration || second.us >= 0) return false;
+  if (steps.size() > 2 && steps[2].kind == StepKind::kDuration && steps[2].us < 0) return false;
+  *lo_us = first.us - second.us;
+  *hi_us = *lo_us;
+  return true;
+}
+
 bool readsByPeriods(const FrameTemplate& frame) {
   for (const Step& step : frame.steps) {
     if (step.kind != StepKind::kField) continue;

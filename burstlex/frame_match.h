@@ -40,6 +40,10 @@ bool isPulseWidth(const Coding& coding);
 // (MarkReading::kAnyMarks).
 bool readsByPeriods(const FrameTemplate& frame);
 
+// The nominal periods (mark plus space) the first pair of the frame can have, read with marks of
+// any length: false where the frame's start does not bound them.
+bool firstPeriodRange(const FrameTemplate& frame, double* lo_us, double* hi_us);
+
 // Reads a frame at stream index `start` (a mark). Fields of `seed` must come out the same
 // (a repeat frame must agree with its first frame). The template's symbols are tried in
 // turn, backtracking where merged half-bits leave more than one reading. `reading` may read the

@@ -31,7 +31,11 @@ struct Protocol {
                               // merged half-bits and a following symbol's mark too)
   bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
   bool reads_any_marks;       // a frame readable by its periods whatever its marks
-  std::vector<int> rivals;    // other rows whose frames the same bursts can fit (by index)
+  // The observed periods of the first pair of a signal read so (any frame that may open it),
+  // jitter included; 0 and the largest double where they are not bounded.
+  double any_marks_period_lo_us;
+  double any_marks_period_hi_us;
+  std::vector<int> rivals;  // other rows whose frames the same bursts can fit (by index)
 };
 
 // All rows compiled, in the same order; a row whose text does not parse is left out.

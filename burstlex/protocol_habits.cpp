@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
@@ -201,6 +203,25 @@ bool anyRival(const std::vector<std::vector<Slot>>& a, const std::vector<std::ve
   return false;
 }
 
+// The periods the first pair of a signal read with marks of any length may have: those of its
+// frame, its repeat frame and its halves (each may open a signal so), jitter included.
+void anyMarksPeriods(Protocol* p) {
+  p->any_marks_period_lo_us = 0;
+  p->any_marks_period_hi_us = std::numeric_limits<double>::max();
+  std::vector<const FrameTemplate*> frames{&p->frame};
+  if (p->has_repeat) frames.push_back(&p->repeat);
+  if (p->has_halves) frames.insert(frames.end(), {&p->half[0], &p->half[1]});
+  double lo = std::numeric_limits<double>::max(), hi = 0;
+  for (const FrameTemplate* frame : frames) {
+    double frame_lo = 0, frame_hi = 0;
+    if (!firstPeriodRange(*frame, &frame_lo, &frame_hi)) return;
+    lo = std::min(lo, frame_lo);
+    hi = std::max(hi, frame_hi);
+  }
+  p->any_marks_period_lo_us = lo * (1 - kJitter) - kSlackUs;
+  p->any_marks_period_hi_us = hi * (1 + kJitter) + kSlackUs;
+}
+
 }  // namespace
 
 void compileHabits(const ProtocolRow& row, Protocol* p) {
@@ -208,6 +229,7 @@ void compileHabits(const ProtocolRow& row, Protocol* p) {
   p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
   p->reads_by_period = isPulseWidth(p->frame.coding[0]);
   p->reads_any_marks = !p->frame.plain && readsByPeriods(p->frame);
+  anyMarksPeriods(p);
   p->longest_mark_us = longestMark(p->frame);
   if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
   if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));

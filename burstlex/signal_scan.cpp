@@ -347,6 +347,29 @@ ScanTables scanTables(const BurstStream& stream) {
   return ScanTables{protocols(), startIndex(), carrierSet(stream)};
 }
 
+// Whether a signal of the protocol read with marks of any length may begin at the pair: its
+// first period lies in the protocol's range.
+bool mayOpenWithAnyMarks(const BurstStream& stream, const Protocol& p, int pair) {
+  if (!p.reads_any_marks) return false;
+  if (2 * pair + 1 >= streamLength(stream)) return false;
+  const double period = durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1);
+  return period >= p.any_marks_period_lo_us && period <= p.any_marks_period_hi_us;
+}
+
+// Whether any signal read with marks of any length may begin at the pair: it begins a part or
+// follows a space as long as some such row's first frame needs (mayStartAt).
+bool mayBeginWithAnyMarks(const BurstStream& stream, int pair) {
+  static const double shortest_gap_us = [] {
+    double shortest = std::numeric_limits<double>::max();
+    for (const Protocol& p : protocols()) {
+      if (p.reads_any_marks) shortest = std::min(shortest, p.min_gap_us);
+    }
+    return shortest;
+  }();
+  return pair == 0 || pair == stream.once_pairs ||
+         durationAt(stream, 2 * pair - 1) >= shortest_gap_us;
+}
+
 // Marks of any length are read in a code that nothing else reads, and only where most of its
 // marks are alike (kAlikeShare of them within the likeness the reading asks of a frame's
 // symbols around their median): a cheap test that spares the scan of most such codes.
@@ -375,6 +398,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const std::vector<Protocol>& list = tables.list;
   const StartIndex& index = tables.index;
   const ProtocolSet& by_carrier = tables.by_carrier;
+  if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
   // The start index knows marks of their nominal lengths only.
   const ProtocolSet candidates = index.usable && !tables.any_marks
                                      ? startCandidates(index, stream, pair, by_carrier)
@@ -386,8 +410,8 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
     auto tryAt = [&](const Protocol& p) {
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
-      if (pass == Pass::kAnyMarks && !p.reads_any_marks) return false;
       if (!mayStartAt(stream, p, pair)) return false;
+      if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
       return openSignal(stream, p, pair, pass, signal) &&
