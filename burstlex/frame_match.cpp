@@ -121,6 +121,16 @@ constexpr double kAlikeSlackUs = 120;
 // longer or shorter than the other marks by this share of the symbols' difference in mark.
 constexpr double kLastMarkShare = 0.25;
 
+// Whether the frame opens with a mark longer than any of its coding's symbols (a lead-in).
+bool opensWithLongerMark(const FrameTemplate& frame) {
+  if (frame.steps.empty() || frame.steps[0].kind != StepKind::kDuration) return false;
+  double longest = 0;
+  for (int value = 0; value < frame.coding[0].symbol_count; ++value) {
+    longest = std::max(longest, frame.coding[0].us[value][0]);
+  }
+  return frame.steps[0].us > longest;
+}
+
 // The longest mark read with marks of any length.
 double anyMarkLongestUs(const FrameTemplate& frame) {
   return kAnyMarkShare * shortestPeriodUs(frame.coding[0]);
@@ -147,10 +157,6 @@ struct Cursor {
   bool loose = false;             // the open run is part of a symbol read by its period
   bool last_bit_unknown = false;  // the frame's last bit read as 0, its mark telling nothing
   int8_t loose_value = -1;        // the open run is the mark of a symbol of this value
-  int8_t symbol_marks = 0;        // marks of the symbols read by their periods
-  int8_t mark_count[2] = {};      // and of them those of values 0 and 1
-  float mark_sum_us[2] = {};
-  float symbol_mark_min_us = 0, symbol_mark_max_us = 0;
   TimingFit fit;
 };
 
@@ -166,8 +172,9 @@ struct Search {
   // shortest to the longest symbol mark (loose_lo..loose_hi), its space is judged with it.
   bool by_period;
   double loose_lo = 0, loose_hi = 0;
-  bool any_marks = false;             // MarkReading::kAnyMarks: every duration laid so
-  double longest_symbol_mark_us = 0;  // nominal: marks no longer are alike the symbols'
+  bool any_marks = false;     // MarkReading::kAnyMarks: every duration laid so
+  int start = 0;              // the frame's first duration
+  bool opens_longer = false;  // the frame opens with a mark longer than any symbol's (a lead-in)
   bool direct = true;  // symbols the durations leave only one reading are read without the search
   // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
   // the once part and of each copy of the repeat part.
@@ -223,17 +230,23 @@ inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
   return leanFits(c.laid_us, observed, mark, lean);
 }
 
-// A symbol's mark read by its period, for the frame's likeness of marks and its last bit.
-void noteSymbolMark(Cursor* c, double observed) {
-  const float us = static_cast<float>(observed);
-  const bool first = c->symbol_marks == 0;
-  c->symbol_mark_min_us = first ? us : std::min(c->symbol_mark_min_us, us);
-  c->symbol_mark_max_us = first ? us : std::max(c->symbol_mark_max_us, us);
-  if (c->symbol_marks < 127) ++c->symbol_marks;
-  if (c->loose_value >= 0 && c->loose_value < 2 && c->mark_count[c->loose_value] < 127) {
-    ++c->mark_count[c->loose_value];
-    c->mark_sum_us[c->loose_value] += us;
+// The observed marks of a frame read by its periods, from its start to stream index `end`
+// (exclusive), a lead-in's mark left out: their range and mean.
+struct MarkSpread {
+  double min_us = 0, max_us = 0, sum_us = 0;
+  int count = 0;
+};
+
+MarkSpread symbolMarks(const Search& s, int end) {
+  MarkSpread m;
+  for (int i = s.start + (s.opens_longer ? 2 : 0); i < end && i < s.length; i += 2) {
+    const double us = s.stream.us[i];
+    m.min_us = m.count == 0 ? us : std::min(m.min_us, us);
+    m.max_us = m.count == 0 ? us : std::max(m.max_us, us);
+    m.sum_us += us;
+    ++m.count;
   }
+  return m;
 }
 
 bool closeRun(const Search& s, Cursor* c) {
@@ -249,9 +262,6 @@ bool closeRun(const Search& s, Cursor* c) {
       fits = (observed >= s.loose_lo && observed <= s.loose_hi) ||
              (c->loose_value < 0 && observed >= shortestFit(c->laid_us, true) &&
               observed <= longestFit(c->laid_us, true));
-      if (fits && (c->loose_value >= 0 || c->laid_us <= s.longest_symbol_mark_us)) {
-        noteSymbolMark(c, observed);
-      }
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
     } else {
@@ -543,30 +553,26 @@ void chargeLater(Search* s, const Coding& coding, const DirectRun& run) {
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
 // width its range allows, the fewest first.
-// The value of a pulse-width frame's last bit told by its mark at c.pos (the search reads its
-// space as the lead-out): nearer the mean mark of the ones or of the zeros read by their
-// periods where those differ clearly, else the longer or shorter value where the mark is
-// clearly longer or shorter than the others, else 0 with `unknown` set. -1 where no mark was
-// read by its period before.
 // Whether the space of field step `index`'s last symbol lies on one duration with the lead-out.
 bool isLeadOutAfter(const FrameTemplate& frame, std::size_t index) {
   const std::size_t next = afterSpaces(frame, index);
   return next < frame.steps.size() && frame.steps[next].kind == StepKind::kLeadOut;
 }
 
+// The value of a pulse-width frame's last bit told by its mark at c.pos (the search reads its
+// space as the lead-out): where the frame's other marks fall in two groups, the value of the
+// group nearer; where they are alike, the longer or shorter value where the mark is clearly
+// longer or shorter than they, else 0 with `unknown` set. -1 where no mark came before.
 int lastBitByMark(const Search& s, const Coding& coding, const Cursor& c, bool* unknown) {
-  const double n0 = c.mark_count[0], n1 = c.mark_count[1];
-  if (n0 + n1 == 0 || c.pos >= s.length) return -1;
+  const MarkSpread others = symbolMarks(s, c.pos);
+  if (others.count == 0 || c.pos >= s.length) return -1;
   const double mark = s.stream.us[c.pos];
   const double margin = kLastMarkShare * std::fabs(coding.us[1][0] - coding.us[0][0]);
-  if (n0 > 0 && n1 > 0) {
-    const double mean0 = c.mark_sum_us[0] / n0, mean1 = c.mark_sum_us[1] / n1;
-    if (std::fabs(mean1 - mean0) > 2 * margin) {
-      return std::fabs(mark - mean0) <= std::fabs(mark - mean1) ? 0 : 1;
-    }
-  }
-  const double mean = (c.mark_sum_us[0] + c.mark_sum_us[1]) / (n0 + n1);
   const int longer = coding.us[1][0] > coding.us[0][0] ? 1 : 0;
+  if (others.max_us - others.min_us > 2 * margin) {
+    return mark > (others.min_us + others.max_us) / 2 ? longer : 1 - longer;
+  }
+  const double mean = others.sum_us / others.count;
   if (mark > mean + margin) return longer;
   if (mark < mean - margin) return 1 - longer;
   *unknown = true;
@@ -840,8 +846,9 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 // A frame read with marks of any length: its symbols' marks alike, its periods of one scale in
 // the fit's range, or of one such scale and one offset within the fit's skew (a learner that
 // shortens marks may lengthen spaces by more).
-bool anyMarksHold(const Cursor& c) {
-  if (c.symbol_mark_max_us > kAlikeRatio * c.symbol_mark_min_us + kAlikeSlackUs) return false;
+bool anyMarksHold(const Search& s, const Cursor& c) {
+  const MarkSpread marks = symbolMarks(s, c.pos);
+  if (marks.max_us > kAlikeRatio * marks.min_us + kAlikeSlackUs) return false;
   const double mean_scale = c.fit.n > 0 ? c.fit.sum_r / c.fit.n : 1;
   if (mean_scale >= kFitMinScale && mean_scale <= kFitMaxScale) return true;
   double scale = 1, offset = 0;
@@ -851,7 +858,7 @@ bool anyMarksHold(const Cursor& c) {
 
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   double residual = 0;
-  if (s->any_marks && !anyMarksHold(c)) return false;
+  if (s->any_marks && !anyMarksHold(*s, c)) return false;
   if (!judgeFit(c.fit, c.lean, &residual) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
@@ -974,6 +981,8 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
   s.any_marks = any_marks;
+  s.start = start;
+  s.opens_longer = by_period && opensWithLongerMark(frame);
   s.direct = direct;
   findPartEnds(stream, s.part_end);
   if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
@@ -986,9 +995,6 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   if (any_marks) {
     s.loose_lo = 0;
     s.loose_hi = anyMarkLongestUs(frame);
-    for (int value = 0; value < frame.coding[0].symbol_count; ++value) {
-      s.longest_symbol_mark_us = std::max(s.longest_symbol_mark_us, frame.coding[0].us[value][0]);
-    }
   } else if (by_period) {
     const Coding& coding = frame.coding[0];
     if (!isPulseWidth(coding)) return false;
