@@ -121,6 +121,8 @@ constexpr double kAlikeSlackUs = 120;
 // longer or shorter than the other marks by this share of the symbols' difference in mark.
 constexpr double kLastMarkShare = 0.25;
 
+constexpr int8_t kNotLoose = 0, kLooseDuration = 1, kLooseSymbol = 2;
+
 // Whether the frame opens with a mark longer than any of its coding's symbols (a lead-in).
 bool opensWithLongerMark(const FrameTemplate& frame) {
   if (frame.steps.empty() || frame.steps[0].kind != StepKind::kDuration) return false;
@@ -148,15 +150,15 @@ struct Cursor {
   float mark_us = 0;     // nominal and observed minus nominal µs of the last mark closed
   float mark_excess_us = 0;
   int8_t pending_bits = 0;
-  int8_t lean = kLeanNone;        // the way the durations so far lean (timing.h)
-  bool open = false;              // some segment lies on duration pos
-  bool lead_out = false;          // the open run holds the lead-out
-  bool started = false;           // a segment has been laid
-  bool missing = false;           // the lead-out at a part's end is missing
-  bool fine_share = false;        // the open run is a space outside the symbols (kFinePeriodShare)
-  bool loose = false;             // the open run is part of a symbol read by its period
-  bool last_bit_unknown = false;  // the frame's last bit read as 0, its mark telling nothing
-  int8_t loose_value = -1;        // the open run is the mark of a symbol of this value
+  int8_t lean = kLeanNone;  // the way the durations so far lean (timing.h)
+  bool open = false;        // some segment lies on duration pos
+  bool lead_out = false;    // the open run holds the lead-out
+  bool started = false;     // a segment has been laid
+  bool missing = false;     // the lead-out at a part's end is missing
+  bool fine_share = false;  // the open run is a space outside the symbols (kFinePeriodShare)
+  // The open run is read by its period: kNotLoose, kLooseDuration (a duration outside the
+  // symbols), or kLooseSymbol + v (the mark or space of a symbol of value v).
+  int8_t loose = 0;
   TimingFit fit;
 };
 
@@ -175,6 +177,9 @@ struct Search {
   bool any_marks = false;     // MarkReading::kAnyMarks: every duration laid so
   int start = 0;              // the frame's first duration
   bool opens_longer = false;  // the frame opens with a mark longer than any symbol's (a lead-in)
+  // The last bit of a pulse-width frame read by its periods, on the path the search is on, was
+  // read as 0 for its mark told nothing (lastBitByMark).
+  bool last_bit_unknown = false;
   bool direct = true;  // symbols the durations leave only one reading are read without the search
   // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
   // the once part and of each copy of the repeat part.
@@ -257,10 +262,10 @@ bool closeRun(const Search& s, Cursor* c) {
     const bool at_end = isPartEnd(s, c->pos);
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
-  } else if (c->loose) {  // a symbol read by its period: not one of the frame's durations
+  } else if (c->loose != kNotLoose) {  // read by its period: not one of the frame's durations
     if (mark) {
       fits = (observed >= s.loose_lo && observed <= s.loose_hi) ||
-             (c->loose_value < 0 && observed >= shortestFit(c->laid_us, true) &&
+             (c->loose == kLooseDuration && observed >= shortestFit(c->laid_us, true) &&
               observed <= longestFit(c->laid_us, true));
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
@@ -268,7 +273,7 @@ bool closeRun(const Search& s, Cursor* c) {
       // A symbol's period within the jitter of its length; a lead-in's, long and of two long
       // durations whose jitter partly cancels, within half that share.
       const double period = c->mark_us + c->laid_us;
-      const double share = c->loose_value >= 0 || !s.any_marks ? kJitter : kJitter / 2;
+      const double share = c->loose >= kLooseSymbol || !s.any_marks ? kJitter : kJitter / 2;
       fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= share * period + kSlackUs;
       if (s.any_marks) {  // the periods fit one scale and one offset
         addWeighted(&c->fit, period, 1.0 / period, observed + c->mark_us + c->mark_excess_us);
@@ -291,7 +296,7 @@ bool closeRun(const Search& s, Cursor* c) {
 // take in a lead-out, which such a gap accepts at any length.
 inline bool mayGrow(const Search& s, const Cursor& c) {
   const bool mark = isMarkIndex(c.pos);
-  const double low = !c.loose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
+  const double low = c.loose == kNotLoose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
   return s.stream.us[c.pos] >= low || isPartEnd(s, c.pos);
 }
 
@@ -318,8 +323,8 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   c->lead_out = lead_out;
   c->fine_us = fine_us;
   c->fine_share = fine_share;
-  c->loose = loose;
-  if (mark) c->loose_value = -1;  // a symbol's space keeps its mark's value
+  // A symbol's space keeps its mark's value.
+  c->loose = !loose ? kNotLoose : !mark && c->loose >= kLooseSymbol ? c->loose : kLooseDuration;
   return lead_out || mayGrow(*s, *c);
 }
 
@@ -525,7 +530,7 @@ bool readPairs(Search* s, const Step& step, const Coding& coding, Cursor* c, uin
     c->lead_out = false;
     c->fine_us = 0;
     c->fine_share = false;
-    c->loose = false;
+    c->loose = kNotLoose;
     uint32_t later = 0;
     for (int v = value + 1; v < coding.symbol_count; ++v) {
       later |= static_cast<uint32_t>(how[v]) << (2 * v);
@@ -580,6 +585,37 @@ int lastBitByMark(const Search& s, const Coding& coding, const Cursor& c, bool* 
 }
 
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
+                  const Fields& fields);
+
+// matchSymbols for a field's next symbol read by its period, at the mark `before` stands on: each
+// value's mark laid loose and its space judged with it; a pulse-width frame's last bit, whose
+// space is the lead-out, told by its mark alone.
+bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
+                         const Cursor& before, const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const Coding& coding = s->frame.coding[step.coding];
+  const bool last_by_mark = isPulseWidth(coding) && have + coding.bits_per_symbol >= step.width &&
+                            isLeadOutAfter(s->frame, index);
+  bool last_unknown = false;
+  const int only_value = last_by_mark ? lastBitByMark(*s, coding, before, &last_unknown) : -1;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (only_value >= 0 && value != only_value) continue;
+    if (last_by_mark) s->last_bit_unknown = last_unknown;
+    Cursor next = before;
+    bool laid = lay(s, &next, coding.us[value][0], false, 0, false, true);
+    next.loose = static_cast<int8_t>(kLooseSymbol + value);
+    laid = laid &&
+           lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
+    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
+    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+      return true;
+    }
+    if (s->budget < 0) return false;
+  }
+  return false;
+}
+
+bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
   const Coding& coding = s->frame.coding[step.coding];
@@ -590,31 +626,19 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
-  const bool by_period = s->any_marks || (s->by_period && isPulseWidth(coding));
-  // A pulse-width frame's last bit read by its period: its space is the lead-out, its mark tells.
-  const bool last_by_mark = by_period && isPulseWidth(coding) &&
-                            have + coding.bits_per_symbol >= step.width &&
-                            isLeadOutAfter(s->frame, index);
-  bool last_unknown = false;
-  const int only_value = last_by_mark ? lastBitByMark(*s, coding, before, &last_unknown) : -1;
+  if (s->any_marks || (s->by_period && isPulseWidth(coding))) {
+    return matchSymbolByPeriod(s, index, sent, have, before, fields);
+  }
   DirectRun run;
-  if (s->direct && coding.pairs && !s->fine && !by_period &&
+  if (s->direct && coding.pairs && !s->fine &&
       !readPairs(s, step, coding, &before, &sent, &have, &run)) {
     return false;
   }
   const float fine = static_cast<float>(coding.fine_space_us);
   for (int value = 0; value < coding.symbol_count; ++value) {
-    if (only_value >= 0 && value != only_value) continue;
     Cursor next = before;
-    next.last_bit_unknown = next.last_bit_unknown || last_unknown;
     bool laid = true;
-    if (by_period) {
-      laid = lay(s, &next, coding.us[value][0], false, 0, false, true);
-      next.loose_value = static_cast<int8_t>(value);
-      laid = laid &&
-             lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
-    }
-    for (int k = 0; laid && !by_period && k < coding.length[value]; ++k) {
+    for (int k = 0; laid && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);
     }
     const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
@@ -871,7 +895,7 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
     s->match->end = c.pos;
     s->match->lead_out_missing = c.missing;
     s->match->residual = residual;
-    s->match->last_bit_unknown = c.last_bit_unknown;
+    s->match->last_bit_unknown = s->last_bit_unknown;
     fittedScaleAndSkew(c.fit, &s->match->scale, &s->match->skew_us);
   }
   return residual <= kGoodResidual;  // good enough: stop looking for a better reading
