@@ -394,6 +394,13 @@ uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
 
 bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields);
 
+// The bits a field step sends for `value`, the first sent in bit width-1 (fieldBits reversed).
+uint32_t sentForm(const Step& step, uint32_t value) {
+  const uint32_t mask = step.width >= 32 ? ~0u : (1u << step.width) - 1u;
+  const uint32_t bits = (step.complement ? ~value : value) & mask;
+  return step.msb ? bits : reverseBits(bits, step.width);
+}
+
 // The field gets `bits` (of `width`); the reading goes on with the next step.
 bool takeField(Search* s, std::size_t index, const Cursor& c, const Fields& fields, uint32_t bits,
                int width) {
@@ -826,11 +833,17 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
   int value = 0;
+  // A constant fails at its first bit sent otherwise (a rival row's maker bytes): each symbol
+  // has one reading here, so the search would read the same bits.
+  const uint32_t constant_sent = step.letter == 0 ? sentForm(step, step.constant) : 0;
   Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
   for (int k = 0; k + 1 < step.width; ++k) {
     const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
     if (r != LinearReading::kRead) return r;
     sent = (sent << 1) | static_cast<uint32_t>(value);
+    if (step.letter == 0 && sent != constant_sent >> (step.width - 1 - k)) {
+      return LinearReading::kFails;
+    }
   }
   *c = inner;
   const int extras = static_cast<int>(next - *index - 1);

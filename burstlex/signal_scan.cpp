@@ -4,6 +4,7 @@
 #include "burstlex/signal_scan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -308,6 +309,20 @@ double nominalDistance(const Signal& signal) {
   return signal.residual + stretch * stretch + skew * skew;
 }
 
+// A rival's symbols are longer or shorter than the row's by some ratio; read from the same
+// bursts its fit stretches the row's fitted scale by that ratio, give or take what a different
+// skew and the durations outside the symbols may take up (kRivalScaleSlack). Where even so
+// the rival's stretch alone weighs more than the row's whole distance from its nominal timing,
+// the rival cannot fit better and is not read.
+constexpr double kRivalScaleSlack = 0.04;
+
+bool rivalFitsWorse(const Signal& signal, const Protocol& p, const Protocol& rival) {
+  if (p.symbol_period_us <= 0 || rival.symbol_period_us <= 0) return false;
+  const double rival_scale = signal.scale * p.symbol_period_us / rival.symbol_period_us;
+  const double stretch = std::fabs(rival_scale - 1) - kRivalScaleSlack;
+  return stretch > 0 && stretch * stretch > nominalDistance(signal);
+}
+
 // Reads the signal whose first frame `signal` holds, of protocol `p`. Where a later row's frame
 // has the same layout, the better timing fit of the first frame wins; the table's order
 // decides between equal fits.
@@ -315,9 +330,13 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
                  const ProtocolSet& candidates, Pass pass, Signal* signal) {
   const std::vector<Protocol>& list = protocols();
   bool rival_won = false;
-  for (int rival_index : p.rivals) {
+  for (size_t r = 0; r < p.rivals.size(); ++r) {
+    const int rival_index = p.rivals[r];
     const Protocol& rival = list[static_cast<size_t>(rival_index)];
     if (!candidates.has(rival_index) || !mayStartAt(stream, rival, pair)) continue;
+    // A rival timed alike fits as well as the row, never better, by its whole frame.
+    if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
+    if (rivalFitsWorse(*signal, p, rival)) continue;
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
     // open here, or it would have been read first.
     Signal other;
