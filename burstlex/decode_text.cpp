@@ -90,6 +90,7 @@ void describeSignal(const Signal& signal, DecodeValues* out) {
   out->subdevice = reported(signal, 'S');
   out->obc = reported(signal, 'F');
   if (hasFlag(row, kNecSubdevice) && out->device + out->subdevice == 255) out->subdevice = -1;
+  if (hasFlag(row, kSubdeviceNot15) && out->subdevice == 15) out->subdevice = -1;
   if (row.hex != nullptr) out->hex[0] = row.hex(signal.fields);
   writeMisc(signal, out->misc);
   writeError(signal, out->error);

@@ -229,7 +229,7 @@ Code rc6(uint32_t mode, uint32_t toggle, const std::vector<std::pair<uint32_t, i
   return code(36000, once, repeat);
 }
 
-Code mce(uint32_t d, uint32_t f, uint32_t toggle) {
+Code mce(uint32_t d, uint32_t f, uint32_t toggle, uint32_t oem = 15) {
   Train once = train(444, kRc6Bits, true), repeat = once;
   startFrame(&repeat);
   put(&repeat, 6);
@@ -239,7 +239,7 @@ Code mce(uint32_t d, uint32_t f, uint32_t toggle) {
   put(&repeat, -2);
   put(&repeat, 2);
   bits(&repeat, 128, 8);
-  bits(&repeat, 15, 8);
+  bits(&repeat, oem, 8);
   bits(&repeat, toggle, 1);
   bits(&repeat, d, 7);
   bits(&repeat, f, 8);
@@ -944,6 +944,10 @@ const GoldenCase kCases[] = {
     {"MCE",
      [] { return mce(0x35, 0x1C, 1); },
      {{"MCE", 0x35, kNone, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"MCE_OtherOemByte",
+     [] { return mce(0x35, 0x1C, 0, 0x14); },
+     {{"MCE", 0x35, 0x14, 0x1C, kNone, "T=0", ""}},
      nullptr},
     {"Sony12",
      [] { return sony(0x2C, 0x0B, 5, 0, 0); },

@@ -84,8 +84,9 @@ const ProtocolRow kRows[] = {
   {"RC6-6-20", 444, kMsbFirst, kRc6Coding,
    "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:4,F:8,^107m", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
-  {"MCE", 444, kMsbFirst, kRc6Coding,
-   "6,-2,1:1,6:3,-2,2,128:8,15:8,T:1,D:7,F:8,^107m", "", "",
+  // Any second OEM byte S; nearly all codes carry 15, reported as no sub-device.
+  {"MCE", 444, kMsbFirst | kSubdeviceNot15, kRc6Coding,
+   "6,-2,1:1,6:3,-2,2,128:8,S:8,T:1,D:7,F:8,^107m", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
   {"Sony12", 600, kLsbFirst, "1,-1|2,-1",
    "4,-1,F:7,D:5,^45m", "", "",

@@ -230,7 +230,7 @@ void mce(Builder& b, const IrFields& f) {
   rc6Header(b, 6);
   units(b, {-2, 2});
   check(b, 128, 8);
-  check(b, 15, 8);
+  send(b, 15, 8);  // the second OEM byte: 15 in nearly all codes, any in some, so no check
   send(b, f.toggle, 1);
   send(b, f.device, 7);
   send(b, f.function, 8);
