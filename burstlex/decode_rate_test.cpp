@@ -99,6 +99,13 @@ bool hasPeriodTwin(const Protocol& p) {
   return false;
 }
 
+// The bits a frame sends.
+int bitsSent(const FrameTemplate& frame) {
+  int bits = 0;
+  for (const Step& step : frame.steps) bits += step.kind == StepKind::kField ? step.width : 0;
+  return bits;
+}
+
 // Whether another row of the table can read the same bursts (protocol_habits.h).
 bool hasRival(const Protocol& p) {
   if (!p.rivals.empty()) return true;
@@ -119,8 +126,9 @@ TEST(DecodeRate, CodesWithMarksOfAnyLengthDecodeExactly) {
   uint32_t seed = 1;
   for (const std::string& protocol : signal_encoder::protocolNames()) {
     const Protocol* row = rowNamed(protocol);
+    // Frames of fewer than eight bits (Jerrold's) are not read by their periods alone.
     if (row == nullptr || !row->reads_any_marks || !row->frame.coding[0].same_marks ||
-        hasPeriodTwin(*row)) {
+        hasPeriodTwin(*row) || bitsSent(row->frame) < 8) {
       continue;
     }
     const double mark_us = row->frame.coding[0].us[0][0];

@@ -880,10 +880,13 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
-// A frame read with marks of any length: its symbols' marks alike, its periods of one scale in
-// the fit's range, or of one such scale and one offset within the fit's skew (a learner that
-// shortens marks may lengthen spaces by more).
+// A frame read with marks of any length: at least kFitMinDurations periods, its marks alike, its
+// periods of one scale in the fit's range, or of one such scale and one offset within the fit's
+// skew (a learner that shortens marks may lengthen spaces by more).
 bool anyMarksHold(const Search& s, const Cursor& c) {
+  // Periods alone tell too little in a frame of few (Jerrold's five bits): such frames, dittos
+  // aside, are not read so.
+  if (!s.frame.plain && c.fit.n < kFitMinDurations) return false;
   const MarkSpread marks = symbolMarks(s, c.pos);
   if (marks.max_us > kAlikeRatio * marks.min_us + kAlikeSlackUs) return false;
   const double mean_scale = c.fit.n > 0 ? c.fit.sum_r / c.fit.n : 1;
