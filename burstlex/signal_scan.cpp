@@ -375,16 +375,28 @@ bool mayOpenWithAnyMarks(const BurstStream& stream, const Protocol& p, int pair)
   return period >= p.any_marks_period_lo_us && period <= p.any_marks_period_hi_us;
 }
 
+// The shortest gap any row's first frame needs before it (of the rows read with marks of any
+// length, or of all).
+double shortestGapUs(bool any_marks_only) {
+  double shortest = std::numeric_limits<double>::max();
+  for (const Protocol& p : protocols()) {
+    if (!any_marks_only || p.reads_any_marks) shortest = std::min(shortest, p.min_gap_us);
+  }
+  return shortest;
+}
+
 // Whether any signal read with marks of any length may begin at the pair: it begins a part or
 // follows a space as long as some such row's first frame needs (mayStartAt).
 bool mayBeginWithAnyMarks(const BurstStream& stream, int pair) {
-  static const double shortest_gap_us = [] {
-    double shortest = std::numeric_limits<double>::max();
-    for (const Protocol& p : protocols()) {
-      if (p.reads_any_marks) shortest = std::min(shortest, p.min_gap_us);
-    }
-    return shortest;
-  }();
+  static const double shortest_gap_us = shortestGapUs(true);
+  return pair == 0 || pair == stream.once_pairs ||
+         durationAt(stream, 2 * pair - 1) >= shortest_gap_us;
+}
+
+// Whether any signal may begin at the pair (mayStartAt of every row): a cheap first test at each
+// pair of a code, before the start index is asked.
+bool mayBeginAnySignal(const BurstStream& stream, int pair) {
+  static const double shortest_gap_us = shortestGapUs(false);
   return pair == 0 || pair == stream.once_pairs ||
          durationAt(stream, 2 * pair - 1) >= shortest_gap_us;
 }
@@ -417,6 +429,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const std::vector<Protocol>& list = tables.list;
   const StartIndex& index = tables.index;
   const ProtocolSet& by_carrier = tables.by_carrier;
+  if (!mayBeginAnySignal(stream, pair)) return false;
   if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
   // The start index knows marks of their nominal lengths only.
   const ProtocolSet candidates = index.usable && !tables.any_marks
