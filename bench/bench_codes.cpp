@@ -85,6 +85,40 @@ LearnedCode unknownRegularCode(int bits, int frames, uint32_t seed) {
   return inTwoParts(us, 38000);
 }
 
+LearnedCode socketCode(int bits, int frames, uint32_t seed) {
+  Lcg rng{seed};
+  const uint32_t pattern = rng.next();
+  std::vector<double> us;
+  for (int f = 0; f < frames; ++f) {
+    for (int b = 0; b < bits; ++b) {
+      const bool one = (pattern >> (b % 24)) & 1u;
+      us.push_back((one ? 1050 : 350) * rng.share(0.06) + 40);
+      us.push_back(-(one ? 350 : 1050) * rng.share(0.06) + 40);
+    }
+    us.push_back(350 * rng.share(0.06) + 40);
+    us.push_back(-10500);
+  }
+  return inTwoParts(us, 38000);
+}
+
+LearnedCode toyCode(int bits, uint32_t seed) {
+  Lcg rng{seed};
+  std::vector<double> us;
+  for (int f = 0; f < 2; ++f) {
+    Lcg pattern{seed};
+    us.push_back(1800 * rng.share(0.05) + 50);
+    us.push_back(-900 * rng.share(0.05) + 50);
+    for (int b = 0; b + 1 < bits; b += 2) {
+      const uint32_t symbol = pattern.next() % 4;
+      us.push_back(300 * rng.share(0.06) + 50);
+      us.push_back(-300.0 * (1 + symbol) * rng.share(0.04) + 50);
+    }
+    us.push_back(300 * rng.share(0.06) + 50);
+    us.push_back(-20000);
+  }
+  return inTwoParts(us, 38000);
+}
+
 LearnedCode noiseCode(int pairs, uint32_t seed) {
   Lcg rng{seed};
   std::vector<double> us;

@@ -23,7 +23,15 @@ const char* const kKeyNames[] = {
 // Protocols of a device's codes, as often as they are met: NEC1 most, then the rest.
 const char* const kDeviceProtocols[] = {
     "NEC1",  "NEC1",      "NEC1",   "RC5", "NEC1",  "Sony12", "Panasonic", "RC6",
-    "NECx1", "Samsung36", "Sony15", "JVC", "Denon", "Sharp",  "RC5x",      "unknown"};
+    "NECx1", "Samsung36", "Sony15", "JVC", "Denon", "Sharp",  "RC5x",      "Pioneer"};
+
+// Of a real user's 312 learned codes, 197 were of known protocols, 93 pulse-width codes of
+// power sockets, 19 pulse-position codes of a toy and 3 irregular captures: each learned code is
+// of one of these kinds as often.
+constexpr uint32_t kKindsOutOf = 312;
+constexpr uint32_t kIrregular = 3;
+constexpr uint32_t kSockets = 93;
+constexpr uint32_t kToys = 19;
 
 struct Random {
   uint32_t x;
@@ -50,14 +58,19 @@ int storedCode(Composer& c, const std::string& name, const LearnedCode& code) {
   return c.b.irCode(name, type, code.carrier_word, once, repeat);
 }
 
-// The learned code of one button: the device's protocol with its own function number, mostly
-// a held button (several frames), some single presses; one in forty a long noisy capture.
+// The learned code of one button: mostly the device's protocol with its own function number, a
+// held button (several frames), some single presses; else a power socket's code, a toy's or a
+// long irregular capture, as often as kKindsOutOf says.
 int learnedCode(Composer& c, const char* protocol, uint32_t device, uint32_t function,
                 const std::string& name) {
   const uint32_t seed = ++c.seed;
-  if (c.rng.below(40) == 0) return storedCode(c, name, bench_codes::noiseCode(150, seed));
-  if (std::string(protocol) == "unknown") {
-    return storedCode(c, name, bench_codes::unknownRegularCode(56 + 8 * c.rng.below(6), 2, seed));
+  const uint32_t kind = c.rng.below(kKindsOutOf);
+  if (kind < kIrregular) return storedCode(c, name, bench_codes::noiseCode(150, seed));
+  if (kind < kIrregular + kSockets) {
+    return storedCode(c, name, bench_codes::socketCode(26, 4 + c.rng.below(5), seed));
+  }
+  if (kind < kIrregular + kSockets + kToys) {
+    return storedCode(c, name, bench_codes::toyCode(54 + 2 * c.rng.below(88), seed));
   }
   const signal_encoder::IrFields fields{device, 0, function, function & 1u, 0};
   LearnedCode code;

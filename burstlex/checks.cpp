@@ -12,6 +12,14 @@ bool nrc17Check(const Fields& f) {
   return !(fieldValue(f, 'F') == 254 && fieldValue(f, 'D') == 15 && fieldValue(f, 'S') == 15);
 }
 
+bool blaupunktCheck(const Fields& f) {
+  return !(fieldValue(f, 'F') == 63 && fieldValue(f, 'D') == 7);
+}
+
+bool nrc16Check(const Fields& f) {
+  return !(fieldValue(f, 'F') == 254 && fieldValue(f, 'D') == 127);
+}
+
 int32_t necHex(const Fields& f) {
   uint32_t v = 255u - (fieldValue(f, 'F') & 0xFFu);
   v = ((v & 0x0Fu) << 4) | ((v & 0xF0u) >> 4);

@@ -9,8 +9,10 @@
 
 namespace burstlex {
 
-bool necF16Check(const Fields& f);  // E is not ~F (else the frame is plain NEC)
-bool nrc17Check(const Fields& f);   // a data frame is not the start/end frame
+bool necF16Check(const Fields& f);     // E is not ~F (else the frame is plain NEC)
+bool nrc17Check(const Fields& f);      // a data frame is not the start/end frame
+bool blaupunktCheck(const Fields& f);  // likewise: not ten 1 bits
+bool nrc16Check(const Fields& f);      // likewise: not 254 and 127
 
 int32_t necHex(const Fields& f);     // reverseByte(255 - F)
 int32_t recs80Hex(const Fields& f);  // 4 * (63 - F)

@@ -66,7 +66,7 @@ std::string differenceFromOnlyDecode(const std::vector<Decoded>& got, const Want
   if (got.size() != 1) return std::to_string(got.size()) + " decodes";
   const Decoded& d = got[0];
   if (d.protocol == want.protocol && d.device == want.device && d.subdevice == want.subdevice &&
-      d.obc == want.obc && d.misc == want.misc && d.error.empty()) {
+      d.obc == want.obc && d.misc == want.misc && d.error == want.error) {
     return "";
   }
   return d.protocol + " " + std::to_string(d.device) + "/" + std::to_string(d.subdevice) + "/" +

@@ -32,9 +32,10 @@ struct WantedDecode {
   const char* protocol;
   int32_t device, subdevice, obc;
   const char* misc;
+  const char* error = "";  // the repair note the decode must carry
 };
 
-// Empty when `got` is exactly one decode with the wanted fields and no error; otherwise what
+// Empty when `got` is exactly one decode with the wanted fields and error text; otherwise what
 // came out instead, for the test's message.
 std::string differenceFromOnlyDecode(const std::vector<Decoded>& got, const WantedDecode& want);
 

@@ -8,6 +8,8 @@
 
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
+#include "burstlex/protocol_compile.h"
+#include "burstlex/timing_fit.h"
 #include "testing/signal_encoder.h"
 
 namespace burstlex {
@@ -65,6 +67,108 @@ TEST(DecodeRate, AtLeast99PercentOfDistortedCodesDecodeExactly) {
   const double rate = 100.0 * all.exact / all.codes;
   std::printf("  all protocols  %5.2f%% of %d codes\n", rate, all.codes);
   EXPECT_GE(rate, 99.0);
+}
+
+// The compiled row of an encoder's protocol, or null.
+const Protocol* rowNamed(const std::string& name) {
+  for (const Protocol& p : protocols()) {
+    if (name == p.row->name) return &p;
+  }
+  return nullptr;
+}
+
+// The shortest period of a row's symbols.
+double shortestPeriodUs(const Protocol& p) {
+  const Coding& coding = p.frame.coding[0];
+  double shortest = 0;
+  for (int v = 0; v < coding.symbol_count; ++v) {
+    const double period = coding.us[v][0] - coding.us[v][1];
+    shortest = v == 0 ? period : std::min(shortest, period);
+  }
+  return shortest;
+}
+
+// Whether a rival row has periods within the timing fit's scale of the row's: the two differ
+// in their marks alone (RECS80, RECS80-0068, Velleman), which such captures do not keep.
+bool hasPeriodTwin(const Protocol& p) {
+  for (int rival : p.rivals) {
+    const double ratio =
+        shortestPeriodUs(protocols()[static_cast<size_t>(rival)]) / shortestPeriodUs(p);
+    if (ratio > 1 / kFitMaxScale && ratio < kFitMaxScale) return true;
+  }
+  return false;
+}
+
+// The bits a frame sends.
+int bitsSent(const FrameTemplate& frame) {
+  int bits = 0;
+  for (const Step& step : frame.steps) bits += step.kind == StepKind::kField ? step.width : 0;
+  return bits;
+}
+
+// Whether another row of the table can read the same bursts (protocol_habits.h).
+bool hasRival(const Protocol& p) {
+  if (!p.rivals.empty()) return true;
+  for (const Protocol& other : protocols()) {
+    for (int rival : other.rivals) {
+      if (&protocols()[static_cast<size_t>(rival)] == &p) return true;
+    }
+  }
+  return false;
+}
+
+// Codes of the rows whose symbols share one mark, captured with every mark alike at another
+// length: kept to its start (80-300 µs) or stretched beyond the skew the timing fit allows
+// (the spaces as much shorter). One decode, exactly the right one, for 99% of them.
+TEST(DecodeRate, CodesWithMarksOfAnyLengthDecodeExactly) {
+  CaseRandom rng{20270102};
+  Tally all;
+  uint32_t seed = 1;
+  for (const std::string& protocol : signal_encoder::protocolNames()) {
+    const Protocol* row = rowNamed(protocol);
+    // Frames of fewer than eight bits (Jerrold's) are not read by their periods alone.
+    if (row == nullptr || !row->reads_any_marks || !row->frame.coding[0].same_marks ||
+        hasPeriodTwin(*row) || bitsSent(row->frame) < 8) {
+      continue;
+    }
+    const double mark_us = row->frame.coding[0].us[0][0];
+    double period_us = 0;
+    for (int v = 0; v < row->frame.coding[0].symbol_count; ++v) {
+      const double period = mark_us - row->frame.coding[0].us[v][1];
+      period_us = v == 0 ? period : std::min(period_us, period);
+    }
+    Tally t;
+    for (int i = 0; i < kCodesPerProtocol / 4; ++i) {
+      EncodeOptions options;
+      options.shape = allShapes()[rng.upTo(static_cast<uint32_t>(allShapes().size() - 1))];
+      options.distortion.jitter = rng.uniform(0, jitterLimit(protocol) / 2);
+      options.distortion.lead_out = static_cast<signal_encoder::LeadOut>(rng.upTo(2));
+      // Stretched by 250 to 400 µs, to at most three quarters of the shortest period, where no
+      // rival row sends marks so long (RECS80 so stretched is Velleman).
+      const double stretch_us = std::min(400.0, 0.75 * period_us - mark_us);
+      if (i % 2 == 0 || stretch_us < 250 || hasRival(*row)) {
+        options.distortion.every_mark_us = rng.uniform(80, std::min(300.0, mark_us));
+      } else {
+        options.distortion.skew_us = rng.uniform(250, stretch_us);
+      }
+      options.seed = seed++;
+      const signal_encoder::IrFields fields = randomFields(protocol, &rng);
+      LearnedCode code;
+      if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
+      Decoded want = expectedDecode(protocol, fields);
+      want.protocol = expectedProtocol(protocol, options.shape, false);
+      const std::vector<Decoded> got = decodeAll(code);
+      const bool exact = got.size() == 1 && sameDecode(got[0], want);
+      ++t.codes;
+      t.exact += exact ? 1 : 0;
+    }
+    std::printf("  %-14s %5.1f%% of %d\n", protocol.c_str(), 100.0 * t.exact / t.codes, t.codes);
+    EXPECT_GE(t.exact * 100, t.codes * 90) << protocol;
+    all.codes += t.codes;
+    all.exact += t.exact;
+  }
+  std::printf("  all protocols  %5.2f%% of %d codes\n", 100.0 * all.exact / all.codes, all.codes);
+  EXPECT_GE(all.exact * 100, all.codes * 99);
 }
 
 // Durations of a noise code: uniform over the range learned codes use, or IR-like multiples

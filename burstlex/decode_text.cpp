@@ -58,8 +58,14 @@ void writeMisc(const Signal& s, char* misc) {
     return;
   }
   for (const char* letter = text; *letter != '\0'; ++letter) {
+    if (!isFieldLetter(*letter)) continue;
+    const uint32_t value = fieldValue(s.fields, *letter);
+    // A digit after the letter is the value it nearly always has: shown only where it differs.
+    const bool usual =
+        letter[1] >= '0' && letter[1] <= '9' && value == static_cast<uint32_t>(letter[1] - '0');
+    if (usual) continue;
     char item[24];
-    std::snprintf(item, sizeof item, "%c=%u", *letter, fieldValue(s.fields, *letter));
+    std::snprintf(item, sizeof item, "%c=%u", *letter, value);
     append(misc, " ", item);
   }
   if (s.half == 1) append(misc, " ", "first half");
@@ -71,6 +77,7 @@ void writeError(const Signal& s, char* error) {
   error[0] = '\0';
   if (s.lead_out_missing) append(error, "; ", "lead-out missing");
   if (s.unequal_repeat) append(error, "; ", "unequal repeat frame");
+  if (s.last_bit_unknown) append(error, "; ", "last bit unknown");
 }
 
 }  // namespace
@@ -83,6 +90,7 @@ void describeSignal(const Signal& signal, DecodeValues* out) {
   out->subdevice = reported(signal, 'S');
   out->obc = reported(signal, 'F');
   if (hasFlag(row, kNecSubdevice) && out->device + out->subdevice == 255) out->subdevice = -1;
+  if (hasFlag(row, kSubdeviceNot15) && out->subdevice == 15) out->subdevice = -1;
   if (row.hex != nullptr) out->hex[0] = row.hex(signal.fields);
   writeMisc(signal, out->misc);
   writeError(signal, out->error);

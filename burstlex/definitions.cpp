@@ -74,9 +74,9 @@ bool readPrimary(Parser* r) {
 
 bool readUnary(Parser* r) {
   skipBlanks(r);
-  if (*r->p == '-' || *r->p == '~') {
+  if (*r->p == '-' || *r->p == '~' || *r->p == '#') {
     ExprOp op;
-    op.kind = *r->p == '-' ? ExprOp::kNegate : ExprOp::kInvert;
+    op.kind = *r->p == '-' ? ExprOp::kNegate : *r->p == '~' ? ExprOp::kInvert : ExprOp::kPopCount;
     ++r->p;
     if (!readUnary(r)) return false;
     push(r, op);
@@ -197,6 +197,12 @@ uint32_t evaluate(const std::vector<ExprOp>& program, const Fields& fields) {
       case ExprOp::kInvert:
         stack[top - 1] = ~stack[top - 1];
         break;
+      case ExprOp::kPopCount: {
+        uint32_t v = stack[top - 1], count = 0;
+        for (; v != 0; v &= v - 1) ++count;
+        stack[top - 1] = count;
+        break;
+      }
       case ExprOp::kBitField: {
         const uint32_t mask = op.width >= 32 ? ~0u : (1u << op.width) - 1;
         stack[top - 1] = (stack[top - 1] >> op.shift) & mask;

@@ -13,7 +13,7 @@ namespace burstlex {
 
 // One step of an expression in postfix order.
 struct ExprOp {
-  enum Kind : uint8_t { kNumber, kField, kNegate, kInvert, kBitField, kBinary };
+  enum Kind : uint8_t { kNumber, kField, kNegate, kInvert, kPopCount, kBitField, kBinary };
   Kind kind = kNumber;
   char op = 0;         // kBinary: one of * / % + - < > & ^ | (< and > for << and >>)
   char letter = 0;     // kField
@@ -28,7 +28,8 @@ struct Definition {
 };
 
 // Reads "{L=expr,L=expr}" at *text and advances past the closing brace. An expression holds
-// numbers (decimal or 0x hex), field letters, bitfields e:n and e:n:m, unary - and ~,
+// numbers (decimal or 0x hex), field letters, bitfields e:n and e:n:m, unary - and ~, #(e)
+// (the number of 1 bits of e),
 // * / % + - << >> & ^ | with IRP's precedence, and parentheses. False on anything else.
 bool readDefinitions(const char** text, std::vector<Definition>* out);
 

@@ -64,6 +64,8 @@ IrFields randomFields(const std::string& protocol, CaseRandom* rng) {
   if (protocol == "NRC17" && f.function == 254 && f.device == 15 && f.subdevice == 15) {
     f.function = 0;
   }
+  if (protocol == "Blaupunkt" && f.function == 63 && f.device == 7) f.function = 0;
+  if (protocol == "NRC16" && f.function == 254 && f.device == 127) f.function = 0;
   if (protocol == "Zenith") f.function &= (1u << f.device) - 1;  // D is F's width
   // The maker codes of Panasonic, JVC-48 and Denon-K make a Kaseikyo code one of theirs.
   if (protocol == "Kaseikyo" && (f.extra == 0x0220 || f.extra == 0x0301 || f.extra == 0x5432)) {
@@ -125,6 +127,8 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
     std::snprintf(misc, sizeof misc, "T=%u X=%u", fields.toggle, fields.extra);
   }
   if (protocol == "XMP") std::snprintf(misc, sizeof misc, "O=%u", fields.extra);
+  if (protocol == "Teac-K") std::snprintf(misc, sizeof misc, "X=%u", fields.extra);
+  if (protocol == "SharpDVD") std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
   d.misc = misc;
   return d;
 }
@@ -171,7 +175,7 @@ std::string describe(const Decoded& d) {
 
 double jitterLimit(const std::string& protocol) {
   if (protocol == "XMP") return 0.01;
-  if (protocol == "Nokia32") return 0.05;
+  if (protocol == "Nokia32" || protocol == "Nokia12" || protocol == "Nokia") return 0.05;
   return 0.15;
 }
 

@@ -27,6 +27,79 @@ bool isPulseWidth(const Coding& coding) {
 
 namespace {
 
+// Symbols read by their periods alone have periods at least this ratio apart.
+constexpr double kPeriodsApart = 1.25;
+
+// Every symbol one mark and one space.
+bool isMarkSpaceCoding(const Coding& coding) {
+  if (coding.symbol_count < 2 || coding.fine_space_us > 0) return false;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] != 2 || coding.us[value][0] <= 0 || coding.us[value][1] >= 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The shortest period (mark plus space) of the coding's symbols.
+double shortestPeriodUs(const Coding& coding) {
+  double shortest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    const double period = coding.us[value][0] - coding.us[value][1];
+    if (value == 0 || period < shortest) shortest = period;
+  }
+  return shortest;
+}
+
+}  // namespace
+
+// Whether the symbols' periods differ enough to be told apart alone.
+bool periodsDiffer(const Coding& coding) {
+  double period[kMaxSymbols];
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    period[value] = coding.us[value][0] - coding.us[value][1];
+  }
+  std::sort(period, period + coding.symbol_count);
+  for (int value = 1; value < coding.symbol_count; ++value) {
+    if (period[value] < kPeriodsApart * period[value - 1]) return false;
+  }
+  return true;
+}
+
+bool firstPeriodRange(const FrameTemplate& frame, double* lo_us, double* hi_us) {
+  const std::vector<Step>& steps = frame.steps;
+  if (steps.empty()) return false;
+  const Step& first = steps[0];
+  if (first.kind == StepKind::kField) {
+    const Coding& coding = frame.coding[first.coding];
+    if (!isMarkSpaceCoding(coding)) return false;
+    *lo_us = shortestPeriodUs(coding);
+    *hi_us = *lo_us;
+    for (int value = 0; value < coding.symbol_count; ++value) {
+      *hi_us = std::max(*hi_us, coding.us[value][0] - coding.us[value][1]);
+    }
+    return true;
+  }
+  if (first.kind != StepKind::kDuration || first.us <= 0 || steps.size() < 2) return false;
+  const Step& second = steps[1];
+  if (second.kind != StepKind::kDuration || second.us >= 0) return false;
+  if (steps.size() > 2 && steps[2].kind == StepKind::kDuration && steps[2].us < 0) return false;
+  *lo_us = first.us - second.us;
+  *hi_us = *lo_us;
+  return true;
+}
+
+bool readsByPeriods(const FrameTemplate& frame) {
+  for (const Step& step : frame.steps) {
+    if (step.kind != StepKind::kField) continue;
+    const Coding& coding = frame.coding[step.coding];
+    if (!isMarkSpaceCoding(coding) || !periodsDiffer(coding)) return false;
+  }
+  return true;
+}
+
+namespace {
+
 constexpr int kSearchBudget = 4000;  // segments laid per frame attempt, against pathological input
 // Bi-phase half-bits can be read two ways where tolerances overlap; the reading whose timing
 // fits best wins, and one fitting this well (2% rms) ends the search.
@@ -35,6 +108,35 @@ constexpr double kGoodResidual = 0.0004;
 // In a frame of a fine coding a space outside the symbols (a lead-in's) is judged with its
 // mark too, within the coding's window or this share of their sum.
 constexpr float kFinePeriodShare = 0.05f;
+constexpr double kFineGapSpaces = 4;  // a space this many times the longest symbol space is a gap
+
+// Marks of any length (MarkReading::kAnyMarks): each at most this share of the coding's shortest
+// period, the symbols' marks alike (the longest at most kAlikeRatio times the shortest and
+// kAlikeSlackUs more), the periods' mean scale within the fit's range.
+constexpr double kAnyMarkShare = 0.8;
+constexpr double kAlikeRatio = 1.3;
+constexpr double kAlikeSlackUs = 120;
+
+// A pulse-width frame's last bit, read by its mark alone (its space is the lead-out): clearly
+// longer or shorter than the other marks by this share of the symbols' difference in mark.
+constexpr double kLastMarkShare = 0.25;
+
+constexpr int8_t kNotLoose = 0, kLooseDuration = 1, kLooseSymbol = 2;
+
+// Whether the frame opens with a mark longer than any of its coding's symbols (a lead-in).
+bool opensWithLongerMark(const FrameTemplate& frame) {
+  if (frame.steps.empty() || frame.steps[0].kind != StepKind::kDuration) return false;
+  double longest = 0;
+  for (int value = 0; value < frame.coding[0].symbol_count; ++value) {
+    longest = std::max(longest, frame.coding[0].us[value][0]);
+  }
+  return frame.steps[0].us > longest;
+}
+
+// The longest mark read with marks of any length.
+double anyMarkLongestUs(const FrameTemplate& frame) {
+  return kAnyMarkShare * shortestPeriodUs(frame.coding[0]);
+}
 
 // Where the reading stands: the observed duration `pos` and the nominal µs laid onto it so far.
 // Copied at every branch of the search: kept small.
@@ -54,7 +156,9 @@ struct Cursor {
   bool started = false;     // a segment has been laid
   bool missing = false;     // the lead-out at a part's end is missing
   bool fine_share = false;  // the open run is a space outside the symbols (kFinePeriodShare)
-  bool loose = false;       // the open run is part of a symbol read by its period
+  // The open run is read by its period: kNotLoose, kLooseDuration (a duration outside the
+  // symbols), or kLooseSymbol + v (the mark or space of a symbol of value v).
+  int8_t loose = 0;
   TimingFit fit;
 };
 
@@ -70,6 +174,12 @@ struct Search {
   // shortest to the longest symbol mark (loose_lo..loose_hi), its space is judged with it.
   bool by_period;
   double loose_lo = 0, loose_hi = 0;
+  bool any_marks = false;     // MarkReading::kAnyMarks: every duration laid so
+  int start = 0;              // the frame's first duration
+  bool opens_longer = false;  // the frame opens with a mark longer than any symbol's (a lead-in)
+  // The last bit of a pulse-width frame read by its periods, on the path the search is on, was
+  // read as 0 for its mark told nothing (lastBitByMark).
+  bool last_bit_unknown = false;
   bool direct = true;  // symbols the durations leave only one reading are read without the search
   // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
   // the once part and of each copy of the repeat part.
@@ -125,6 +235,25 @@ inline bool runFits(const Cursor& c, double observed, bool mark, int8_t* lean) {
   return leanFits(c.laid_us, observed, mark, lean);
 }
 
+// The observed marks of a frame read by its periods, from its start to stream index `end`
+// (exclusive), a lead-in's mark left out: their range and mean.
+struct MarkSpread {
+  double min_us = 0, max_us = 0, sum_us = 0;
+  int count = 0;
+};
+
+MarkSpread symbolMarks(const Search& s, int end) {
+  MarkSpread m;
+  for (int i = s.start + (s.opens_longer ? 2 : 0); i < end && i < s.length; i += 2) {
+    const double us = s.stream.us[i];
+    m.min_us = m.count == 0 ? us : std::min(m.min_us, us);
+    m.max_us = m.count == 0 ? us : std::max(m.max_us, us);
+    m.sum_us += us;
+    ++m.count;
+  }
+  return m;
+}
+
 bool closeRun(const Search& s, Cursor* c) {
   const double observed = s.stream.us[c->pos];
   const bool mark = isMarkIndex(c->pos);
@@ -133,12 +262,22 @@ bool closeRun(const Search& s, Cursor* c) {
     const bool at_end = isPartEnd(s, c->pos);
     fits = leadOutFits(c->laid_us, observed, at_end, s.frame.longest_symbol_space_us);
     if (at_end && observed <= kMissingUs) c->missing = true;
-  } else if (c->loose) {  // a symbol read by its period: not one of the frame's durations
-    fits = mark ? observed >= s.loose_lo && observed <= s.loose_hi
-                : runFits(*c, observed, mark, &c->lean);
+  } else if (c->loose != kNotLoose) {  // read by its period: not one of the frame's durations
     if (mark) {
+      fits = (observed >= s.loose_lo && observed <= s.loose_hi) ||
+             (c->loose == kLooseDuration && observed >= shortestFit(c->laid_us, true) &&
+              observed <= longestFit(c->laid_us, true));
       c->mark_us = static_cast<float>(c->laid_us);
       c->mark_excess_us = static_cast<float>(observed - c->laid_us);
+    } else {
+      // A symbol's period within the jitter of its length; a lead-in's, long and of two long
+      // durations whose jitter partly cancels, within half that share.
+      const double period = c->mark_us + c->laid_us;
+      const double share = c->loose >= kLooseSymbol || !s.any_marks ? kJitter : kJitter / 2;
+      fits = std::fabs(observed - c->laid_us + c->mark_excess_us) <= share * period + kSlackUs;
+      if (s.any_marks) {  // the periods fit one scale and one offset
+        addWeighted(&c->fit, period, 1.0 / period, observed + c->mark_us + c->mark_excess_us);
+      }
     }
   } else {
     fits = runFits(*c, observed, mark, &c->lean);
@@ -157,7 +296,7 @@ bool closeRun(const Search& s, Cursor* c) {
 // take in a lead-out, which such a gap accepts at any length.
 inline bool mayGrow(const Search& s, const Cursor& c) {
   const bool mark = isMarkIndex(c.pos);
-  const double low = !c.loose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
+  const double low = c.loose == kNotLoose ? shortestFit(c.laid_us, mark) : mark ? s.loose_lo : 0.0;
   return s.stream.us[c.pos] >= low || isPartEnd(s, c.pos);
 }
 
@@ -184,7 +323,8 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   c->lead_out = lead_out;
   c->fine_us = fine_us;
   c->fine_share = fine_share;
-  c->loose = loose;
+  // A symbol's space keeps its mark's value.
+  c->loose = !loose ? kNotLoose : !mark && c->loose >= kLooseSymbol ? c->loose : kLooseDuration;
   return lead_out || mayGrow(*s, *c);
 }
 
@@ -253,6 +393,13 @@ uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
 }
 
 bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields);
+
+// The bits a field step sends for `value`, the first sent in bit width-1 (fieldBits reversed).
+uint32_t sentForm(const Step& step, uint32_t value) {
+  const uint32_t mask = step.width >= 32 ? ~0u : (1u << step.width) - 1u;
+  const uint32_t bits = (step.complement ? ~value : value) & mask;
+  return step.msb ? bits : reverseBits(bits, step.width);
+}
 
 // The field gets `bits` (of `width`); the reading goes on with the next step.
 bool takeField(Search* s, std::size_t index, const Cursor& c, const Fields& fields, uint32_t bits,
@@ -390,7 +537,7 @@ bool readPairs(Search* s, const Step& step, const Coding& coding, Cursor* c, uin
     c->lead_out = false;
     c->fine_us = 0;
     c->fine_share = false;
-    c->loose = false;
+    c->loose = kNotLoose;
     uint32_t later = 0;
     for (int v = value + 1; v < coding.symbol_count; ++v) {
       later |= static_cast<uint32_t>(how[v]) << (2 * v);
@@ -418,6 +565,63 @@ void chargeLater(Search* s, const Coding& coding, const DirectRun& run) {
 
 // Reads symbols until the field has its bits; a field of variable width (X:L) tries each
 // width its range allows, the fewest first.
+// Whether the space of field step `index`'s last symbol lies on one duration with the lead-out.
+bool isLeadOutAfter(const FrameTemplate& frame, std::size_t index) {
+  const std::size_t next = afterSpaces(frame, index);
+  return next < frame.steps.size() && frame.steps[next].kind == StepKind::kLeadOut;
+}
+
+// The value of a pulse-width frame's last bit told by its mark at c.pos (the search reads its
+// space as the lead-out): where the frame's other marks fall in two groups, the value of the
+// group nearer; where they are alike, the longer or shorter value where the mark is clearly
+// longer or shorter than they, else 0 with `unknown` set. -1 where no mark came before.
+int lastBitByMark(const Search& s, const Coding& coding, const Cursor& c, bool* unknown) {
+  const MarkSpread others = symbolMarks(s, c.pos);
+  if (others.count == 0 || c.pos >= s.length) return -1;
+  const double mark = s.stream.us[c.pos];
+  const double margin = kLastMarkShare * std::fabs(coding.us[1][0] - coding.us[0][0]);
+  const int longer = coding.us[1][0] > coding.us[0][0] ? 1 : 0;
+  if (others.max_us - others.min_us > 2 * margin) {
+    return mark > (others.min_us + others.max_us) / 2 ? longer : 1 - longer;
+  }
+  const double mean = others.sum_us / others.count;
+  if (mark > mean + margin) return longer;
+  if (mark < mean - margin) return 1 - longer;
+  *unknown = true;
+  return 0;
+}
+
+bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
+                  const Fields& fields);
+
+// matchSymbols for a field's next symbol read by its period, at the mark `before` stands on: each
+// value's mark laid loose and its space judged with it; a pulse-width frame's last bit, whose
+// space is the lead-out, told by its mark alone.
+bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
+                         const Cursor& before, const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const Coding& coding = s->frame.coding[step.coding];
+  const bool last_by_mark = isPulseWidth(coding) && have + coding.bits_per_symbol >= step.width &&
+                            isLeadOutAfter(s->frame, index);
+  bool last_unknown = false;
+  const int only_value = last_by_mark ? lastBitByMark(*s, coding, before, &last_unknown) : -1;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (only_value >= 0 && value != only_value) continue;
+    if (last_by_mark) s->last_bit_unknown = last_unknown;
+    Cursor next = before;
+    bool laid = lay(s, &next, coding.us[value][0], false, 0, false, true);
+    next.loose = static_cast<int8_t>(kLooseSymbol + value);
+    laid = laid &&
+           lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
+    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
+    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+      return true;
+    }
+    if (s->budget < 0) return false;
+  }
+  return false;
+}
+
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
@@ -429,9 +633,11 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
-  const bool by_period = s->by_period && isPulseWidth(coding);
+  if (s->any_marks || (s->by_period && isPulseWidth(coding))) {
+    return matchSymbolByPeriod(s, index, sent, have, before, fields);
+  }
   DirectRun run;
-  if (s->direct && coding.pairs && !s->fine && !by_period &&
+  if (s->direct && coding.pairs && !s->fine &&
       !readPairs(s, step, coding, &before, &sent, &have, &run)) {
     return false;
   }
@@ -439,11 +645,7 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   for (int value = 0; value < coding.symbol_count; ++value) {
     Cursor next = before;
     bool laid = true;
-    if (by_period) {
-      laid = lay(s, &next, coding.us[value][0], false, 0, false, true) &&
-             lay(s, &next, coding.us[value][1], false, periodWindowUs(coding, value), false, true);
-    }
-    for (int k = 0; laid && !by_period && k < coding.length[value]; ++k) {
+    for (int k = 0; laid && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);
     }
     const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
@@ -631,11 +833,17 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   const std::size_t next = afterSpaces(s->frame, *index);
   uint32_t sent = 0;
   int value = 0;
+  // A constant fails at its first bit sent otherwise (a rival row's maker bytes): each symbol
+  // has one reading here, so the search would read the same bits.
+  const uint32_t constant_sent = step.letter == 0 ? sentForm(step, step.constant) : 0;
   Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
   for (int k = 0; k + 1 < step.width; ++k) {
     const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
     if (r != LinearReading::kRead) return r;
     sent = (sent << 1) | static_cast<uint32_t>(value);
+    if (step.letter == 0 && sent != constant_sent >> (step.width - 1 - k)) {
+      return LinearReading::kFails;
+    }
   }
   *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
@@ -672,8 +880,25 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
+// A frame read with marks of any length: at least kFitMinDurations periods, its marks alike, its
+// periods of one scale in the fit's range, or of one such scale and one offset within the fit's
+// skew (a learner that shortens marks may lengthen spaces by more).
+bool anyMarksHold(const Search& s, const Cursor& c) {
+  // Periods alone tell too little in a frame of few (Jerrold's five bits): such frames, dittos
+  // aside, are not read so.
+  if (!s.frame.plain && c.fit.n < kFitMinDurations) return false;
+  const MarkSpread marks = symbolMarks(s, c.pos);
+  if (marks.max_us > kAlikeRatio * marks.min_us + kAlikeSlackUs) return false;
+  const double mean_scale = c.fit.n > 0 ? c.fit.sum_r / c.fit.n : 1;
+  if (mean_scale >= kFitMinScale && mean_scale <= kFitMaxScale) return true;
+  double scale = 1, offset = 0;
+  return solveFit(c.fit, &scale, &offset) && scale >= kFitMinScale && scale <= kFitMaxScale &&
+         std::fabs(offset) <= kFitMaxSkewUs;
+}
+
 bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   double residual = 0;
+  if (s->any_marks && !anyMarksHold(*s, c)) return false;
   if (!judgeFit(c.fit, c.lean, &residual) || !inRanges(s->frame, fields) ||
       !definitionsHold(s->frame.definitions, fields)) {
     return false;
@@ -686,6 +911,8 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
     s->match->end = c.pos;
     s->match->lead_out_missing = c.missing;
     s->match->residual = residual;
+    s->match->last_bit_unknown = s->last_bit_unknown;
+    fittedScaleAndSkew(c.fit, &s->match->scale, &s->match->skew_us);
   }
   return residual <= kGoodResidual;  // good enough: stop looking for a better reading
 }
@@ -695,7 +922,13 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   const Step& step = s->frame.steps[index];
   switch (step.kind) {
     case StepKind::kDuration: {
-      const float fine = static_cast<float>(s->frame.coding[0].fine_space_us);
+      if (s->any_marks) {
+        return lay(s, &c, step.us, false, 0, false, true) && matchStep(s, index + 1, c, fields);
+      }
+      // A gap between the halves of a fine coding's frame, many symbol spaces long, is judged
+      // as any other duration: it is no data.
+      const bool gap = step.us < -kFineGapSpaces * s->frame.longest_symbol_space_us;
+      const float fine = gap ? 0.0f : static_cast<float>(s->frame.coding[0].fine_space_us);
       return lay(s, &c, step.us, false, fine, fine > 0) && matchStep(s, index + 1, c, fields);
     }
     case StepKind::kLeadOut: {
@@ -770,20 +1003,26 @@ bool fixFields(const FrameTemplate& frame, Fields* fields) {
 }
 
 bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-               const Fields& seed, FrameMatch* match, bool by_period, bool direct) {
+               const Fields& seed, FrameMatch* match, MarkReading reading, bool direct) {
   if (stream.us == nullptr) {  // the reading looks at each duration many times: laid out once
     std::vector<double> us;
-    return readFrame(withDurations(stream, &us), frame, check, start, seed, match, by_period,
-                     direct);
+    return readFrame(withDurations(stream, &us), frame, check, start, seed, match, reading, direct);
   }
   const int length = streamLength(stream);
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
+  const bool any_marks = reading == MarkReading::kAnyMarks;
+  if (any_marks && !readsByPeriods(frame)) return false;
   const double first = durationAt(stream, start);
-  if (first < frame.first_mark_lowest_us || first > frame.first_mark_highest_us) {
-    return false;
-  }
+  const double longest_first = any_marks
+                                   ? std::max(frame.first_mark_highest_us, anyMarkLongestUs(frame))
+                                   : frame.first_mark_highest_us;
+  if ((first < frame.first_mark_lowest_us && !any_marks) || first > longest_first) return false;
+  const bool by_period = reading != MarkReading::kNominal;
   const bool fine = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   Search s{stream, frame, check, length, kSearchBudget, match, fine, by_period};
+  s.any_marks = any_marks;
+  s.start = start;
+  s.opens_longer = by_period && opensWithLongerMark(frame);
   s.direct = direct;
   findPartEnds(stream, s.part_end);
   if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
@@ -793,7 +1032,10 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   }
   Fields fields = seed;
   if (!fixFields(frame, &fields)) return false;
-  if (by_period) {
+  if (any_marks) {
+    s.loose_lo = 0;
+    s.loose_hi = anyMarkLongestUs(frame);
+  } else if (by_period) {
     const Coding& coding = frame.coding[0];
     if (!isPulseWidth(coding)) return false;
     s.loose_lo = shortestFit(std::min(coding.us[0][0], coding.us[1][0]), true);
@@ -815,13 +1057,13 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
 }  // namespace
 
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-                const Fields& seed, FrameMatch* match, bool by_period) {
-  return readFrame(stream, frame, check, start, seed, match, by_period, true);
+                const Fields& seed, FrameMatch* match, MarkReading reading) {
+  return readFrame(stream, frame, check, start, seed, match, reading, true);
 }
 
 bool matchFrameBySearch(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check,
-                        int start, const Fields& seed, FrameMatch* match, bool by_period) {
-  return readFrame(stream, frame, check, start, seed, match, by_period, false);
+                        int start, const Fields& seed, FrameMatch* match, MarkReading reading) {
+  return readFrame(stream, frame, check, start, seed, match, reading, false);
 }
 
 }  // namespace burstlex

@@ -2,6 +2,8 @@
 #ifndef BURSTLEX_FRAME_MATCH_H_
 #define BURSTLEX_FRAME_MATCH_H_
 
+#include <cstdint>
+
 #include "burstlex/burst_stream.h"
 #include "burstlex/fields.h"
 #include "burstlex/frame_template.h"
@@ -16,23 +18,44 @@ struct FrameMatch {
   int end = 0;                    // stream index of the first duration after the frame
   bool lead_out_missing = false;  // the gap ended a part and was far too short
   double residual = 0;            // how far the timing is from the fitted nominal (timing_fit.h)
+  double scale = 1;               // the fit's scale and skew
+  double skew_us = 0;
+  // A pulse-width frame read by its periods whose last bit's mark was like the others: the
+  // bit, whose space is the lead-out, cannot be told and reads as 0.
+  bool last_bit_unknown = false;
 };
+
+// How a frame's marks are read. kPulseWidthPeriods: the symbols of a pulse-width coding by
+// their period (mark plus space), for captures whose marks sit between the symbols'.
+// kAnyMarks: every mark of any length, the symbols' marks alike, each space judged with the
+// mark before it as the period they make, durations outside the symbols too (captures that
+// keep only the start of each mark, or stretch every mark).
+enum class MarkReading : uint8_t { kNominal, kPulseWidthPeriods, kAnyMarks };
 
 // A pulse-width coding: two symbols, each a mark and a space, that differ in the mark only.
 bool isPulseWidth(const Coding& coding);
 
+// Whether every field of the frame (if any) is sent in symbols of one mark and one space, none
+// of a fine coding, their periods apart: the frame can be read by its periods whatever its marks
+// (MarkReading::kAnyMarks).
+bool readsByPeriods(const FrameTemplate& frame);
+
+// The nominal periods (mark plus space) the first pair of the frame can have, read with marks of
+// any length: false where the frame's start does not bound them.
+bool firstPeriodRange(const FrameTemplate& frame, double* lo_us, double* hi_us);
+
 // Reads a frame at stream index `start` (a mark). Fields of `seed` must come out the same
 // (a repeat frame must agree with its first frame). The template's symbols are tried in
-// turn, backtracking where merged half-bits leave more than one reading. `by_period` reads the
-// symbols of a pulse-width coding by their period (mark plus space) alone, for captures whose
-// marks sit between the symbols' (false where the frame's coding is no pulse-width one).
+// turn, backtracking where merged half-bits leave more than one reading. `reading` may read the
+// marks by the periods instead (false where the frame cannot be read so).
 bool matchFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check, int start,
-                const Fields& seed, FrameMatch* match, bool by_period = false);
+                const Fields& seed, FrameMatch* match, MarkReading reading = MarkReading::kNominal);
 
 // The same reading with every symbol found by the search, also those whose durations fit one
 // symbol only (which matchFrame reads directly): the reference matchFrame must agree with.
 bool matchFrameBySearch(const BurstStream& stream, const FrameTemplate& frame, FieldCheck check,
-                        int start, const Fields& seed, FrameMatch* match, bool by_period = false);
+                        int start, const Fields& seed, FrameMatch* match,
+                        MarkReading reading = MarkReading::kNominal);
 
 }  // namespace burstlex
 

@@ -165,13 +165,15 @@ TEST(FrameMatch, DirectReadingIsTheSearchsReading) {
       for (const FrameTemplate* frame : frames) {
         Fields seed;
         for (int at = 0; at < streamLength(laid); at += 2) {
-          for (bool by_period : {false, true}) {
-            if (by_period && !p.reads_by_period) continue;
+          for (MarkReading reading :
+               {MarkReading::kNominal, MarkReading::kPulseWidthPeriods, MarkReading::kAnyMarks}) {
+            if (reading == MarkReading::kPulseWidthPeriods && !p.reads_by_period) continue;
+            if (reading == MarkReading::kAnyMarks && !p.reads_any_marks) continue;
             for (const Fields& from : {Fields{}, seed}) {
               FrameMatch direct, search;
-              const bool a = matchFrame(laid, *frame, p.row->check, at, from, &direct, by_period);
+              const bool a = matchFrame(laid, *frame, p.row->check, at, from, &direct, reading);
               const bool b =
-                  matchFrameBySearch(laid, *frame, p.row->check, at, from, &search, by_period);
+                  matchFrameBySearch(laid, *frame, p.row->check, at, from, &search, reading);
               ASSERT_TRUE(sameMatch(a, direct, b, search))
                   << p.row->name << " at " << at << " found " << a << "/" << b << " end "
                   << direct.end << "/" << search.end << " residual " << direct.residual << "/"

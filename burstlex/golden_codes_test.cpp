@@ -229,7 +229,7 @@ Code rc6(uint32_t mode, uint32_t toggle, const std::vector<std::pair<uint32_t, i
   return code(36000, once, repeat);
 }
 
-Code mce(uint32_t d, uint32_t f, uint32_t toggle) {
+Code mce(uint32_t d, uint32_t f, uint32_t toggle, uint32_t oem = 15) {
   Train once = train(444, kRc6Bits, true), repeat = once;
   startFrame(&repeat);
   put(&repeat, 6);
@@ -239,7 +239,7 @@ Code mce(uint32_t d, uint32_t f, uint32_t toggle) {
   put(&repeat, -2);
   put(&repeat, 2);
   bits(&repeat, 128, 8);
-  bits(&repeat, 15, 8);
+  bits(&repeat, oem, 8);
   bits(&repeat, toggle, 1);
   bits(&repeat, d, 7);
   bits(&repeat, f, 8);
@@ -614,6 +614,237 @@ Code xmp(uint32_t o, uint32_t d, uint32_t s, uint32_t f, uint32_t broken1 = 0,
   return code(38000, once, repeat);
 }
 
+// ---- Protocols of a collection of real remote definitions ----
+
+// 1,-5,1023:10,-44 before the command frame (1,-5,1:1,F:6,D:3,-236), repeated alone; or the
+// command frames only.
+Code blaupunkt(uint32_t d, uint32_t f, bool with_start) {
+  Train once = train(512, kRc6Bits, false), repeat = once;
+  if (with_start) {
+    put(&once, 1);
+    put(&once, -5);
+    bits(&once, 1023, 10);
+    put(&once, -44);
+    nrc17Frame(&once, {{f, 6}, {d, 3}}, 236);
+  }
+  nrc17Frame(&repeat, {{f, 6}, {d, 3}}, 236);
+  return code(30300, once, repeat);
+}
+
+// `lead` units in each of the two lead spaces (5 nominal, 7 as many codes hold them).
+Code paceMss(uint32_t toggle, uint32_t d, uint32_t f, double lead) {
+  const Coding bits17{{{1, -7}, {1, -11}}};
+  Train once = train(630, bits17, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 1);
+  put(&repeat, -lead);
+  put(&repeat, 1);
+  put(&repeat, -lead);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 1);
+  bits(&repeat, f, 8);
+  put(&repeat, 1);
+  padTo(&repeat, 120000);
+  return code(38000, once, repeat);
+}
+
+uint32_t ones(uint32_t v) {
+  uint32_t n = 0;
+  for (; v != 0; v >>= 1) n += v & 1;
+  return n;
+}
+
+// The four parity bits C0..C3 in the order sent; `broken` flips some of them.
+uint32_t gi4dtvParity(uint32_t d, uint32_t f, uint32_t broken) {
+  const uint32_t c0 = (ones(f & 25) + ones(d & 1)) & 1, c1 = (ones(f & 43) + ones(d & 3)) & 1;
+  const uint32_t c2 = (ones(f & 22) + ones(d & 3)) & 1, c3 = (ones(f & 44) + ones(d & 2)) & 1;
+  return (c0 | c1 << 1 | c2 << 2 | c3 << 3) ^ broken;
+}
+
+Code gi4dtv(uint32_t d, uint32_t f, uint32_t broken) {
+  Train once = train(992, kOneThree, false), repeat = once;
+  put(&repeat, 5);
+  put(&repeat, -2);
+  bits(&repeat, f, 6);
+  bits(&repeat, d, 2);
+  bits(&repeat, gi4dtvParity(d, f, broken), 4);  // lsb first: C0 first
+  put(&repeat, 1);
+  put(&repeat, -60);
+  return code(37300, once, repeat);
+}
+
+// NEC1's frame without S at a 560 µs unit, then a ditto.
+Code dgtec(uint32_t d, uint32_t f) {
+  Train once = train(560, kOneThree, false), repeat = once;
+  startFrame(&once);
+  put(&once, 16);
+  put(&once, -8);
+  bits(&once, d, 8);
+  bits(&once, f, 8);
+  bits(&once, inv(f), 8);
+  put(&once, 1);
+  padTo(&once, 108000);
+  startFrame(&repeat);
+  put(&repeat, 16);
+  put(&repeat, -4);
+  put(&repeat, 1);
+  padTo(&repeat, 108000);
+  return code(38000, once, repeat);
+}
+
+// 10,-5,0:1,F:6,768:10,1,-10m at a 300 µs unit, lsb first.
+Code interVideo(uint32_t f) {
+  Train once = train(300, kOneThree, false), repeat = once;
+  put(&repeat, 10);
+  put(&repeat, -5);
+  bits(&repeat, 0, 1);
+  bits(&repeat, f, 6);
+  bits(&repeat, 768, 10);
+  put(&repeat, 1);
+  putUs(&repeat, -10000);
+  return code(38000, once, repeat);
+}
+
+// No carrier: 44 µs marks, a 0 in a 7.5 ms space, a 1 in 11.5 ms; F:5 lsb first.
+Code jerrold(uint32_t f) {
+  const Coding jerrold_bits{{{44, -7500}, {44, -11500}}};
+  Train once = train(1, jerrold_bits, false), repeat = once;
+  bits(&repeat, f, 5);
+  put(&repeat, 44);
+  putUs(&repeat, -23500);
+  return code(0, once, repeat);
+}
+
+// start:1,T:1,D:3,F:6,1,^138m at a 180 µs unit, msb first (RECS80's coding).
+Code recs80_0068(uint32_t start, uint32_t toggle, uint32_t d, uint32_t f) {
+  Train once = train(180, kRecs80Bits, true), repeat = once;
+  startFrame(&repeat);
+  bits(&repeat, start, 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 3);
+  bits(&repeat, f, 6);
+  put(&repeat, 1);
+  padTo(&repeat, 138000);
+  return code(33300, once, repeat);
+}
+
+// 5,-3,F:6,S:2,D:8,1,-60 at a 1000 µs unit, msb first.
+Code giRg(uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(1000, kOneThree, true), repeat = once;
+  put(&repeat, 5);
+  put(&repeat, -3);
+  bits(&repeat, f, 6);
+  bits(&repeat, s, 2);
+  bits(&repeat, d, 8);
+  put(&repeat, 1);
+  put(&repeat, -60);
+  return code(37300, once, repeat);
+}
+
+// 15,-10, then the fields two bits a symbol (6,-10|6,-16|6,-22|6,-28), 6,^100m; the unit one
+// period of 36 kHz, msb first.
+Code nokia(const std::vector<std::pair<uint32_t, int>>& fields) {
+  const Coding nokia_bits{{{6, -10}, {6, -16}, {6, -22}, {6, -28}}};
+  Train once = train(1e6 / 36000, nokia_bits, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 15);
+  put(&repeat, -10);
+  for (const auto& field : fields) bits(&repeat, field.first, field.second);
+  put(&repeat, 6);
+  padTo(&repeat, 100000);
+  return code(36000, once, repeat);
+}
+
+// 1,-1,D:4,F:8,P:1,1,^100m in pulse width (1,-3|3,-1) at 520 µs, msb first; P = 1 - the parity
+// of F.
+Code gxb(uint32_t d, uint32_t f) {
+  const Coding gxb_bits{{{1, -3}, {3, -1}}};
+  Train once = train(520, gxb_bits, true), repeat = once;
+  startFrame(&repeat);
+  put(&repeat, 1);
+  put(&repeat, -1);
+  bits(&repeat, d, 4);
+  bits(&repeat, f, 8);
+  bits(&repeat, 1 - (ones(f) & 1), 1);
+  put(&repeat, 1);
+  padTo(&repeat, 100000);
+  return code(38300, once, repeat);
+}
+
+// NRC17's scheme: the start frame (254:8,127:7, 15 ms) and one data frame (F:8,D:7, 110 ms) once,
+// the data frame repeated.
+Code nrc16(uint32_t d, uint32_t f) {
+  Train once = train(500, kRc6Bits, false), repeat = once;
+  nrc17Frame(&once, {{254, 8}, {127, 7}}, 30);
+  nrc17Frame(&once, {{f, 8}, {d, 7}}, 220);
+  nrc17Frame(&repeat, {{f, 8}, {d, 7}}, 220);
+  return code(38000, once, repeat);
+}
+
+// 1,~D:1:5,T:1,D:5,F:7,^114m in RC5's coding: with D below 32 the second start bit is 1.
+Code rc5_7f(uint32_t d, uint32_t f, uint32_t toggle) {
+  Train once = train(889, kRc5Bits, true), repeat = once;
+  startFrame(&repeat);
+  bits(&repeat, 1, 1);
+  bits(&repeat, inv(d >> 5), 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 5);
+  bits(&repeat, f, 7);
+  padTo(&repeat, 114000);
+  return code(36000, once, repeat);
+}
+
+// RC6 mode 6 with D:8,S:8,F:8 and a 100 ms gap.
+Code replay(uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(444, kRc6Bits, true), repeat = once;
+  put(&repeat, 6);
+  put(&repeat, -2);
+  bits(&repeat, 1, 1);
+  bits(&repeat, 6, 3);
+  bitsWith(&repeat, toggle, 1, kRc6Toggle, true);
+  bits(&repeat, d, 8);
+  bits(&repeat, s, 8);
+  bits(&repeat, f, 8);
+  putUs(&repeat, -100000);
+  return code(36000, once, repeat);
+}
+
+// Kaseikyo's frame with the maker bytes 67, 83 and the check byte D + S's nibbles + F's nibbles;
+// the repeat part the 8,-8,1,-100 frame.
+Code teacK(uint32_t x, uint32_t d, uint32_t s, uint32_t f, uint32_t broken) {
+  Train once = train(432, kOneThree, false), repeat = once;
+  const uint32_t check = low(d + low(s, 4) + (s >> 4) + low(f, 4) + (f >> 4), 8) ^ broken;
+  put(&once, 8);
+  put(&once, -4);
+  for (const auto& field : std::vector<std::pair<uint32_t, int>>{
+           {67, 8}, {83, 8}, {x, 4}, {d, 4}, {s, 8}, {f, 8}, {check, 8}}) {
+    bits(&once, field.first, field.second);
+  }
+  put(&once, 1);
+  put(&once, -100);
+  put(&repeat, 8);
+  put(&repeat, -8);
+  put(&repeat, 1);
+  put(&repeat, -100);
+  return code(37000, once, repeat);
+}
+
+// 8,-4,170:8,90:8,15:4,D:4,S:8,F:8,E:4,C:4,1,-48 at 400 µs, lsb first; C is D ^ the nibbles
+// of S and F ^ E.
+Code sharpDvd(uint32_t d, uint32_t s, uint32_t f, uint32_t e, uint32_t broken) {
+  Train once = train(400, kOneThree, false), repeat = once;
+  const uint32_t check = (d ^ low(s, 4) ^ (s >> 4) ^ low(f, 4) ^ (f >> 4) ^ e) ^ broken;
+  put(&repeat, 8);
+  put(&repeat, -4);
+  for (const auto& field : std::vector<std::pair<uint32_t, int>>{
+           {170, 8}, {90, 8}, {15, 4}, {d, 4}, {s, 8}, {f, 8}, {e, 4}, {check, 4}}) {
+    bits(&repeat, field.first, field.second);
+  }
+  put(&repeat, 1);
+  put(&repeat, -48);
+  return code(38000, once, repeat);
+}
+
 // ---- The table ----
 
 constexpr int32_t kNone = -1;
@@ -713,6 +944,10 @@ const GoldenCase kCases[] = {
     {"MCE",
      [] { return mce(0x35, 0x1C, 1); },
      {{"MCE", 0x35, kNone, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"MCE_OtherOemByte",
+     [] { return mce(0x35, 0x1C, 0, 0x14); },
+     {{"MCE", 0x35, 0x14, 0x1C, kNone, "T=0", ""}},
      nullptr},
     {"Sony12",
      [] { return sony(0x2C, 0x0B, 5, 0, 0); },
@@ -882,6 +1117,83 @@ const GoldenCase kCases[] = {
      [] { return xmp(0x44, 0x35, 0x5B, 0x1C); },
      {{"XMP", 0x35, 0x5B, 0x1C, kNone, "O=68", ""}},
      nullptr},
+    {"Blaupunkt",
+     [] { return blaupunkt(0x5, 0x2C, true); },
+     {{"Blaupunkt", 0x5, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Blaupunkt_CommandFramesOnly",
+     [] { return blaupunkt(0x5, 0x2C, false); },
+     {{"Blaupunkt", 0x5, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"PaceMSS",
+     [] { return paceMss(1, 1, 0x2C, 5); },
+     {{"PaceMSS", 1, kNone, 0x2C, kNone, "T=1", ""}},
+     nullptr},
+    {"PaceMSS_LeadPairsStretched",
+     [] { return paceMss(0, 0, 0x2C, 7); },
+     {{"PaceMSS", 0, kNone, 0x2C, kNone, "T=0", ""}},
+     nullptr},
+    {"G_I_4DTV",
+     [] { return gi4dtv(0x2, 0x2C, 0); },
+     {{"G.I.4DTV", 0x2, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Dgtec",
+     [] { return dgtec(0x35, 0x1C); },
+     {{"Dgtec", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"InterVideo_RC_201",
+     [] { return interVideo(0x2C); },
+     {{"InterVideo RC-201", kNone, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Jerrold",
+     [] { return jerrold(0x16); },
+     {{"Jerrold", kNone, kNone, 0x16, kNone, "", ""}},
+     nullptr},
+    {"RECS80_0068",
+     [] { return recs80_0068(1, 1, 0x5, 0x2C); },
+     {{"RECS80-0068", 0x5, kNone, 0x2C, kNone, "T=1", ""}},
+     nullptr},
+    {"RECS80_0068_StartBit0",
+     [] { return recs80_0068(0, 0, 0x3, 0x1C); },
+     {{"RECS80-0068", 0x3, kNone, 0x1C, kNone, "T=0 B=0", ""}},
+     nullptr},
+    {"GI_RG",
+     [] { return giRg(0xB5, 0x2, 0x2C); },
+     {{"GI RG", 0xB5, 0x2, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Nokia12",
+     [] {
+       return nokia({{0x9, 4}, {0x2C, 8}});
+     },
+     {{"Nokia12", 0x9, kNone, 0x2C, kNone, "", ""}},
+     nullptr},
+    {"Nokia",
+     [] {
+       return nokia({{0x35, 8}, {0x5B, 8}, {0x1C, 8}});
+     },
+     {{"Nokia", 0x35, 0x5B, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"GXB", [] { return gxb(0x9, 0x2C); }, {{"GXB", 0x9, kNone, 0x2C, kNone, "", ""}}, nullptr},
+    {"NRC16",
+     [] { return nrc16(0x35, 0x1C); },
+     {{"NRC16", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    {"RC5_7F",
+     [] { return rc5_7f(0x15, 0x6C, 1); },
+     {{"RC5-7F", 0x15, kNone, 0x6C, kNone, "T=1", ""}},
+     nullptr},
+    {"Replay",
+     [] { return replay(1, 0x35, 0x5B, 0x1C); },
+     {{"Replay", 0x35, 0x5B, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"Teac_K",
+     [] { return teacK(1, 0x5, 0x5B, 0x1C, 0); },
+     {{"Teac-K", 0x5, 0x5B, 0x1C, kNone, "X=1", ""}},
+     nullptr},
+    {"SharpDVD",
+     [] { return sharpDvd(0x5, 0x5B, 0x1C, 1, 0); },
+     {{"SharpDVD", 0x5, 0x5B, 0x1C, kNone, "E=1", ""}},
+     nullptr},
     // Without a carrier the framing alone decides, and the protocol listed first wins.
     {"NoCarrier_PioneerFramingIsNEC2",
      [] { return nec2(0, 16, 0x35, 0x5B, 0x1C, inv(0x1C)); },
@@ -901,6 +1213,16 @@ struct BrokenCheck {
 };
 
 const BrokenCheck kBrokenChecks[] = {
+    {"Teac_K", [] { return teacK(1, 0x5, 0x5B, 0x1C, 1); }, "Teac-K"},
+    {"SharpDVD", [] { return sharpDvd(0x5, 0x5B, 0x1C, 1, 8); }, "SharpDVD"},
+    {"GXB_Parity",
+     [] {
+       Code c = gxb(0x9, 0x2C);  // the parity bit's mark (pulse width: 3 units for 1, 1 for 0)
+       c.durations[2 * 13] = c.durations[2 * 13] > 1000 ? 520 : 1560;
+       c.durations[2 * 13 + 1] = c.durations[2 * 13 + 1] > 1000 ? 520 : 1560;
+       return c;
+     },
+     "GXB"},
     {"GI_Cable", [] { return cable(0xD, 0x1C, cableCheck(0xD, 0x1C) ^ 1); }, "G.I.Cable"},
     {"DirecTV", [] { return direcTv(0xB, 0x1C, direcTvCheck(0x1C) ^ 1, false); }, "DirecTV"},
     {"Panasonic",
@@ -964,6 +1286,8 @@ const BrokenCheck kBrokenChecks[] = {
      },
      "Kaseikyo"},
     {"XMP_FirstHalf", [] { return xmp(0x44, 0x35, 0x5B, 0x1C, 1, 0); }, "XMP"},
+    {"G_I_4DTV_C0", [] { return gi4dtv(0x2, 0x2C, 1); }, "G.I.4DTV"},
+    {"G_I_4DTV_C3", [] { return gi4dtv(0x2, 0x2C, 8); }, "G.I.4DTV"},
     {"XMP_SecondHalf", [] { return xmp(0x44, 0x35, 0x5B, 0x1C, 0, 8); }, "XMP"},
 };
 

@@ -30,7 +30,16 @@ struct Protocol {
   double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
                               // merged half-bits and a following symbol's mark too)
   bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
-  std::vector<int> rivals;    // other rows whose frames the same bursts can fit (by index)
+  bool reads_any_marks;       // a frame readable by its periods whatever its marks
+  // The observed periods of the first pair of a signal read so (any frame that may open it),
+  // jitter included; 0 and the largest double where they are not bounded.
+  double any_marks_period_lo_us;
+  double any_marks_period_hi_us;
+  double symbol_period_us;  // the shortest nominal length of a symbol of the frame's coding
+  std::vector<int> rivals;  // other rows whose frames the same bursts can fit (by index)
+  // For each rival, whether its frame has the same timing (coding and durations, its lead-out
+  // aside): read from the same bursts, it fits exactly as well.
+  std::vector<bool> rival_timed_alike;
 };
 
 // All rows compiled, in the same order; a row whose text does not parse is left out.

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
@@ -201,12 +203,72 @@ bool anyRival(const std::vector<std::vector<Slot>>& a, const std::vector<std::ve
   return false;
 }
 
+// The shortest nominal length of a symbol of the coding, its durations added up.
+double shortestSymbolUs(const Coding& coding) {
+  double shortest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    double length = 0;
+    for (int k = 0; k < coding.length[value]; ++k) length += std::fabs(coding.us[value][k]);
+    shortest = value == 0 ? length : std::min(shortest, length);
+  }
+  return shortest;
+}
+
+// The periods the first pair of a signal read with marks of any length may have: those of its
+// frame, its repeat frame and its halves (each may open a signal so), jitter included.
+void anyMarksPeriods(Protocol* p) {
+  p->any_marks_period_lo_us = 0;
+  p->any_marks_period_hi_us = std::numeric_limits<double>::max();
+  std::vector<const FrameTemplate*> frames{&p->frame};
+  if (p->has_repeat) frames.push_back(&p->repeat);
+  if (p->has_halves) frames.insert(frames.end(), {&p->half[0], &p->half[1]});
+  double lo = std::numeric_limits<double>::max(), hi = 0;
+  for (const FrameTemplate* frame : frames) {
+    double frame_lo = 0, frame_hi = 0;
+    if (!firstPeriodRange(*frame, &frame_lo, &frame_hi)) return;
+    lo = std::min(lo, frame_lo);
+    hi = std::max(hi, frame_hi);
+  }
+  p->any_marks_period_lo_us = lo * (1 - kJitter) - kSlackUs;
+  p->any_marks_period_hi_us = hi * (1 + kJitter) + kSlackUs;
+}
+
+// Whether two frames have the same coding and the same durations outside their fields, their
+// lead-outs aside.
+bool sameCoding(const Coding& a, const Coding& b) {
+  if (a.symbol_count != b.symbol_count) return false;
+  for (int value = 0; value < a.symbol_count; ++value) {
+    if (a.length[value] != b.length[value]) return false;
+    for (int k = 0; k < a.length[value]; ++k) {
+      if (a.us[value][k] != b.us[value][k]) return false;
+    }
+  }
+  return true;
+}
+
+std::vector<double> plainDurations(const FrameTemplate& frame) {
+  std::vector<double> us;
+  for (const Step& step : frame.steps) {
+    if (step.kind == StepKind::kDuration) us.push_back(step.us);
+    if (step.kind == StepKind::kField && step.coding != 0) return {};  // a local coding
+  }
+  return us;
+}
+
+bool timedAlike(const FrameTemplate& a, const FrameTemplate& b) {
+  const std::vector<double> a_us = plainDurations(a), b_us = plainDurations(b);
+  return sameCoding(a.coding[0], b.coding[0]) && !a_us.empty() && a_us == b_us;
+}
+
 }  // namespace
 
 void compileHabits(const ProtocolRow& row, Protocol* p) {
   compileHalves(row, p);
   p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
   p->reads_by_period = isPulseWidth(p->frame.coding[0]);
+  p->reads_any_marks = !p->frame.plain && readsByPeriods(p->frame);
+  anyMarksPeriods(p);
+  p->symbol_period_us = shortestSymbolUs(p->frame.coding[0]);
   p->longest_mark_us = longestMark(p->frame);
   if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
   if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));
@@ -224,10 +286,17 @@ void findRivals(std::vector<Protocol>* protocols) {
       // A later row rivals any opening of an earlier one; an earlier row, tried before, rivals
       // a later one only by its habits (its whole frame did not open where the later one did).
       const bool by_habits = anyRival(habits[i], whole[j]) || anyRival(habits[i], habits[j]);
+      Protocol& a = (*protocols)[i];
+      Protocol& b = (*protocols)[j];
+      const bool alike = timedAlike(a.frame, b.frame);
       if (by_habits || anyRival(whole[i], whole[j]) || anyRival(whole[i], habits[j])) {
-        (*protocols)[i].rivals.push_back(static_cast<int>(j));
+        a.rivals.push_back(static_cast<int>(j));
+        a.rival_timed_alike.push_back(alike);
       }
-      if (by_habits) (*protocols)[j].rivals.push_back(static_cast<int>(i));
+      if (by_habits) {
+        b.rivals.push_back(static_cast<int>(i));
+        b.rival_timed_alike.push_back(alike);
+      }
     }
   }
 }

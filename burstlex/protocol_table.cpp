@@ -84,8 +84,9 @@ const ProtocolRow kRows[] = {
   {"RC6-6-20", 444, kMsbFirst, kRc6Coding,
    "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:4,F:8,^107m", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
-  {"MCE", 444, kMsbFirst, kRc6Coding,
-   "6,-2,1:1,6:3,-2,2,128:8,15:8,T:1,D:7,F:8,^107m", "", "",
+  // Any second OEM byte S; nearly all codes carry 15, reported as no sub-device.
+  {"MCE", 444, kMsbFirst | kSubdeviceNot15, kRc6Coding,
+   "6,-2,1:1,6:3,-2,2,128:8,S:8,T:1,D:7,F:8,^107m", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
   {"Sony12", 600, kLsbFirst, "1,-1|2,-1",
    "4,-1,F:7,D:5,^45m", "", "",
@@ -151,6 +152,11 @@ const ProtocolRow kRows[] = {
   {"NRC17", 500, kLsbFirst, "-1,1|1,-1",
    "1,-5,1:1,F:8,D:4,S:4,-220", "", "1,-5,1:1,254:8,255:8,-28",
    R::kAny, 0, kAnyHz, "", nrc17Check, nullptr},
+  // Most stored codes hold the command frames alone; files list the start frame as a code of
+  // its own.
+  {"Blaupunkt", 512, kLsbFirst, "-1,1|1,-1",
+   "1,-5,1:1,F:6,D:3,-236", "", "1,-5,1023:10,-44",
+   R::kAny, 0, kAnyHz, "", blaupunktCheck, nullptr},
   {"RECS80", 158, kMsbFirst, "1,-31|1,-47",
    "1:1,T:1,D:3,F:6,1,-45m", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, recs80Hex},
@@ -175,6 +181,13 @@ const ProtocolRow kRows[] = {
   {"Panasonic_Old", 833, kLsbFirst, kPulseDistance,
    "4,-4,D:5,F:6,~D:5,~F:6,1,-44m", "", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Kaseikyo's frame with maker bytes of their own; before the row of any maker code.
+  {"Teac-K", 432, kLsbFirst, kPulseDistance,
+   "8,-4,67:8,83:8,X:4,D:4,S:8,F:8,C:8,1,-100{C=D+S:4+S:4:4+F:4+F:4:4}", "8,-8,1,-100", "",
+   R::kAny, 0, kAnyHz, "X", nullptr, nullptr},
+  {"SharpDVD", 400, kLsbFirst, kPulseDistance,
+   "8,-4,170:8,90:8,15:4,D:4,S:8,F:8,E:4,C:4,1,-48{C=D^S:4^S:4:4^F:4^F:4:4^E:4}", "", "",
+   R::kAny, 0, kAnyHz, "E", nullptr, nullptr},
   // Any maker code M,N; the named rows of the family above come first.
   {"Kaseikyo", 432, kLsbFirst, kPulseDistance,
    "8,-4,M:8,N:8,X:4,D:4,S:8,F:8,G:8,1,-173" "{X=M:4^M:4:4^N:4^N:4:4,G=(X+16*D)^S^F}", "", "",
@@ -185,6 +198,55 @@ const ProtocolRow kRows[] = {
   {"XMP", 1, kMsbFirst | kRepeatMayStart, kXmpCoding,
    kXmpFrame, kXmpRepeat, "",
    R::kAny, 0, kAnyHz, "O", nullptr, nullptr},
+  // Protocols of a collection of real remote definitions.
+  // The two lead pairs are often stretched like 0 bits (1,-7): L reads either form.
+  {"PaceMSS", 630, kMsbFirst, "1,-7|1,-11",
+   "<1,-5|1,-7>(L:2),T:1,D:1,F:8,1,^120m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  {"InterVideo RC-201", 300, kLsbFirst, kPulseDistance,
+   "10,-5,0:1,F:6,768:10,1,-10m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Jerrold", 1, kLsbFirst, "44,-7500|44,-11500",
+   "F:5,44,-23.5m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Some remotes send the start bit B as 0: Misc shows it then.
+  {"RECS80-0068", 180, kMsbFirst, "1,-31|1,-47",
+   "B:1,T:1,D:3,F:6,1,^138m", "", "",
+   R::kAny, 0, kAnyHz, "TB1", nullptr, nullptr},
+  {"GI RG", 1000, kMsbFirst, kPulseDistance,
+   "5,-3,F:6,S:2,D:8,1,-60", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Four parity bits W, X, Y, Z (C0 to C3 of the protocol's description).
+  {"G.I.4DTV", 992, kLsbFirst, kPulseDistance,
+   "5,-2,F:6,D:2,W:1,X:1,Y:1,Z:1,1,-60"
+   "{W=D:1:2+#(F&25)+#(D&1),X=D:1:2+#(F&43)+#(D&3),Y=D:1:2+#(F&22)+#(D&3),"
+   "Z=D:1:2+#(F&44)+#(D&2)}", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Nokia12", 1e6 / 36000, kMsbFirst, "6,-10|6,-16|6,-22|6,-28",
+   "15,-10,D:4,F:8,6,^100m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"Nokia", 1e6 / 36000, kMsbFirst, "6,-10|6,-16|6,-22|6,-28",
+   "15,-10,D:8,S:8,F:8,6,^100m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"GXB", 520, kMsbFirst, "1,-3|3,-1",
+   "1,-1,D:4,F:8,P:1,1,^100m{P=1-#(F)}", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  {"NRC16", 500, kLsbFirst, "-1,1|1,-1",
+   "1,-5,1:1,F:8,D:7,-110m", "", "1,-5,1:1,254:8,127:7,-15m",
+   R::kAny, 0, kAnyHz, "", nrc16Check, nullptr},
+  // RC5's coding with 15 bits; D's sixth bit is sent inverted as the 2nd start bit, and a D that
+  // uses it is StreamZap's (not read yet).
+  {"RC5-7F", 889, kMsbFirst, "1,-1|-1,1",
+   "1,~D:1:5,T:1,D:5,F:7,^114m[D:0..31]", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // RC6 mode 6 with 24 data bits.
+  {"Replay", 444, kMsbFirst, kRc6Coding,
+   "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:8,F:8,-100m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
+  {"Dgtec", 560, kLsbFirst, kPulseDistance,
+   "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
 };
 // clang-format on
 

@@ -29,6 +29,7 @@ enum RowFlag : uint8_t {
   kNeedsCarrier = 1 << 1,    // a code learned without carrier does not pass the carrier range
   kRepeatMayStart = 1 << 2,  // a signal may begin with its repeat frame
   kNecSubdevice = 1 << 3,    // no subdevice reported when S = 255 - D
+  kSubdeviceNot15 = 1 << 4,  // no subdevice reported when S = 15, the value nearly all carry
 };
 using RowFlags = uint8_t;
 
@@ -44,7 +45,7 @@ struct ProtocolRow {
   RepeatRule rule;
   int32_t min_hz;    // carrier range; a code without carrier passes unless the row has
   int32_t max_hz;    // kNeedsCarrier
-  const char* misc;  // letters shown in misc, e.g. "T"
+  const char* misc;  // letters shown in misc, e.g. "T"; "B1": B only where it is not 1
   FieldCheck check;  // nullptr: none
   HexRule hex;       // nullptr: none
 };

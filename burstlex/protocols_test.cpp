@@ -120,6 +120,7 @@ TEST_P(EveryProtocol, FieldExtremes) {
   high.extra = limits.extra;
   if (GetParam() == "NEC1-f16" || GetParam() == "NECx-f16") low.extra = high.extra = 1;
   if (GetParam() == "NRC17") high.function = 253;
+  if (GetParam() == "Blaupunkt") high.function = 62;
   EncodeOptions options;
   options.shape = Shape::kOnceAndRepeat;
   expectOneDecode(GetParam(), low, options);

@@ -121,8 +121,11 @@ std::string expectedMisc(const ProtocolRow& row, const Given& given) {
     return misc;
   }
   for (const char* letter = row.misc; *letter != '\0'; ++letter) {
+    if (*letter >= '0' && *letter <= '9') continue;
+    const int32_t value = given.values[*letter - 'A'];
+    if (letter[1] >= '0' && letter[1] <= '9' && value == letter[1] - '0') continue;  // the usual
     if (!misc.empty()) misc += " ";
-    misc += std::string(1, *letter) + "=" + std::to_string(given.values[*letter - 'A']);
+    misc += std::string(1, *letter) + "=" + std::to_string(value);
   }
   return misc;
 }

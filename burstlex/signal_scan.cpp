@@ -3,6 +3,8 @@
 // repeats that follow it.
 #include "burstlex/signal_scan.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -67,16 +69,16 @@ constexpr double kSameDurationSlackUs = 100;
 
 // The protocol's frame; in a signal read by bit periods (frame_match.h) read so too.
 bool matchWholeFrame(const BurstStream& s, const Protocol& p, int at, const Fields& seed,
-                     FrameMatch* m, bool by_period) {
-  return matchFrame(s, p.frame, p.row->check, at, seed, m, by_period);
+                     FrameMatch* m, MarkReading reading) {
+  return matchFrame(s, p.frame, p.row->check, at, seed, m, reading);
 }
 
 // One half of a frame made of two; `half` is 1 or 2.
 bool matchHalf(const BurstStream& s, const Protocol& p, int at, const Fields& seed, FrameMatch* m,
-               int* half) {
+               int* half, MarkReading reading = MarkReading::kNominal) {
   for (int h = 0; p.has_halves && h < 2; ++h) {
     *half = h + 1;
-    if (matchFrame(s, p.half[h], p.row->check, at, seed, m)) return true;
+    if (matchFrame(s, p.half[h], p.row->check, at, seed, m, reading)) return true;
   }
   return false;
 }
@@ -89,12 +91,14 @@ enum class Opening : uint8_t {
   kFirstHalf,
   kSecondHalf,
   kByPeriod,  // the frame, its pulse-width symbols told by their periods
+  kAnyMarks,  // the frame, every mark of any length, its durations told by their periods
 };
 
 // The ways a signal may open, tried in turn at a pair across all protocols: whole frames (and
 // repeat frames where the row lets a signal begin so) before any capture habit, and bit periods
-// only where nothing else opens.
-enum class Pass : uint8_t { kWhole, kHabit, kPeriod };
+// only where nothing else opens. Marks of any length are read only in a code where nothing else
+// opens anywhere (findSignals).
+enum class Pass : uint8_t { kWhole, kHabit, kPeriod, kAnyMarks };
 
 bool hasHabits(const Protocol& p) {
   return p.has_halves ||
@@ -109,11 +113,23 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
   if (pass == Pass::kPeriod) {
     // Marks between the symbols' (Sony codes with marks near 850 µs): the bit periods tell.
     *how = Opening::kByPeriod;
-    return p.reads_by_period && matchWholeFrame(s, p, start, none, m, true);
+    return p.reads_by_period &&
+           matchWholeFrame(s, p, start, none, m, MarkReading::kPulseWidthPeriods);
+  }
+  const MarkReading reading =
+      pass == Pass::kAnyMarks ? MarkReading::kAnyMarks : MarkReading::kNominal;
+  if (pass == Pass::kAnyMarks) {
+    *how = Opening::kAnyMarks;
+    if (!p.reads_any_marks) return false;
+    if (matchWholeFrame(s, p, start, none, m, reading)) return true;
+    if (hasFlag(*p.row, kRepeatMayStart) && p.has_repeat &&
+        matchFrame(s, p.repeat, check, start, none, m, reading)) {
+      return true;
+    }
   }
   if (pass == Pass::kWhole) {
     *how = Opening::kFrame;
-    if (matchWholeFrame(s, p, start, none, m, false)) return true;
+    if (matchWholeFrame(s, p, start, none, m, MarkReading::kNominal)) return true;
     *how = Opening::kRepeatFrame;
     return hasFlag(*p.row, kRepeatMayStart) && p.has_repeat &&
            matchFrame(s, p.repeat, check, start, none, m);
@@ -121,11 +137,11 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
   // A repeat frame that is the first frame without its lead-in; the decode notes it.
   *how = Opening::kWithoutLeadIn;
   if (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart) &&
-      matchFrame(s, p.repeat, check, start, none, m)) {
+      matchFrame(s, p.repeat, check, start, none, m, reading)) {
     return true;
   }
   int half = 0;
-  if (!matchHalf(s, p, start, none, m, &half)) return false;
+  if (!matchHalf(s, p, start, none, m, &half, reading)) return false;
   *how = half == 1 ? Opening::kFirstHalf : Opening::kSecondHalf;
   return true;
 }
@@ -146,15 +162,18 @@ void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* e
   const Fields seed = signalFields(p, sig->fields);
   const Fields& none = kNoFields;
   const FieldCheck check = p.row->check;
+  // Repeat frames of a signal read with marks of any length are read so too.
+  const MarkReading repeat_reading =
+      sig->reading == MarkReading::kAnyMarks ? MarkReading::kAnyMarks : MarkReading::kNominal;
   FrameMatch m;  // each match found fills it whole
   for (;;) {
     int half = 0;
-    if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m)) {
+    if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m, repeat_reading)) {
       ++sig->repeats;
-    } else if (matchWholeFrame(s, p, *end, seed, &m, sig->by_period)) {
+    } else if (matchWholeFrame(s, p, *end, seed, &m, sig->reading)) {
       ++sig->frames;
       wholeFrameFollows(s, *end, sig);
-    } else if (matchHalf(s, p, *end, seed, &m, &half)) {
+    } else if (matchHalf(s, p, *end, seed, &m, &half, repeat_reading)) {
       if (sig->half != half) sig->half = 0;  // both halves: whole frames
       ++sig->frames;
     } else if (p.has_wrapper && matchFrame(s, p.wrapper, nullptr, *end, none, &m)) {
@@ -205,9 +224,14 @@ bool openSignal(const BurstStream& s, const Protocol& p, int pair, Pass pass, Si
   sig->first_end = m.end;
   sig->lead_out_missing = m.lead_out_missing;
   sig->residual = m.residual;
+  sig->scale = m.scale;
+  sig->skew_us = m.skew_us;
   sig->no_lead_in = how == Opening::kWithoutLeadIn;
   sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
-  sig->by_period = how == Opening::kByPeriod;
+  sig->reading = how == Opening::kByPeriod ? MarkReading::kPulseWidthPeriods
+                 : pass == Pass::kAnyMarks ? MarkReading::kAnyMarks
+                                           : MarkReading::kNominal;
+  sig->last_bit_unknown = m.last_bit_unknown;
   return true;
 }
 
@@ -275,6 +299,30 @@ ProtocolSet carrierSet(const BurstStream& stream) {
   return set;
 }
 
+// How far a reading of a first frame is from its protocol's nominal timing: the residual of
+// its fit, and the squares of how far it had to stretch and skew that timing, a skew of 200 µs
+// weighing as a stretch of a tenth. Rows whose units differ by a tenth (RECS80 and
+// RECS80-0068) fit the same bursts with little residual once stretched, but only one of them
+// near its own unit; a row fits marks far shorter than its own only by a large skew.
+double nominalDistance(const Signal& signal) {
+  const double stretch = signal.scale - 1, skew = signal.skew_us / 2000;
+  return signal.residual + stretch * stretch + skew * skew;
+}
+
+// A rival's symbols are longer or shorter than the row's by some ratio; read from the same
+// bursts its fit stretches the row's fitted scale by that ratio, give or take what a different
+// skew and the durations outside the symbols may take up (kRivalScaleSlack). Where even so
+// the rival's stretch alone weighs more than the row's whole distance from its nominal timing,
+// the rival cannot fit better and is not read.
+constexpr double kRivalScaleSlack = 0.04;
+
+bool rivalFitsWorse(const Signal& signal, const Protocol& p, const Protocol& rival) {
+  if (p.symbol_period_us <= 0 || rival.symbol_period_us <= 0) return false;
+  const double rival_scale = signal.scale * p.symbol_period_us / rival.symbol_period_us;
+  const double stretch = std::fabs(rival_scale - 1) - kRivalScaleSlack;
+  return stretch > 0 && stretch * stretch > nominalDistance(signal);
+}
+
 // Reads the signal whose first frame `signal` holds, of protocol `p`. Where a later row's frame
 // has the same layout, the better timing fit of the first frame wins; the table's order
 // decides between equal fits.
@@ -282,9 +330,13 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
                  const ProtocolSet& candidates, Pass pass, Signal* signal) {
   const std::vector<Protocol>& list = protocols();
   bool rival_won = false;
-  for (int rival_index : p.rivals) {
+  for (size_t r = 0; r < p.rivals.size(); ++r) {
+    const int rival_index = p.rivals[r];
     const Protocol& rival = list[static_cast<size_t>(rival_index)];
     if (!candidates.has(rival_index) || !mayStartAt(stream, rival, pair)) continue;
+    // A rival timed alike fits as well as the row, never better, by its whole frame.
+    if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
+    if (rivalFitsWorse(*signal, p, rival)) continue;
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
     // open here, or it would have been read first.
     Signal other;
@@ -293,7 +345,8 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
         (!(earlier && pass == Pass::kWhole) && openSignal(stream, rival, pair, pass, &other)) ||
         (pass == Pass::kWhole && hasHabits(rival) &&
          openSignal(stream, rival, pair, Pass::kHabit, &other));
-    if (opened && other.residual < signal->residual && closeSignal(stream, &other)) {
+    if (opened && nominalDistance(other) < nominalDistance(*signal) &&
+        closeSignal(stream, &other)) {
       *signal = other;
       rival_won = true;
     }
@@ -306,10 +359,69 @@ struct ScanTables {
   const std::vector<Protocol>& list;
   const StartIndex& index;
   ProtocolSet by_carrier;  // the protocols the code's carrier allows
+  bool any_marks = false;  // the scan reads marks of any length only (Pass::kAnyMarks)
 };
 
 ScanTables scanTables(const BurstStream& stream) {
   return ScanTables{protocols(), startIndex(), carrierSet(stream)};
+}
+
+// Whether a signal of the protocol read with marks of any length may begin at the pair: its
+// first period lies in the protocol's range.
+bool mayOpenWithAnyMarks(const BurstStream& stream, const Protocol& p, int pair) {
+  if (!p.reads_any_marks) return false;
+  if (2 * pair + 1 >= streamLength(stream)) return false;
+  const double period = durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1);
+  return period >= p.any_marks_period_lo_us && period <= p.any_marks_period_hi_us;
+}
+
+// The shortest gap any row's first frame needs before it (of the rows read with marks of any
+// length, or of all).
+double shortestGapUs(bool any_marks_only) {
+  double shortest = std::numeric_limits<double>::max();
+  for (const Protocol& p : protocols()) {
+    if (!any_marks_only || p.reads_any_marks) shortest = std::min(shortest, p.min_gap_us);
+  }
+  return shortest;
+}
+
+// Whether any signal read with marks of any length may begin at the pair: it begins a part or
+// follows a space as long as some such row's first frame needs (mayStartAt).
+bool mayBeginWithAnyMarks(const BurstStream& stream, int pair) {
+  static const double shortest_gap_us = shortestGapUs(true);
+  return pair == 0 || pair == stream.once_pairs ||
+         durationAt(stream, 2 * pair - 1) >= shortest_gap_us;
+}
+
+// Whether any signal may begin at the pair (mayStartAt of every row): a cheap first test at each
+// pair of a code, before the start index is asked.
+bool mayBeginAnySignal(const BurstStream& stream, int pair) {
+  static const double shortest_gap_us = shortestGapUs(false);
+  return pair == 0 || pair == stream.once_pairs ||
+         durationAt(stream, 2 * pair - 1) >= shortest_gap_us;
+}
+
+// Marks of any length are read in a code that nothing else reads, and only where most of its
+// marks are alike (kAlikeShare of them within the likeness the reading asks of a frame's
+// symbols around their median): a cheap test that spares the scan of most such codes.
+constexpr double kAlikeShare = 0.75;
+constexpr double kAlikeRatio = 1.3;
+constexpr double kAlikeSlackUs = 120;
+constexpr int kAlikeMinMarks = 5;
+
+bool marksMostlyAlike(const BurstStream& stream) {
+  const int pairs = codePairs(stream);
+  if (pairs < kAlikeMinMarks) return false;
+  std::vector<double> marks(static_cast<size_t>(pairs));
+  for (int i = 0; i < pairs; ++i) marks[static_cast<size_t>(i)] = durationAt(stream, 2 * i);
+  std::vector<double> sorted = marks;
+  std::nth_element(sorted.begin(), sorted.begin() + pairs / 2, sorted.end());
+  const double median = sorted[static_cast<size_t>(pairs / 2)];
+  const double low = (median - kAlikeSlackUs) / kAlikeRatio;
+  const double high = kAlikeRatio * median + kAlikeSlackUs;
+  int alike = 0;
+  for (double mark : marks) alike += mark >= low && mark <= high ? 1 : 0;
+  return alike >= kAlikeShare * pairs;
 }
 
 // signalAt with the code's tables looked up before.
@@ -317,15 +429,21 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const std::vector<Protocol>& list = tables.list;
   const StartIndex& index = tables.index;
   const ProtocolSet& by_carrier = tables.by_carrier;
-  const ProtocolSet candidates =
-      index.usable ? startCandidates(index, stream, pair, by_carrier) : by_carrier;
+  if (!mayBeginAnySignal(stream, pair)) return false;
+  if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
+  // The start index knows marks of their nominal lengths only.
+  const ProtocolSet candidates = index.usable && !tables.any_marks
+                                     ? startCandidates(index, stream, pair, by_carrier)
+                                     : by_carrier;
   bool habits = false, periods = false;  // whether a candidate has such openings
-  for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod}) {
+  for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
+    if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
     auto tryAt = [&](const Protocol& p) {
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
       if (!mayStartAt(stream, p, pair)) return false;
+      if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
       return openSignal(stream, p, pair, pass, signal) &&
@@ -422,15 +540,15 @@ bool signalAt(const BurstStream& stream, int pair, Signal* signal) {
   return signalFrom(stream, pair, scanTables(stream), signal);
 }
 
-int findSignals(const BurstStream& code, Signal* signals, int max) {
-  // One allocation a code, not zeroed first (every duration is written); no thread-local
-  // storage to tear down.
-  const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
-  const BurstStream stream = withDurationsIn(code, us.get());
+namespace {
+
+// The signals of the code, as findSignals lists them, read as the tables say; `unread` gets the
+// number of pairs no signal read.
+int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* signals, int max,
+                int* unread) {
   int found = 0;
   int pair = 0;
   const int pairs = codePairs(stream);
-  const ScanTables tables = scanTables(stream);
   Signal sig;  // filled whole by each signal found (openSignal)
   ScanSummary scan;
   while (pair < pairs) {
@@ -461,7 +579,31 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
     }
     pair = sig.end_pair > pair ? sig.end_pair : pair + 1;
   }
+  *unread = scan.unread_pairs;
   return dropTails(stream, signals, found, scan);
+}
+
+}  // namespace
+
+int findSignals(const BurstStream& code, Signal* signals, int max) {
+  // One allocation a code, not zeroed first (every duration is written); no thread-local
+  // storage to tear down.
+  const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
+  const BurstStream stream = withDurationsIn(code, us.get());
+  ScanTables tables = scanTables(stream);
+  int unread = 0;
+  const int found = scanSignals(stream, tables, signals, max, &unread);
+  if ((found > 0 && unread == 0) || !marksMostlyAlike(stream)) return found;
+  // Marks of any length, where nothing else reads the code or where they read all of it and
+  // the nominal marks left pairs unread (an edge-only capture's lead-in before frames that
+  // also fit a row without lead-in).
+  tables.any_marks = true;
+  std::vector<Signal> by_periods(static_cast<size_t>(max > 0 ? max : 1));
+  int unread_by_periods = 0;
+  const int read = scanSignals(stream, tables, by_periods.data(), max, &unread_by_periods);
+  if (read == 0 || (found > 0 && unread_by_periods > 0)) return found;
+  std::copy(by_periods.begin(), by_periods.begin() + read, signals);
+  return read;
 }
 
 }  // namespace burstlex

@@ -4,6 +4,7 @@
 
 #include "burstlex/burst_stream.h"
 #include "burstlex/fields.h"
+#include "burstlex/frame_match.h"
 #include "burstlex/protocol_compile.h"
 
 namespace burstlex {
@@ -23,8 +24,11 @@ struct Signal {
   // or no frame with the lead-in.
   int half = 0;
   bool no_lead_in = false;
-  bool by_period = false;  // its frames read by bit periods (frame_match.h)
-  double residual = 0;     // of the first frame's timing fit
+  MarkReading reading = MarkReading::kNominal;  // how its frames' marks were read
+  bool last_bit_unknown = false;                // its last bit could not be told (FrameMatch)
+  double residual = 0;                          // of the first frame's timing fit
+  double scale = 1;                             // and its scale and skew
+  double skew_us = 0;
 };
 
 // Reads the signal that starts at pair `pair`, if any: the first protocol whose frame, repeat

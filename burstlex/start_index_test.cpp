@@ -62,7 +62,14 @@ std::vector<signal_encoder::LearnedCode> manyCodes() {
       options.distortion.lead_out = static_cast<signal_encoder::LeadOut>(shape % 4);
       options.seed = ++seed;
       signal_encoder::LearnedCode code;
-      const signal_encoder::IrFields fields{seed % 16, 3, seed % 64, seed % 2, 1};
+      // The device within the protocol's range whatever the seed (Zenith's is 5 to 8).
+      signal_encoder::FieldLimits limits;
+      signal_encoder::fieldLimits(protocol, &limits);
+      uint32_t device = seed % 16;
+      if (device < limits.device_min || device > limits.device) {
+        device = limits.device_min + device % (limits.device - limits.device_min + 1);
+      }
+      const signal_encoder::IrFields fields{device, 3, seed % 64, seed % 2, 1};
       if (signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
         codes.push_back(code);
       }

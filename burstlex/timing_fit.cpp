@@ -30,6 +30,14 @@ bool solveFit(const TimingFit& fit, double* scale, double* skew_us) {
   return true;
 }
 
+void fittedScaleAndSkew(const TimingFit& fit, double* scale, double* skew_us) {
+  *scale = 1;
+  *skew_us = 0;
+  if (fit.n == 0 || solveFit(fit, scale, skew_us)) return;
+  *scale = fit.sum_r / fit.n;
+  *skew_us = 0;
+}
+
 double fitResidual(const TimingFit& fit) {
   if (fit.n == 0) return 0;
   double scale = 1, skew = 0;

@@ -41,6 +41,11 @@ double fitResidual(const TimingFit& fit);
 // fitIsPlausible, and fitResidual into `residual`, with the fit solved once.
 bool judgeFit(const TimingFit& fit, int lean, double* residual);
 
+// The scale and skew of the fit (the mean ratio and no skew where the skew cannot be
+// determined): how far a reading moves the nominal timing, which a rival reading of the same
+// bursts may do less.
+void fittedScaleAndSkew(const TimingFit& fit, double* scale, double* skew_us);
+
 // The fitted scale and skew; false when the durations cannot determine them.
 bool solveFit(const TimingFit& fit, double* scale, double* skew_us);
 

@@ -322,6 +322,34 @@ void writeGenericCodes(Corpus& corpus) {
   }
 }
 
+// Codes whose marks are all of one length, other than the protocol's: kept to their start or
+// stretched, the decoder reads them by their periods.
+void writeAnyMarksCodes(Corpus& corpus) {
+  const char* const protocols[] = {"NEC1", "Sony12", "Denon", "JVC", "RECS80", "Panasonic"};
+  uint32_t seed = 1;
+  for (const char* protocol : protocols) {
+    se::FieldLimits limits;
+    if (!se::fieldLimits(protocol, &limits)) continue;
+    for (const bool stretched : {false, true}) {
+      se::IrFields fields;
+      fields.device = limits.device / 3;
+      fields.function = limits.function / 5 + 1;
+      se::EncodeOptions options;
+      options.seed = seed++;
+      options.distortion.jitter = 0.05;
+      if (stretched) {
+        options.distortion.skew_us = 300;
+      } else {
+        options.distortion.every_mark_us = 150;
+      }
+      se::LearnedCode c;
+      if (!se::encodeLearnedCode(protocol, fields, options, &c)) continue;
+      corpus.write(std::string("anymarks-") + protocol + (stretched ? "-stretched" : "-edge"),
+                   decoderInputOf(c.carrier_word, false, c.once_pairs, c.repeat_pairs, c.words));
+    }
+  }
+}
+
 void writeDecoderCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
   int index = 0;
   for (const Learned& code : learned) {
@@ -330,6 +358,7 @@ void writeDecoderCorpus(Corpus& corpus, const std::vector<Learned>& learned) {
         code.protocol + "-" + std::to_string(index++),
         decoderInputOf(c.carrier_word, c.frequency_hz == 0, c.once_pairs, c.repeat_pairs, c.words));
   }
+  writeAnyMarksCodes(corpus);
   corpus.write("no-pairs", decoderInputOf(0x6D, false, 0, 0, {}));
   corpus.write("zero-durations", decoderInputOf(0x6D, false, 4, 4, Words(16, 0)));
   corpus.write("longest-durations", decoderInputOf(0xFFFF, false, 2, 2, Words(8, 0xFFFF)));

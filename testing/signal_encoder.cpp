@@ -230,7 +230,7 @@ void mce(Builder& b, const IrFields& f) {
   rc6Header(b, 6);
   units(b, {-2, 2});
   check(b, 128, 8);
-  check(b, 15, 8);
+  send(b, 15, 8);  // the second OEM byte: 15 in nearly all codes, any in some, so no check
   send(b, f.toggle, 1);
   send(b, f.device, 7);
   send(b, f.function, 8);
@@ -450,6 +450,29 @@ void nrc17End(Builder& b, const IrFields&) {
   nrc17Fixed(b, 200);
 }
 
+// Blaupunkt: NRC17's scheme with ten 1 bits in the start and end frames.
+void blaupunktFixed(Builder& b) {
+  b.undamaged = true;
+  units(b, {1, -5});
+  check(b, 1023, 10);
+  units(b, {-44});
+  b.undamaged = false;
+}
+void blaupunktData(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 5);
+  check(b, 1, 1);
+  send(b, f.function, 6);
+  send(b, f.device, 3);
+  units(b, {-236});
+}
+void blaupunkt(Builder& b, const IrFields& f) {
+  blaupunktFixed(b);
+  blaupunktData(b, f);
+}
+void blaupunktEnd(Builder& b, const IrFields&) {
+  blaupunktFixed(b);
+}
+
 void recs80(Builder& b, const IrFields& f) {
   check(b, 1, 1);
   send(b, f.toggle, 1);
@@ -573,6 +596,174 @@ void xmpRepeat(Builder& b, const IrFields& f) {
   xmp(b, f, 8);
 }
 
+// --- Protocols of a collection of real remote definitions. ---
+
+uint32_t onesIn(uint32_t v) {
+  uint32_t n = 0;
+  for (; v != 0; v &= v - 1) ++n;
+  return n;
+}
+
+void paceMss(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 5);
+  units(b, {1, -5});
+  send(b, f.toggle, 1);
+  send(b, f.device, 1);
+  send(b, f.function, 8);
+  units(b, {1});
+  padTo(b, 120000);
+}
+
+void interVideo(Builder& b, const IrFields& f) {
+  leadIn(b, 10, 5);
+  check(b, 0, 1);
+  send(b, f.function, 6);
+  check(b, 768, 10);
+  units(b, {1});
+  emit(b, -10000);
+}
+
+void jerrold(Builder& b, const IrFields& f) {
+  send(b, f.function, 5);
+  emit(b, 44);
+  emit(b, -23500);
+}
+
+void recs80_0068(Builder& b, const IrFields& f) {
+  send(b, 1, 1);  // the start bit: some remotes send it as 0, so it is no check
+  send(b, f.toggle, 1);
+  send(b, f.device, 3);
+  send(b, f.function, 6);
+  units(b, {1});
+  padTo(b, 138000);
+}
+
+void giRg(Builder& b, const IrFields& f) {
+  leadIn(b, 5, 3);
+  send(b, f.function, 6);
+  send(b, f.subdevice, 2);
+  send(b, f.device, 8);
+  units(b, {1, -60});
+}
+
+// Four parity bits, each D:1:2 + #(F & mask) + #(D & mask) modulo 2.
+void gi4dtv(Builder& b, const IrFields& f) {
+  const uint32_t d = f.device & 3u, fn = f.function & 63u;
+  leadIn(b, 5, 2);
+  send(b, fn, 6);
+  send(b, d, 2);
+  check(b, onesIn(fn & 25u) + onesIn(d & 1u), 1);
+  check(b, onesIn(fn & 43u) + onesIn(d & 3u), 1);
+  check(b, onesIn(fn & 22u) + onesIn(d & 3u), 1);
+  check(b, onesIn(fn & 44u) + onesIn(d & 2u), 1);
+  units(b, {1, -60});
+}
+
+void nokia12(Builder& b, const IrFields& f) {
+  leadIn(b, 15, 10);
+  send(b, f.device, 4);
+  send(b, f.function, 8);
+  units(b, {6});
+  padTo(b, 100000);
+}
+void nokia24(Builder& b, const IrFields& f) {
+  leadIn(b, 15, 10);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, f.function, 8);
+  units(b, {6});
+  padTo(b, 100000);
+}
+
+void gxb(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 1);
+  send(b, f.device, 4);
+  send(b, f.function, 8);
+  check(b, 1u + onesIn(f.function & 0xFFu), 1);
+  units(b, {1});
+  padTo(b, 100000);
+}
+
+void nrc16Fixed(Builder& b) {
+  b.undamaged = true;
+  units(b, {1, -5});
+  check(b, 1, 1);
+  check(b, 254, 8);
+  check(b, 127, 7);
+  emit(b, -15000);
+  b.undamaged = false;
+}
+void nrc16Data(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 5);
+  check(b, 1, 1);
+  send(b, f.function, 8);
+  send(b, f.device, 7);
+  emit(b, -110000);
+}
+void nrc16(Builder& b, const IrFields& f) {
+  nrc16Fixed(b);
+  nrc16Data(b, f);
+}
+void nrc16End(Builder& b, const IrFields&) {
+  nrc16Fixed(b);
+}
+
+void dgtec(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.device, 8);
+  send(b, f.function, 8);
+  check(b, ~f.function, 8);
+  units(b, {1});
+  padTo(b, 108000);
+}
+
+// RC5 with 15 bits: the 2nd start bit is D's sixth bit inverted.
+void rc5_7f(Builder& b, const IrFields& f) {
+  units(b, {1});
+  send(b, ~f.device >> 5, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 5);
+  send(b, f.function, 7);
+  padTo(b, 114000);
+}
+void replay(Builder& b, const IrFields& f) {
+  rc6Header(b, 6);
+  sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 8);
+  send(b, f.function, 8);
+  emit(b, -100000);
+}
+// Kaseikyo's frame with the maker bytes 67, 83; X (extra) and a sum of nibbles C.
+void teacK(Builder& b, const IrFields& f) {
+  const uint32_t d = f.device & 15u, s = f.subdevice & 0xFFu, fn = f.function & 0xFFu;
+  kaseikyo(b, 67, 83);
+  send(b, f.extra, 4);
+  send(b, d, 4);
+  send(b, s, 8);
+  send(b, fn, 8);
+  check(b, d + (s & 15u) + (s >> 4) + (fn & 15u) + (fn >> 4), 8);
+  units(b, {1, -100});
+}
+void teacKRepeat(Builder& b, const IrFields&) {
+  leadIn(b, 8, 8);
+  units(b, {1, -100});
+}
+
+// The maker bytes 170, 90; E (extra) and a check nibble C.
+void sharpDvd(Builder& b, const IrFields& f) {
+  const uint32_t d = f.device & 15u, s = f.subdevice & 0xFFu, fn = f.function & 0xFFu;
+  const uint32_t e = f.extra & 15u;
+  kaseikyo(b, 170, 90);
+  check(b, 15, 4);
+  send(b, d, 4);
+  send(b, s, 8);
+  send(b, fn, 8);
+  send(b, e, 4);
+  check(b, d ^ (s & 15u) ^ (s >> 4) ^ (fn & 15u) ^ (fn >> 4) ^ e, 4);
+  units(b, {1, -48});
+}
+
 const Coding kPulseDistance{{{1, -1}, {1, -3}}};
 const Coding kBiphase{{{1, -1}, {-1, 1}}};
 const Coding kRc6Coding{{{-1, 1}, {1, -1}}};
@@ -588,6 +779,11 @@ const Coding kThomson{{{1, -4}, {1, -9}}};
 const Coding kZenith{{{1, -10}, {1, -1, 1, -8}}};
 const Coding kVelleman{{{700, -5060}, {700, -7590}}};  // in µs
 const Coding kNokia32{{{164, -276}, {164, -445}, {164, -614}, {164, -783}}};
+const Coding kPaceMss{{{1, -7}, {1, -11}}};
+const Coding kJerrold{{{44, -7500}, {44, -11500}}};  // in µs
+const Coding kNokia{{{6, -10}, {6, -16}, {6, -22}, {6, -28}}};
+const Coding kPulseWidthThree{{{1, -3}, {3, -1}}};
+constexpr double kCarrierPeriod36k = 1e6 / 36000;
 
 // XMP's 16 symbols in µs: a 210 µs mark and a space of 760 + 136·n µs for the nibble n.
 Coding xmpCoding() {
@@ -635,6 +831,7 @@ const std::vector<ProtocolCode>& table() {
     {"DirecTV", 38000, 600, true, kDirectv, true, true, limitsOf(15, 0, 255), directv, directvRepeat, nullptr},
     {"Emerson", 36700, 872, false, kPulseDistance, true, true, limitsOf(63, 0, 63), emerson, nullptr, nullptr},
     {"NRC17", 38000, 500, false, kRc6Coding, true, true, limitsOf(15, 15, 255), nrc17, nrc17Data, nrc17End},
+    {"Blaupunkt", 30300, 512, false, kRc6Coding, true, true, limitsOf(7, 0, 63), blaupunkt, blaupunktData, blaupunktEnd},
     {"RECS80", 38000, 158, true, kRecs80, false, true, limitsOf(7, 0, 63, 1), recs80, nullptr, nullptr},
     {"Thomson", 33000, 500, false, kThomson, false, true, limitsOf(15, 0, 127, 1), thomson, nullptr, nullptr},
     {"Bose", 38000, 500, true, kPulseDistance, true, true, limitsOf(0, 0, 255), bose, nullptr, nullptr},
@@ -645,6 +842,21 @@ const std::vector<ProtocolCode>& table() {
     {"Kaseikyo", 37000, 432, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 65535), kaseikyoAny, nullptr, nullptr},
     {"Nokia32", 36000, 1, true, kNokia32, true, true, limitsOf(255, 255, 255, 1, 127), nokia32, nullptr, nullptr},
     {"XMP", 38000, 1, true, xmpCoding(), false, true, limitsOf(255, 255, 255, 0, 255), xmpFirst, xmpRepeat, nullptr},
+    {"PaceMSS", 38000, 630, true, kPaceMss, true, true, limitsOf(1, 0, 255, 1), paceMss, nullptr, nullptr},
+    {"InterVideo RC-201", 38000, 300, false, kPulseDistance, true, true, limitsOf(0, 0, 63), interVideo, nullptr, nullptr},
+    {"Jerrold", 38000, 1, false, kJerrold, false, true, limitsOf(0, 0, 31), jerrold, nullptr, nullptr},
+    {"RECS80-0068", 33300, 180, true, kRecs80, false, true, limitsOf(7, 0, 63, 1), recs80_0068, nullptr, nullptr},
+    {"GI RG", 37300, 1000, true, kPulseDistance, true, true, limitsOf(255, 3, 63), giRg, nullptr, nullptr},
+    {"G.I.4DTV", 37300, 992, false, kPulseDistance, true, true, limitsOf(3, 0, 63), gi4dtv, nullptr, nullptr},
+    {"Nokia12", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(15, 0, 255), nokia12, nullptr, nullptr},
+    {"Nokia", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(255, 255, 255), nokia24, nullptr, nullptr},
+    {"GXB", 38300, 520, true, kPulseWidthThree, true, true, limitsOf(15, 0, 255), gxb, nullptr, nullptr},
+    {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
+    {"Dgtec", 38000, 560, false, kPulseDistance, true, false, limitsOf(255, 0, 255), dgtec, necDitto, nullptr},
+    {"RC5-7F", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5_7f, nullptr, nullptr},
+    {"Replay", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 255, 255, 1), replay, nullptr, nullptr},
+    {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
+    {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
   };
   // clang-format on
   return rows;
@@ -843,6 +1055,12 @@ void distort(Sequence* s, const Distortion& d, double longest_space_us, Random* 
     double length = std::fabs(us) * (1.0 + rng->uniform(-d.jitter, d.jitter));
     length += mark ? d.skew_us : -d.skew_us;
     us = mark ? std::max(length, 20.0) : -std::max(length, 10.0);
+  }
+  for (size_t i = 0; d.every_mark_us > 0 && i < s->us.size(); ++i) {
+    if (s->us[i] <= 0) continue;
+    const double mark = d.every_mark_us * (1.0 + rng->uniform(-0.1, 0.1));
+    if (i + 1 < s->us.size() && s->us[i + 1] < 0) s->us[i + 1] -= s->us[i] - mark;
+    s->us[i] = mark;
   }
   distortLeadOut(s, d.lead_out, longest_space_us, rng);
 }

@@ -59,6 +59,9 @@ struct Distortion {
   LeadOut lead_out = LeadOut::kKeep;  // the last gap of each part
   double carrier_offset = 0;          // share by which the carrier is off (0.02: 2% high)
   bool no_carrier = false;            // learned without carrier: frequency 0 is reported
+  // Every mark this long (±10%), the space after it taking up the rest of its period, as
+  // learners that keep only the start of each mark store it; 0: marks as sent.
+  double every_mark_us = 0;
 };
 
 // A fault put into every frame that carries fields, for codes that must not decode.
