@@ -149,9 +149,9 @@
     return names;
   }
 
-  // The report of `bytes`, copied out of the module; its first rows (at least
-  // kFirstRows of them, in the first part the module hands on) go as columns
-  // to `tellFirstRows` while the rest are made.
+  // The report of `bytes`, copied out of the module, and its columns; its
+  // first rows (at least kFirstRows of them, in the first part the module
+  // hands on) go as columns to `tellFirstRows` while the rest are made.
   function reportOf(module, bytes, tellFirstRows) {
     const symbolNames = keySymbolNames(module);
     let told = false;
@@ -162,7 +162,7 @@
       for (let at = part.indexOf(10); at >= 0 && lines <= kFirstRows; at = part.indexOf(10, at + 1)) ++lines;
       if (lines <= kFirstRows) return;  // the header line and the rows
       told = true;
-      tellFirstRows(reportColumns.makeColumns(part.subarray(0, part.lastIndexOf(10) + 1), symbolNames));
+      tellFirstRows(columnsOf(module, data, part.lastIndexOf(10) + 1, symbolNames));
     };
     const at = module._malloc(Math.max(bytes.length, 1));
     module.HEAPU8.set(bytes, at);
@@ -171,17 +171,37 @@
     module.onReportPart = null;
     try {
       const data = module._remtabOutputData(made);
-      return { report: module.HEAPU8.slice(data, data + module._remtabOutputLength(made)), symbolNames };
+      const length = module._remtabOutputLength(made);
+      const table = columnsOf(module, data, length, symbolNames);
+      return { report: module.HEAPU8.slice(data, data + length), table };
     } finally {
       module._remtabFreeOutput(made);
+    }
+  }
+
+  // The compact columns (report_columns.js) of the report at [at, at +
+  // length) of the module's memory, split into cells by the module.
+  function columnsOf(module, at, length, symbolNames) {
+    const made = module._remtabReportCells(at, length);
+    try {
+      const rowCount = module._remtabCellsRowCount(made);
+      const columnCount = module._remtabCellsColumnCount(made);
+      const numbersAt = (pointer, count) => module.HEAPU32.subarray(pointer >> 2, (pointer >> 2) + count);
+      const firstText = numbersAt(module._remtabCellsFirstText(made), columnCount + 1);
+      const cells = {
+        rowCount, firstText, numbers: numbersAt(module._remtabCellsNumbers(made), columnCount * rowCount),
+        texts: numbersAt(module._remtabCellsTexts(made), 2 * firstText[columnCount]),
+      };
+      return reportColumns.makeColumns(module.HEAPU8.subarray(at, at + length), cells, symbolNames);
+    } finally {
+      module._remtabFreeCells(made);
     }
   }
 
   function open(module, bytes, tellFirstRows) {
     kept.clear();
     opened = { output: null, block: -1, bytes: null, starts: null };
-    const { report, symbolNames } = reportOf(module, bytes, tellFirstRows);
-    const table = reportColumns.makeColumns(report, symbolNames);
+    const { report, table } = reportOf(module, bytes, tellFirstRows);
     rowCount = table.rowCount;
     kept.set("report", { compressed: false, blocks: [report], lineCount: rowCount + 1 });
     return { table };
