@@ -115,11 +115,17 @@ const readConfiguration = (() => {
     const worker = ready ?? startWorker();
     ready = null;
     current = worker;
-    const input = bytes.slice();  // for the outputs made apart
     const formats = worker.ask({ op: "formats" });
-    const { table } = await worker.ask({ op: "open", bytes }, [bytes.buffer], onFirstRows);
+    // The worker hands the bytes back with the table, for the outputs made apart.
+    const { table, input } = await worker.ask({ op: "open", bytes }, [bytes.buffer], onFirstRows);
     let codesMade = false;
-    const codes = madeApart(input, "json", { inBlocks: true }).then(({ blocks, lineCount }) =>
+    // Started once the rows are shown (the copy of the file and a worker's
+    // start take a while), or soon in a tab out of sight, which draws no frame.
+    const rowsShown = new Promise((resolve) => {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+      setTimeout(resolve, 100);
+    });
+    const codes = rowsShown.then(() => madeApart(input, "json", { inBlocks: true })).then(({ blocks, lineCount }) =>
       worker.ask({ op: "keep", format: "json", blocks, lineCount }, blocks.map((block) => block.buffer)))
       .then(() => { codesMade = true; });
     codes.catch(() => {});  // a file opened after this one stops its worker

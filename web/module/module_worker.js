@@ -6,7 +6,7 @@
 // they are kept deflated, a block of lines at a time). Requests, answered in
 // order:
 //   {op: "open", bytes}: the report's rows as compact columns (report_columns.js),
-//     {table}; before it, on a large file, {firstRows}: the first rows' columns;
+//     and the bytes handed back, {table, input}; before it, on a large file, {firstRows}: the first rows' columns;
 //   {op: "formats"}: the outputs the module makes, [{name, extension, summary}],
 //     the report first;
 //   {op: "make", bytes, format, row, inBlocks}: output `format` (by its name)
@@ -204,7 +204,7 @@
     const { report, table } = reportOf(module, bytes, tellFirstRows);
     rowCount = table.rowCount;
     kept.set("report", { compressed: false, blocks: [report], lineCount: rowCount + 1 });
-    return { table };
+    return { table, input: bytes };
   }
 
   async function make(module, request) {
@@ -268,7 +268,7 @@
     if (result?.frame !== undefined) return [result.bytes.buffer, result.frame.buffer];
     if (result?.table !== undefined) {
       const { cells, base, starts, kinds } = result.table;
-      return [...cells, base, starts, kinds].map((array) => array.buffer);
+      return [...cells, base, starts, kinds, ...(result.input === undefined ? [] : [result.input])].map((array) => array.buffer);
     }
     return [];
   }
