@@ -44,7 +44,8 @@ async function heapInUse(page) {
 
 // Milliseconds from the file picked to its first rows in the table and to the
 // whole table, measured in the page itself: from the file input's change
-// event to the frame after the rows are there.
+// event to the frame after the rows are there, and after the page says it
+// shows the whole table.
 async function timeOpening(browser, file, measureHeap) {
   const page = await openPage(browser, pageUrl(pageDir), []);
   // A person takes longer than this to pick a file; meanwhile the page has
@@ -63,11 +64,17 @@ async function timeOpening(browser, file, measureHeap) {
       requestAnimationFrame(() => { window.benchFirstRows = performance.now() - window.benchStart; });
     });
     seen.observe(body, { childList: true });
+    // The whole table: the page says so on its body.
+    const whole = new MutationObserver(() => {
+      if (document.body.dataset.state !== "shown") return;
+      whole.disconnect();
+      requestAnimationFrame(() => { window.benchWhole = performance.now() - window.benchStart; });
+    });
+    whole.observe(document.body, { attributes: true, attributeFilter: ["data-state"] });
   });
   const state = await pickFile(page, file);
-  const elapsed = await page.evaluate(() => new Promise((resolve) =>
-    requestAnimationFrame(() => resolve(performance.now() - window.benchStart))));
-  const firstRows = await page.evaluate(() => window.benchFirstRows ?? null);
+  await page.waitForFunction(() => window.benchWhole !== undefined);
+  const { elapsed, firstRows } = await page.evaluate(() => ({ elapsed: window.benchWhole, firstRows: window.benchFirstRows }));
   const rows = await page.$eval("#table-scroll", (scroller) => scroller.dataset.shownRows);
   let heap = null;
   let copyMs = null;
