@@ -1,5 +1,6 @@
 // Benchmark of the page in headless Chromium (not a test): how long from
-// picking a file to its rows shown, and the JavaScript heap the page and the
+// picking a file to its first rows shown (a large file's come before the
+// rest) and to the whole table with its counts and filters, and the JavaScript heap the page and the
 // module's worker hold once the rows and the code view's codes are there,
 // and how long a copy of one code in a format made apart takes.
 //   node bench/page_bench.mjs PAGE_DIR FILE...
@@ -41,21 +42,39 @@ async function heapInUse(page) {
   return { page: used[0], workers: { heap: sum(used.slice(1), "heap"), buffers: sum(used.slice(1), "buffers") } };
 }
 
-// Milliseconds from the file picked to its rows in the table, measured in the
-// page itself: from the file input's change event to the table built.
+// Milliseconds from the file picked to its first rows in the table and to the
+// whole table, measured in the page itself: from the file input's change
+// event to the frame after the rows are there, and after the page says it
+// shows the whole table.
 async function timeOpening(browser, file, measureHeap) {
   const page = await openPage(browser, pageUrl(pageDir), []);
   // A person takes longer than this to pick a file; meanwhile the page has
   // started the module's worker.
   await new Promise((resolve) => setTimeout(resolve, kSettleMs));
+  // The first rows shown: the first time the table's body holds rows (a
+  // large file's first rows come before the rest), timed at the frame after.
   await page.evaluate(() => {
     document.getElementById("file").addEventListener("change", () => {
       window.benchStart = performance.now();
     }, { capture: true });
+    const body = document.querySelector("#table-scroll tbody");
+    const seen = new MutationObserver(() => {
+      if (body.querySelector("tr[data-row]") === null) return;
+      seen.disconnect();
+      requestAnimationFrame(() => { window.benchFirstRows = performance.now() - window.benchStart; });
+    });
+    seen.observe(body, { childList: true });
+    // The whole table: the page says so on its body.
+    const whole = new MutationObserver(() => {
+      if (document.body.dataset.state !== "shown") return;
+      whole.disconnect();
+      requestAnimationFrame(() => { window.benchWhole = performance.now() - window.benchStart; });
+    });
+    whole.observe(document.body, { attributes: true, attributeFilter: ["data-state"] });
   });
   const state = await pickFile(page, file);
-  const elapsed = await page.evaluate(() => new Promise((resolve) =>
-    requestAnimationFrame(() => resolve(performance.now() - window.benchStart))));
+  await page.waitForFunction(() => window.benchWhole !== undefined);
+  const { elapsed, firstRows } = await page.evaluate(() => ({ elapsed: window.benchWhole, firstRows: window.benchFirstRows }));
   const rows = await page.$eval("#table-scroll", (scroller) => scroller.dataset.shownRows);
   let heap = null;
   let copyMs = null;
@@ -82,7 +101,7 @@ async function timeOpening(browser, file, measureHeap) {
   }
   await page.close();
   if (state !== "shown") throw new Error(`${file}: the page says ${state}`);
-  return { elapsed, rows: Number(rows), heap, copyMs };
+  return { elapsed, firstRows, rows: Number(rows), heap, copyMs };
 }
 
 const megabytes = (bytes) => (bytes / 1e6).toFixed(1);
@@ -91,14 +110,19 @@ const chrome = await launchChromium(chromium);
 try {
   for (const file of files) {
     const times = [];
+    const firstTimes = [];
     let last = null;
     for (let run = 0; run < kRuns; ++run) {
       last = await timeOpening(chrome.browser, file, run === kRuns - 1);
       times.push(last.elapsed);
+      firstTimes.push(last.firstRows);
     }
-    times.sort((a, b) => a - b);
-    console.log(`${path.basename(file)}: ${megabytes(statSync(file).size)} MB, ${last.rows} rows: median ` +
-      `${times[Math.floor(kRuns / 2)].toFixed(0)} ms, slowest ${times[kRuns - 1].toFixed(0)} ms; ` +
+    const spread = (list) => {
+      list.sort((a, b) => a - b);
+      return `median ${list[Math.floor(kRuns / 2)].toFixed(0)} ms, slowest ${list[kRuns - 1].toFixed(0)} ms`;
+    };
+    console.log(`${path.basename(file)}: ${megabytes(statSync(file).size)} MB, ${last.rows} rows: first rows ` +
+      `shown ${spread(firstTimes)}; the whole table ${spread(times)}; ` +
       `JavaScript heap ${megabytes(last.heap.page.heap)} MB in the page (and ${megabytes(last.heap.page.buffers)} ` +
       `MB of arrays), ${megabytes(last.heap.workers.heap)} MB in the worker (and ${megabytes(last.heap.workers.buffers)} ` +
       `MB of arrays and the module's memory); one code copied as LIRC in ${last.copyMs} ms`);

@@ -150,6 +150,24 @@
     applyView();
   }
 
+  // A large file's first rows, shown while the rest are made, where the view
+  // asked for is the report's order unfiltered: a table to look at, in the
+  // report's order; the counts, filters, outline and code panel wait for the whole.
+  function showFirstRows(name, table) {
+    if (filterBar.filters(shown.wanted) || shown.wanted.sort !== null) return;
+    const rows = reportRows.makeRows(table);
+    ui.welcome.hidden = true;
+    ui.tableScroll.hidden = false;
+    ui.outline.hidden = true;
+    ui.filters.bar.hidden = true;
+    ui.code.panel.hidden = true;
+    reportTable.createTable(ui.tableScroll, rows, {
+      shown: columnChooser.shownColumns(rows.names, narrow.matches), sort: null,
+      onSelect: () => {}, onSort: () => {},
+    });
+    say(`Reading ${name}: its first ${rows.rowCount} rows are shown, the others follow…`);
+  }
+
   async function readAndShow(name, bytes, opened, isDemo) {
     ui.fileName.textContent = name;
     say(`Reading ${name} (${bytes.length} bytes)…`);
@@ -158,7 +176,9 @@
     const size = bytes.length;  // the bytes go to the module's worker
     await nextFrame();
     if (opened !== shown.opened) return;  // a later file is read instead
-    const configuration = await readConfiguration(bytes);
+    const configuration = await readConfiguration(bytes, (table) => {
+      if (opened === shown.opened) showFirstRows(name, table);
+    });
     if (opened !== shown.opened) return;
     showProgress(0.8);
     const rows = reportRows.makeRows(configuration.table);

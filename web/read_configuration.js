@@ -22,6 +22,10 @@ const readConfiguration = (() => {
     worker.onmessage = ({ data }) => {
       URL.revokeObjectURL(url);  // the worker runs: its source is read
       const request = waiting.get(data.id);
+      if (data.firstRows !== undefined) {
+        request.onFirstRows(data.firstRows);
+        return;
+      }
       waiting.delete(data.id);
       if (data.error !== undefined) request.reject(new Error(data.error));
       else request.resolve(data.result);
@@ -31,10 +35,10 @@ const readConfiguration = (() => {
       failAll(event.message || "the module stopped");
     };
     return {
-      ask(request, transfer = []) {
+      ask(request, transfer = [], onFirstRows = () => {}) {
         const id = nextId++;
         return new Promise((resolve, reject) => {
-          waiting.set(id, { resolve, reject });
+          waiting.set(id, { resolve, reject, onFirstRows });
           worker.postMessage({ ...request, id }, transfer);
         });
       },
@@ -104,16 +108,24 @@ const readConfiguration = (() => {
   // its code; `codesRead()`, whether the codes are there yet (they are made
   // at once, after the report); `findFrames(once, repeat, frequencyHz)`, of
   // the frames the decoder library finds in bursts. `bytes` is handed over.
-  return async function readConfiguration(bytes) {
+  // On a large file `onFirstRows(table)` gets its first rows' columns while
+  // the rest are made.
+  return async function readConfiguration(bytes, onFirstRows = () => {}) {
     current?.stop();
     const worker = ready ?? startWorker();
     ready = null;
     current = worker;
-    const input = bytes.slice();  // for the outputs made apart
     const formats = worker.ask({ op: "formats" });
-    const { table } = await worker.ask({ op: "open", bytes }, [bytes.buffer]);
+    // The worker hands the bytes back with the table, for the outputs made apart.
+    const { table, input } = await worker.ask({ op: "open", bytes }, [bytes.buffer], onFirstRows);
     let codesMade = false;
-    const codes = madeApart(input, "json", { inBlocks: true }).then(({ blocks, lineCount }) =>
+    // Started once the rows are shown (the copy of the file and a worker's
+    // start take a while), or soon in a tab out of sight, which draws no frame.
+    const rowsShown = new Promise((resolve) => {
+      requestAnimationFrame(() => setTimeout(resolve, 0));
+      setTimeout(resolve, 100);
+    });
+    const codes = rowsShown.then(() => madeApart(input, "json", { inBlocks: true })).then(({ blocks, lineCount }) =>
       worker.ask({ op: "keep", format: "json", blocks, lineCount }, blocks.map((block) => block.buffer)))
       .then(() => { codesMade = true; });
     codes.catch(() => {});  // a file opened after this one stops its worker

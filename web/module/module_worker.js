@@ -5,7 +5,8 @@
 // its module took, and the JSON rows of a large file are ten times its size:
 // they are kept deflated, a block of lines at a time). Requests, answered in
 // order:
-//   {op: "open", bytes}: the report's rows as compact columns (report_columns.js);
+//   {op: "open", bytes}: the report's rows as compact columns (report_columns.js),
+//     and the bytes handed back, {table, input}; before it, on a large file, {firstRows}: the first rows' columns;
 //   {op: "formats"}: the outputs the module makes, [{name, extension, summary}],
 //     the report first;
 //   {op: "make", bytes, format, row, inBlocks}: output `format` (by its name)
@@ -25,6 +26,9 @@
 (() => {
   const modulePromise = createRemtabModule();
   const kLinesPerBlock = 1024;
+  // A large file's first rows are shown before the whole report is made:
+  // at least this many, a screenful and more (a report of fewer rows comes whole).
+  const kFirstRows = 100;
   // The outputs kept, by format name: {compressed, blocks: [bytes], lineCount}.
   const kept = new Map();
   let rowCount = 0;  // the report's rows, after its header line
@@ -145,14 +149,62 @@
     return names;
   }
 
-  function open(module, bytes) {
+  // The report of `bytes`, copied out of the module, and its columns; its
+  // first rows (at least kFirstRows of them, in the first part the module
+  // hands on) go as columns to `tellFirstRows` while the rest are made.
+  function reportOf(module, bytes, tellFirstRows) {
+    const symbolNames = keySymbolNames(module);
+    let told = false;
+    module.onReportPart = (data, length) => {
+      if (told) return;
+      const part = module.HEAPU8.subarray(data, data + length);
+      let lines = 0;
+      for (let at = part.indexOf(10); at >= 0 && lines <= kFirstRows; at = part.indexOf(10, at + 1)) ++lines;
+      if (lines <= kFirstRows) return;  // the header line and the rows
+      told = true;
+      tellFirstRows(columnsOf(module, data, part.lastIndexOf(10) + 1, symbolNames));
+    };
+    const at = module._malloc(Math.max(bytes.length, 1));
+    module.HEAPU8.set(bytes, at);
+    const made = module._remtabReportInParts(at, bytes.length);
+    module._free(at);
+    module.onReportPart = null;
+    try {
+      const data = module._remtabOutputData(made);
+      const length = module._remtabOutputLength(made);
+      const table = columnsOf(module, data, length, symbolNames);
+      return { report: module.HEAPU8.slice(data, data + length), table };
+    } finally {
+      module._remtabFreeOutput(made);
+    }
+  }
+
+  // The compact columns (report_columns.js) of the report at [at, at +
+  // length) of the module's memory, split into cells by the module.
+  function columnsOf(module, at, length, symbolNames) {
+    const made = module._remtabReportCells(at, length);
+    try {
+      const rowCount = module._remtabCellsRowCount(made);
+      const columnCount = module._remtabCellsColumnCount(made);
+      const numbersAt = (pointer, count) => module.HEAPU32.subarray(pointer >> 2, (pointer >> 2) + count);
+      const firstText = numbersAt(module._remtabCellsFirstText(made), columnCount + 1);
+      const cells = {
+        rowCount, firstText, numbers: numbersAt(module._remtabCellsNumbers(made), columnCount * rowCount),
+        texts: numbersAt(module._remtabCellsTexts(made), 2 * firstText[columnCount]),
+      };
+      return reportColumns.makeColumns(module.HEAPU8.subarray(at, at + length), cells, symbolNames);
+    } finally {
+      module._remtabFreeCells(made);
+    }
+  }
+
+  function open(module, bytes, tellFirstRows) {
     kept.clear();
     opened = { output: null, block: -1, bytes: null, starts: null };
-    const report = makeOutput(module, bytes, "report");
-    const table = reportColumns.makeColumns(report, keySymbolNames(module));
+    const { report, table } = reportOf(module, bytes, tellFirstRows);
     rowCount = table.rowCount;
     kept.set("report", { compressed: false, blocks: [report], lineCount: rowCount + 1 });
-    return { table };
+    return { table, input: bytes };
   }
 
   async function make(module, request) {
@@ -192,7 +244,9 @@
   async function answer(request) {
     const module = await modulePromise;
     switch (request.op) {
-      case "open": return open(module, request.bytes);
+      case "open": return open(module, request.bytes, (firstRows) => {
+        self.postMessage({ id: request.id, firstRows }, transferOf({ table: firstRows }));
+      });
       case "formats": return formatsOf(module);
       case "make": return make(module, request);
       case "keep":
@@ -214,7 +268,7 @@
     if (result?.frame !== undefined) return [result.bytes.buffer, result.frame.buffer];
     if (result?.table !== undefined) {
       const { cells, base, starts, kinds } = result.table;
-      return [...cells, base, starts, kinds].map((array) => array.buffer);
+      return [...cells, base, starts, kinds, ...(result.input === undefined ? [] : [result.input])].map((array) => array.buffer);
     }
     return [];
   }

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +21,24 @@
 struct ModuleOutput {
   std::string text;
 };
+
+// The report as it is made, handed to the worker a part at a time (every
+// time the report's buffer fills, see onReportPart in module_worker.js), so
+// that a large file's first rows are shown long before its last are made.
+namespace {
+
+EM_JS(void, tellReportSoFar, (const char* data, uint32_t length), {
+  if (Module.onReportPart) Module.onReportPart(data, length);
+});
+
+ssize_t appendReportPart(void* cookie, const char* bytes, size_t length) {
+  auto* text = static_cast<std::string*>(cookie);
+  text->append(bytes, length);
+  tellReportSoFar(text->data(), static_cast<uint32_t>(text->size()));
+  return static_cast<ssize_t>(length);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -51,6 +70,21 @@ EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabOutputNamed(const uint8_t* bytes, uint3
   const ConfigImage image{bytes, length};
   writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender, &BurstlexForgetShapes},
               info->format, nullptr, &output->text, row < 0 ? -1 : row);
+  return output;
+}
+
+// The report of the `length` bytes at `bytes`, as remtabOutputNamed(...,
+// "report", -1) makes it, byte for byte, with the report so far told to
+// Module.onReportPart(data, length) each time a part of it is written.
+EMSCRIPTEN_KEEPALIVE ModuleOutput* remtabReportInParts(const uint8_t* bytes, uint32_t length) {
+  auto* output = new ModuleOutput;
+  std::FILE* parts = fopencookie(&output->text, "w", {nullptr, appendReportPart, nullptr, nullptr});
+  if (parts == nullptr) return output;
+  std::setvbuf(parts, nullptr, _IONBF, 0);
+  const ConfigImage image{bytes, length};
+  writeOutput(image, DecoderLibrary{&Burstlex, &BurstlexRender}, OutputFormat::kReport, parts,
+              nullptr);
+  std::fclose(parts);
   return output;
 }
 

@@ -85,106 +85,33 @@ const reportColumns = (() => {
     return new Uint32Array(length);
   }
 
-  // Whether bytes [a, a + length) and [b, b + length) of `bytes` are the same.
-  function sameBytes(bytes, a, b, length) {
-    for (let i = 0; i < length; ++i) if (bytes[a + i] !== bytes[b + i]) return false;
-    return true;
-  }
-
-  // The texts of one column, told apart by their bytes in the report: each
-  // text's first place and length, found again by a hash of its bytes (open
-  // addressing, at most half full). Text 0 is the empty text.
-  function textIndex() {
-    return { at: [0], lengths: [0], slots: new Int32Array(64), count: 1 };
-  }
-
-  function hashOf(bytes, at, length) {
-    let hash = 0x811c9dc5;
-    for (let i = 0; i < length; ++i) hash = Math.imul(hash ^ bytes[at + i], 0x01000193);
-    return hash >>> 0;
-  }
-
-  function grow(index, bytes) {
-    const slots = new Int32Array(index.slots.length * 2);
-    const mask = slots.length - 1;
-    for (let id = 1; id < index.count; ++id) {
-      let slot = hashOf(bytes, index.at[id], index.lengths[id]) & mask;
-      while (slots[slot] !== 0) slot = (slot + 1) & mask;
-      slots[slot] = id;
-    }
-    index.slots = slots;
-  }
-
-  // The number of the text at [at, at + length), a new one if it is new.
-  function numberOf(index, bytes, at, length) {
-    const mask = index.slots.length - 1;
-    let slot = hashOf(bytes, at, length) & mask;
-    for (;;) {
-      const id = index.slots[slot];
-      if (id === 0) break;
-      if (index.lengths[id] === length && sameBytes(bytes, index.at[id], at, length)) return id;
-      slot = (slot + 1) & mask;
-    }
-    const id = index.count++;
-    index.at.push(at);
-    index.lengths.push(length);
-    index.slots[slot] = id;
-    if (2 * index.count > index.slots.length) grow(index, bytes);
-    return id;
-  }
-
-  // The columns of `report` (the report's bytes, header line first). Answers
-  // {names, rowCount, cells: [typed array per column], base: first text
-  // number of each column, pool, starts, kinds, symbols: [{name, glyph}]}.
+  // The columns of `report` (the report's bytes, header line first) from
+  // `cells`, its cells as the module splits them (report_cells.cpp):
+  // {rowCount, numbers: the text number of row r in column c at
+  // numbers[c * rowCount + r], firstText: each column's first text, texts: a
+  // start in `report` and a length for each text}. Answers {names, rowCount,
+  // cells: [typed array per column], base: first text number of each column,
+  // pool, starts, kinds, symbols: [{name, glyph}]}.
   // Text number `base[c] + cells[c][row]` is the text from
   // pool.slice(starts[t], starts[t + 1] - 1) (texts end with a NUL in the
   // pool); each column's text 0 is the empty text.
-  function makeColumns(report, keySymbolNames) {
+  function makeColumns(report, { rowCount, numbers, firstText, texts: spans }, keySymbolNames) {
     const symbols = symbolTable(keySymbolNames);
     // The report is ASCII: a byte is a letter.
     const textAt = (start, length) => String.fromCharCode.apply(null, report.subarray(start, start + length));
     const firstEnd = report.indexOf(10);
     const names = textAt(0, firstEnd < 0 ? report.length : firstEnd).split("\t");
-    const columnCount = names.length;
-    let rowCount = 0;
-    for (let at = firstEnd + 1; at > 0 && at < report.length; at = report.indexOf(10, at) + 1) ++rowCount;
-    const indexes = names.map(() => textIndex());
-    const ids = names.map(() => new Uint32Array(rowCount));
-    const kinds = new Uint8Array(rowCount);
-    // Most fields repeat the row before (the device, the panel, the key of a
-    // macro's actions): those are told without a look-up.
-    const lastAt = new Int32Array(columnCount);
-    const lastLength = new Int32Array(columnCount).fill(-1);
-    const lastId = new Uint32Array(columnCount);
-    const kindOfText = [0];
-    let at = firstEnd + 1;
-    for (let row = 0; row < rowCount; ++row) {
-      for (let column = 0; column < columnCount; ++column) {
-        let stop = at;
-        while (stop < report.length && report[stop] !== 9 && report[stop] !== 10) ++stop;
-        const length = stop - at;
-        if (length > 0) {
-          let id = lastId[column];
-          if (length !== lastLength[column] || !sameBytes(report, at, lastAt[column], length)) {
-            id = numberOf(indexes[column], report, at, length);
-            lastAt[column] = at;
-            lastLength[column] = length;
-            lastId[column] = id;
-          }
-          ids[column][row] = id;
-          if (column === 0) {
-            if (id >= kindOfText.length) kindOfText.push(kindOf(textAt(at, length)));
-            kinds[row] = kindOfText[id];
-          }
-        }
-        at = stop;
-        if (report[at] === 9) ++at;
+    const texts = names.map((name, column) => {
+      const list = [];
+      for (let text = firstText[column]; text < firstText[column + 1]; ++text) {
+        list.push(textAt(spans[2 * text], spans[2 * text + 1]));
       }
-      while (at < report.length && report[at] !== 10) ++at;  // a line of more fields than names
-      ++at;
-    }
-    const texts = indexes.map((index) => index.at.map((start, id) => textAt(start, index.lengths[id])));
-    const base = new Uint32Array(columnCount);
+      return list;
+    });
+    const kindOfText = texts[0].map((text, number) => (number === 0 ? 0 : kindOf(text)));
+    const kinds = new Uint8Array(rowCount);
+    for (let row = 0; row < rowCount; ++row) kinds[row] = kindOfText[numbers[row]];
+    const base = new Uint32Array(names.length);
     const shown = [];
     texts.forEach((list, column) => {
       base[column] = shown.length;
@@ -192,9 +119,9 @@ const reportColumns = (() => {
     });
     const starts = new Uint32Array(shown.length + 1);
     for (let i = 0; i < shown.length; ++i) starts[i + 1] = starts[i] + shown[i].length + 1;
-    const cells = ids.map((column, index) => {
-      const narrow = narrowest(texts[index].length, rowCount);
-      narrow.set(column);
+    const cells = texts.map((list, column) => {
+      const narrow = narrowest(list.length, rowCount);
+      narrow.set(numbers.subarray(column * rowCount, (column + 1) * rowCount));
       return narrow;
     });
     return {

@@ -1,6 +1,6 @@
 // Writes the configurations the page's browser tests open:
 // make_page_configs FOLDER writes markup.cfg, damaged.cfg, names.cfg,
-// no_codes.cfg, codes.cfg and codes-N.cfg (its code N alone) into FOLDER.
+// no_codes.cfg, codes.cfg, codes-N.cfg (its code N alone) and many.cfg into FOLDER.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,6 +109,22 @@ BuiltImage codesConfig(int only) {
 }
 constexpr int kCodes = 5;
 
+// Enough predefined codes that the report fills its buffer several times, so
+// that the page shows the first rows before the rest.
+BuiltImage manyCodesConfig() {
+  ImageBuilder b;
+  const int device = b.device(TopList::H, "Receiver");
+  for (int page = 0; page < 30; ++page) {
+    const int panel = b.panel(device, ("Page " + std::to_string(page)).c_str());
+    for (uint16_t key = 0; key < 100; ++key) {
+      const std::string name = "Key " + std::to_string(key);
+      b.button(panel, name.c_str(),
+               b.actionList({irAction(b.irCode(name.c_str(), 0x5000, 0x0073, {}, {5, key}))}));
+    }
+  }
+  return b.build();
+}
+
 bool writeImage(const std::string& path, const BuiltImage& image) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
   if (out == nullptr) return false;
@@ -129,7 +145,8 @@ int main(int argc, char** argv) {
                        writeImage(folder + "/damaged.cfg", damagedConfig()) &&
                        writeImage(folder + "/names.cfg", namesConfig()) &&
                        writeImage(folder + "/no_codes.cfg", noCodesConfig()) &&
-                       writeImage(folder + "/codes.cfg", codesConfig(-1));
+                       writeImage(folder + "/codes.cfg", codesConfig(-1)) &&
+                       writeImage(folder + "/many.cfg", manyCodesConfig());
   for (int only = 0; only < kCodes && written; ++only) {
     if (!writeImage(folder + "/codes-" + std::to_string(only) + ".cfg", codesConfig(only))) {
       return 1;

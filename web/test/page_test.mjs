@@ -733,6 +733,40 @@ test("a second file opened on the page takes the place of the first", async () =
   await page.close();
 });
 
+test("a large file's first rows are shown while the rest are read, then the whole table", async () => {
+  const file = path.join(work, "many.cfg");
+  const page = await openPage(chrome.browser, pageUrl(pageDir), requests);
+  // What the page shows when it first says that only the first rows are there.
+  await page.evaluate(() => {
+    const said = document.getElementById("message");
+    const seen = new MutationObserver(() => {
+      if (!said.textContent.includes("first")) return;
+      seen.disconnect();
+      window.firstShown = {
+        message: said.textContent, state: document.body.dataset.state,
+        filtersHidden: document.getElementById("filters").hidden,
+        cells: Array.from(document.querySelectorAll("#table-scroll tbody tr[data-row]"),
+                          (row) => Array.from(row.cells, (cell) => cell.textContent)),
+      };
+    });
+    seen.observe(said, { childList: true, characterData: true, subtree: true });
+  });
+  assert.equal(await pickFile(page, file), "shown");
+  const expected = expectedRows(file);
+  const first = await page.evaluate(() => window.firstShown);
+  assert.ok(first !== undefined, "the first rows were shown before the whole table");
+  const [, count] = first.message.match(/^Reading many\.cfg: its first (\d+) rows are shown/);
+  assert.ok(Number(count) > 100 && Number(count) < expected.length, first.message);
+  assert.equal(first.state, "reading");
+  assert.ok(first.filtersHidden, "the filters wait for the whole table");
+  assert.ok(first.cells.length > 10);
+  assert.deepEqual(first.cells, expected.slice(0, first.cells.length).map((row) => row.cells));
+  assert.equal(await page.$eval("#table-scroll", (scroller) => scroller.dataset.shownRows), String(expected.length));
+  assert.match(await message(page), new RegExp(`^many\\.cfg: ${expected.length} rows: `));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
 test("a file that is no configuration, an empty one or one without codes gets a plain sentence, styled as such", async () => {
   const cases = [
     { file: inWork("random.bin", randomBytes(20000, 0x2545f491)), says: /random\.bin holds no IR code/ },
