@@ -58,11 +58,16 @@ bool isTemplate(const char* misc) {
   return std::strchr(misc, '{') != nullptr;
 }
 
-// The letters of the row's misc text: each letter, or in a template ("M=0x{M}{N}") those in
-// braces.
+// The letters of the row's misc text: each letter (a digit after one is the value it is not
+// shown at, not a field), or in a template ("M=0x{M}{N}") those in braces.
 std::string miscLetters(const char* misc) {
-  if (!isTemplate(misc)) return misc;
   std::string letters;
+  if (!isTemplate(misc)) {
+    for (const char* p = misc; *p != '\0'; ++p) {
+      if (*p >= 'A' && *p <= 'Z') letters += *p;
+    }
+    return letters;
+  }
   for (const char* p = misc; *p != '\0'; ++p) {
     if (p[0] == '{' && p[1] != '\0') letters += p[1];
   }
