@@ -175,26 +175,60 @@ double sweptStep(const std::vector<double>& sample, double base, double first, d
   return best_step;
 }
 
-// The same step, found with the bands: the sweep's steps are bounded first, and the open ones
-// judged on every space in the order of their bounds until no bound is below the best misfit
-// found (equal misfits: the earlier step wins, as in the sweep).
+// A grid the sweep's steps will have to beat: of the steps that put the heaviest band on a level,
+// the one whose grid fits the sample closest (the first of equal fits), or none. `steps` are the
+// sweep's steps.
+struct FirstFit {
+  double misfit = kBestMisfit;
+  double step = 0;
+  int index = 0;
+};
+
+FirstFit firstFit(const std::vector<double>& sample, const std::vector<Band>& bands,
+                  const std::vector<double>& steps, double base, double shortest, double longest,
+                  double limit) {
+  FirstFit fit;
+  if (bands.empty() || bands[0].middle <= 0 || steps.empty()) return fit;
+  const double last_index = static_cast<double>(steps.size() - 1);
+  for (int k = 1; k < 16; ++k) {
+    const double at = std::log(bands[0].middle / (k * steps[0])) / std::log(1.004);
+    if (at < -0.5 || at > last_index + 0.5) continue;
+    const int index = static_cast<int>(std::clamp(std::round(at), 0.0, last_index));
+    const double step = steps[static_cast<size_t>(index)];
+    if (misfitBound(bands, shortest, longest, step, limit) > limit) continue;
+    double misfit = 0;
+    if (!sampleFits(sample, base, step, &misfit)) continue;
+    if (misfit < fit.misfit || (misfit == fit.misfit && fit.step != 0 && index < fit.index)) {
+      fit = FirstFit{misfit, step, index};
+    }
+  }
+  return fit;
+}
+
+// The same step, found with the bands: a grid found first from the heaviest band tightens the
+// bound a step must meet, the sweep's steps are bounded, and the open ones judged on every space
+// in the order of their bounds until no bound is below the best misfit found (equal misfits: the
+// earlier step wins, as in the sweep).
 double boundedStep(const std::vector<double>& sample, double base, double first, double last) {
   const std::vector<Band> bands = bandsOf(sample, base, first / kBandsPerStep);
   const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
   const double shortest = *low - base, longest = *high - base;
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
+  std::vector<double> steps;
+  for (double step = first; step <= last; step *= 1.004) steps.push_back(step);
+  const FirstFit fit = firstFit(sample, bands, steps, base, shortest, longest, limit);
+  double best = fit.misfit, best_step = fit.step;
+  int best_index = fit.index;
+  const double tight = best_step != 0 ? std::min(limit, (best * best + kSlack) * count) : limit;
   std::vector<OpenStep> open;
-  int index = 0;
-  for (double step = first; step <= last; step *= 1.004, ++index) {
-    const double bound = misfitBound(bands, shortest, longest, step, limit);
-    if (bound <= limit) open.push_back(OpenStep{step, bound, index});
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const double bound = misfitBound(bands, shortest, longest, steps[i], tight);
+    if (bound <= tight) open.push_back(OpenStep{steps[i], bound, static_cast<int>(i)});
   }
   std::sort(open.begin(), open.end(), [](const OpenStep& a, const OpenStep& b) {
     return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
   });
-  double best = kBestMisfit, best_step = 0;
-  int best_index = 0;
   for (const OpenStep& o : open) {
     if (o.bound > (best * best + kSlack) * count) break;
     double misfit = 0;
