@@ -175,6 +175,60 @@ double sweptStep(const std::vector<double>& sample, double base, double first, d
   return best_step;
 }
 
+// The steps of the sweep (`steps`) whose grids the sample may fit with a sum of squared
+// distances of at most `sum_limit`, each with that sum less kSlack a space (the running sums
+// round otherwise than gridMisfit does), found in one pass: as the step grows each space's level
+// falls one at a time, at a step found from its logarithm, so that the sums of the levels and of
+// the levels times the distances are kept as changes at those steps, and a step's sum costs the
+// same however many spaces there are. A space's level is found as gridMisfit finds it.
+std::vector<OpenStep> sweptSteps(const std::vector<double>& sample, double base,
+                                 const std::vector<double>& steps, double shortest, double longest,
+                                 double sum_limit) {
+  const size_t count = steps.size();
+  std::vector<OpenStep> open;
+  if (count == 0) return open;
+  std::vector<double> level_sums(count + 1, 0), level_squares(count + 1, 0);
+  double log_half_levels[16];
+  for (int k = 1; k < 16; ++k) log_half_levels[k] = std::log(k - 0.5);
+  const double log_first = std::log(steps[0]), log_ratio = std::log(1.004);
+  double squares = 0;
+  for (double us : sample) {
+    const double d = us - base;
+    squares += d * d;
+    const auto level = [&](size_t i) { return nearestLevel((us - base) / steps[i]); };
+    long k = std::min(level(0), 15L);
+    if (k <= 0) continue;
+    level_sums[0] += static_cast<double>(k) * d;
+    level_squares[0] += static_cast<double>(k * k);
+    const double log_d = std::log(d);
+    size_t i = 0;
+    for (; k > 0; --k) {
+      // The first step at which the space's level is below k.
+      const double at = std::ceil((log_d - log_half_levels[k] - log_first) / log_ratio);
+      i = std::max(i, at <= 0                            ? size_t{0}
+                      : at >= static_cast<double>(count) ? count
+                                                         : static_cast<size_t>(at));
+      while (i > 0 && level(i - 1) < k) --i;
+      while (i < count && level(i) >= k) ++i;
+      if (i >= count) break;
+      level_sums[i] -= d;
+      level_squares[i] -= static_cast<double>(2 * k - 1);
+    }
+  }
+  const double slack = kSlack * static_cast<double>(sample.size());
+  double level_sum = 0, level_square = 0;
+  for (size_t i = 0; i < count; ++i) {
+    level_sum += level_sums[i];
+    level_square += level_squares[i];
+    const double per_step = 1 / steps[i];
+    if (shortest * per_step <= -0.5 - kSlack || longest * per_step >= 15.5 + kSlack) continue;
+    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
+    const double bound = std::max(0.0, sum - slack);
+    if (bound <= sum_limit) open.push_back(OpenStep{steps[i], bound, static_cast<int>(i)});
+  }
+  return open;
+}
+
 // A grid the sweep's steps will have to beat: of the steps that put the heaviest band on a level,
 // the one whose grid fits the sample closest (the first of equal fits), or none. `steps` are the
 // sweep's steps.
@@ -221,11 +275,7 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
   double best = fit.misfit, best_step = fit.step;
   int best_index = fit.index;
   const double tight = best_step != 0 ? std::min(limit, (best * best + kSlack) * count) : limit;
-  std::vector<OpenStep> open;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const double bound = misfitBound(bands, shortest, longest, steps[i], tight);
-    if (bound <= tight) open.push_back(OpenStep{steps[i], bound, static_cast<int>(i)});
-  }
+  std::vector<OpenStep> open = sweptSteps(sample, base, steps, shortest, longest, tight);
   std::sort(open.begin(), open.end(), [](const OpenStep& a, const OpenStep& b) {
     return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
   });
