@@ -1,9 +1,9 @@
 // The pulse position codings' grid of space lengths: four or sixteen lengths on an even step from
 // the shortest. The step is swept and the closest fit chosen, then the base and step are fitted
 // to every space, so that captures of one code give one grid. Most steps of the sweep lie far
-// from any grid the spaces fit: each is first judged on bands of spaces that lie close together,
-// whose distances from the grid bound those of their spaces from below, and only the steps that
-// this bound leaves open are judged space by space.
+// from any grid the spaces fit: the sum of squared distances of every step is first found in one
+// pass over the spaces' level changes, and only the steps it leaves open are judged space by
+// space.
 #include "burstlex/analyzer_grid.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@ namespace {
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
 constexpr double kBestMisfit = 0.2;  // durations are whole carrier periods: up to 33 µs off
 constexpr double kWorstOff = 0.45;   // no space further from its level, in steps
-constexpr double kBandsPerStep = 4;  // a band of spaces spans at most this part of a step
 constexpr double kSlack = 1e-9;      // what the bound leaves to rounding, per space
 
 // The level of the grid nearest to n steps above the base, for -0.5 < n < 15.5 (as lround).
@@ -76,75 +75,7 @@ void fitGrid(const std::vector<double>& spaces, double base, double step, double
   *fit_base = (sy - *fit_step * sk) / n;
 }
 
-// Spaces of the sample that lie close together: the middle and half the width of their
-// distances from the grid's base, how many they are, and the sums of their distances and squared
-// distances.
-struct Band {
-  double middle = 0;
-  double half_width = 0;
-  double count = 0;
-  double sum = 0;
-  double squares = 0;
-};
-
-// The sample's distances from the base cut into bands at most `width` wide, the heaviest first
-// (those with the most spaces far from the base, which tell grids apart soonest).
-std::vector<Band> bandsOf(const std::vector<double>& sample, double base, double width) {
-  std::vector<double> distances;
-  distances.reserve(sample.size());
-  for (double us : sample) distances.push_back(us - base);
-  std::sort(distances.begin(), distances.end());
-  std::vector<Band> bands;
-  double low = 0, high = 0;
-  const auto close = [&] {
-    bands.back().middle = (low + high) / 2;
-    bands.back().half_width = (high - low) / 2;
-  };
-  for (double d : distances) {
-    if (bands.empty() || d - low > width) {
-      if (!bands.empty()) close();
-      bands.push_back(Band{});
-      low = d;
-    }
-    high = d;
-    Band& b = bands.back();
-    b.count += 1;
-    b.sum += d;
-    b.squares += d * d;
-  }
-  if (!bands.empty()) close();
-  std::stable_sort(bands.begin(), bands.end(), [](const Band& x, const Band& y) {
-    return x.count * x.middle > y.count * y.middle;
-  });
-  return bands;
-}
-
-// A lower bound on the sum of the squared distances of the sample's spaces from the levels of
-// the grid of `step`, or infinity where that sum exceeds `sum_limit` or some space lies beyond
-// the sixteen lengths or kWorstOff from its level (where gridMisfit rejects the step). A band
-// that lies within one level's reach adds the sum of its spaces' squared distances from that
-// level, found from its sums, and its farther end is a space that far from its level; a band
-// across the reach of two adds nothing. kSlack covers the rounding, which here differs from
-// gridMisfit's. `shortest` and `longest` are the sample's least and greatest distances.
-double misfitBound(const std::vector<Band>& bands, double shortest, double longest, double step,
-                   double sum_limit) {
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  const double per_step = 1 / step;
-  if (shortest * per_step <= -0.5 - kSlack || longest * per_step >= 15.5 + kSlack) return kNone;
-  double sum = 0;
-  for (const Band& b : bands) {
-    const double n = b.middle * per_step;
-    const double k = static_cast<double>(nearestLevel(n));
-    const double farther = std::fabs(n - k) + b.half_width * per_step;
-    if (farther >= 0.5 - kSlack) continue;  // across two levels' reach
-    if (farther >= kWorstOff + kSlack) return kNone;
-    sum += std::max(0.0, (b.squares * per_step - 2 * k * b.sum) * per_step + b.count * k * k);
-    if (sum > sum_limit) return kNone;
-  }
-  return sum;
-}
-
-// A step of the sweep that the bound leaves open: its place in the sweep and its bound.
+// A step of the sweep that its lower bound leaves open: its place in the sweep and that bound.
 struct OpenStep {
   double step = 0;
   double bound = 0;
@@ -180,7 +111,8 @@ double sweptStep(const std::vector<double>& sample, double base, double first, d
 // round otherwise than gridMisfit does), found in one pass: as the step grows each space's level
 // falls one at a time, at a step found from its logarithm, so that the sums of the levels and of
 // the levels times the distances are kept as changes at those steps, and a step's sum costs the
-// same however many spaces there are. A space's level is found as gridMisfit finds it.
+// same however many spaces there are. A level change found a step off lies where the space is
+// half a step from two levels alike, within kSlack.
 std::vector<OpenStep> sweptSteps(const std::vector<double>& sample, double base,
                                  const std::vector<double>& steps, double shortest, double longest,
                                  double sum_limit) {
@@ -208,8 +140,6 @@ std::vector<OpenStep> sweptSteps(const std::vector<double>& sample, double base,
       i = std::max(i, at <= 0                            ? size_t{0}
                       : at >= static_cast<double>(count) ? count
                                                          : static_cast<size_t>(at));
-      while (i > 0 && level(i - 1) < k) --i;
-      while (i < count && level(i) >= k) ++i;
       if (i >= count) break;
       level_sums[i] -= d;
       level_squares[i] -= static_cast<double>(2 * k - 1);
@@ -229,53 +159,19 @@ std::vector<OpenStep> sweptSteps(const std::vector<double>& sample, double base,
   return open;
 }
 
-// A grid the sweep's steps will have to beat: of the steps that put the heaviest band on a level,
-// the one whose grid fits the sample closest (the first of equal fits), or none. `steps` are the
-// sweep's steps.
-struct FirstFit {
-  double misfit = kBestMisfit;
-  double step = 0;
-  int index = 0;
-};
-
-FirstFit firstFit(const std::vector<double>& sample, const std::vector<Band>& bands,
-                  const std::vector<double>& steps, double base, double shortest, double longest,
-                  double limit) {
-  FirstFit fit;
-  if (bands.empty() || bands[0].middle <= 0 || steps.empty()) return fit;
-  const double last_index = static_cast<double>(steps.size() - 1);
-  for (int k = 1; k < 16; ++k) {
-    const double at = std::log(bands[0].middle / (k * steps[0])) / std::log(1.004);
-    if (at < -0.5 || at > last_index + 0.5) continue;
-    const int index = static_cast<int>(std::clamp(std::round(at), 0.0, last_index));
-    const double step = steps[static_cast<size_t>(index)];
-    if (misfitBound(bands, shortest, longest, step, limit) > limit) continue;
-    double misfit = 0;
-    if (!sampleFits(sample, base, step, &misfit)) continue;
-    if (misfit < fit.misfit || (misfit == fit.misfit && fit.step != 0 && index < fit.index)) {
-      fit = FirstFit{misfit, step, index};
-    }
-  }
-  return fit;
-}
-
-// The same step, found with the bands: a grid found first from the heaviest band tightens the
-// bound a step must meet, the sweep's steps are bounded, and the open ones judged on every space
-// in the order of their bounds until no bound is below the best misfit found (equal misfits: the
-// earlier step wins, as in the sweep).
+// The same step, found from the sweep's sums: the steps they leave open are judged on every
+// space in the order of their sums until no sum is below the best misfit found (equal misfits:
+// the earlier step wins, as in the sweep).
 double boundedStep(const std::vector<double>& sample, double base, double first, double last) {
-  const std::vector<Band> bands = bandsOf(sample, base, first / kBandsPerStep);
   const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
   const double shortest = *low - base, longest = *high - base;
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
   std::vector<double> steps;
   for (double step = first; step <= last; step *= 1.004) steps.push_back(step);
-  const FirstFit fit = firstFit(sample, bands, steps, base, shortest, longest, limit);
-  double best = fit.misfit, best_step = fit.step;
-  int best_index = fit.index;
-  const double tight = best_step != 0 ? std::min(limit, (best * best + kSlack) * count) : limit;
-  std::vector<OpenStep> open = sweptSteps(sample, base, steps, shortest, longest, tight);
+  double best = kBestMisfit, best_step = 0;
+  int best_index = 0;
+  std::vector<OpenStep> open = sweptSteps(sample, base, steps, shortest, longest, limit);
   std::sort(open.begin(), open.end(), [](const OpenStep& a, const OpenStep& b) {
     return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
   });
