@@ -168,6 +168,7 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
   std::vector<double> steps;
+  steps.reserve(static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(1.004))) + 2);
   for (double step = first; step <= last; step *= 1.004) steps.push_back(step);
   double best = kBestMisfit, best_step = 0;
   int best_index = 0;
