@@ -1,9 +1,9 @@
 // The pulse position codings' grid of space lengths: four or sixteen lengths on an even step from
 // the shortest. The step is swept and the closest fit chosen, then the base and step are fitted
 // to every space, so that captures of one code give one grid. Most steps of the sweep lie far
-// from any grid the spaces fit: each is first judged on bands of spaces that lie close together,
-// whose distances from the grid bound those of their spaces from below, and only the steps that
-// this bound leaves open are judged space by space.
+// from any grid the spaces fit: the sum of squared distances of every step is first found in one
+// pass over the spaces' level changes, and only the steps it leaves open are judged space by
+// space.
 #include "burstlex/analyzer_grid.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@ namespace {
 constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
 constexpr double kBestMisfit = 0.2;  // durations are whole carrier periods: up to 33 µs off
 constexpr double kWorstOff = 0.45;   // no space further from its level, in steps
-constexpr double kBandsPerStep = 4;  // a band of spaces spans at most this part of a step
 constexpr double kSlack = 1e-9;      // what the bound leaves to rounding, per space
 
 // The level of the grid nearest to n steps above the base, for -0.5 < n < 15.5 (as lround).
@@ -76,75 +75,7 @@ void fitGrid(const std::vector<double>& spaces, double base, double step, double
   *fit_base = (sy - *fit_step * sk) / n;
 }
 
-// Spaces of the sample that lie close together: the middle and half the width of their
-// distances from the grid's base, how many they are, and the sums of their distances and squared
-// distances.
-struct Band {
-  double middle = 0;
-  double half_width = 0;
-  double count = 0;
-  double sum = 0;
-  double squares = 0;
-};
-
-// The sample's distances from the base cut into bands at most `width` wide, the heaviest first
-// (those with the most spaces far from the base, which tell grids apart soonest).
-std::vector<Band> bandsOf(const std::vector<double>& sample, double base, double width) {
-  std::vector<double> distances;
-  distances.reserve(sample.size());
-  for (double us : sample) distances.push_back(us - base);
-  std::sort(distances.begin(), distances.end());
-  std::vector<Band> bands;
-  double low = 0, high = 0;
-  const auto close = [&] {
-    bands.back().middle = (low + high) / 2;
-    bands.back().half_width = (high - low) / 2;
-  };
-  for (double d : distances) {
-    if (bands.empty() || d - low > width) {
-      if (!bands.empty()) close();
-      bands.push_back(Band{});
-      low = d;
-    }
-    high = d;
-    Band& b = bands.back();
-    b.count += 1;
-    b.sum += d;
-    b.squares += d * d;
-  }
-  if (!bands.empty()) close();
-  std::stable_sort(bands.begin(), bands.end(), [](const Band& x, const Band& y) {
-    return x.count * x.middle > y.count * y.middle;
-  });
-  return bands;
-}
-
-// A lower bound on the sum of the squared distances of the sample's spaces from the levels of
-// the grid of `step`, or infinity where that sum exceeds `sum_limit` or some space lies beyond
-// the sixteen lengths or kWorstOff from its level (where gridMisfit rejects the step). A band
-// that lies within one level's reach adds the sum of its spaces' squared distances from that
-// level, found from its sums, and its farther end is a space that far from its level; a band
-// across the reach of two adds nothing. kSlack covers the rounding, which here differs from
-// gridMisfit's. `shortest` and `longest` are the sample's least and greatest distances.
-double misfitBound(const std::vector<Band>& bands, double shortest, double longest, double step,
-                   double sum_limit) {
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  const double per_step = 1 / step;
-  if (shortest * per_step <= -0.5 - kSlack || longest * per_step >= 15.5 + kSlack) return kNone;
-  double sum = 0;
-  for (const Band& b : bands) {
-    const double n = b.middle * per_step;
-    const double k = static_cast<double>(nearestLevel(n));
-    const double farther = std::fabs(n - k) + b.half_width * per_step;
-    if (farther >= 0.5 - kSlack) continue;  // across two levels' reach
-    if (farther >= kWorstOff + kSlack) return kNone;
-    sum += std::max(0.0, (b.squares * per_step - 2 * k * b.sum) * per_step + b.count * k * k);
-    if (sum > sum_limit) return kNone;
-  }
-  return sum;
-}
-
-// A step of the sweep that the bound leaves open: its place in the sweep and its bound.
+// A step of the sweep that its lower bound leaves open: its place in the sweep and that bound.
 struct OpenStep {
   double step = 0;
   double bound = 0;
@@ -175,26 +106,76 @@ double sweptStep(const std::vector<double>& sample, double base, double first, d
   return best_step;
 }
 
-// The same step, found with the bands: the sweep's steps are bounded first, and the open ones
-// judged on every space in the order of their bounds until no bound is below the best misfit
-// found (equal misfits: the earlier step wins, as in the sweep).
+// The steps of the sweep (`steps`) whose grids the sample may fit with a sum of squared
+// distances of at most `sum_limit`, each with that sum less kSlack a space (the running sums
+// round otherwise than gridMisfit does), found in one pass: as the step grows each space's level
+// falls one at a time, at a step found from its logarithm, so that the sums of the levels and of
+// the levels times the distances are kept as changes at those steps, and a step's sum costs the
+// same however many spaces there are. A level change found a step off lies where the space is
+// half a step from two levels alike, within kSlack.
+std::vector<OpenStep> sweptSteps(const std::vector<double>& sample, double base,
+                                 const std::vector<double>& steps, double shortest, double longest,
+                                 double sum_limit) {
+  const size_t count = steps.size();
+  std::vector<OpenStep> open;
+  if (count == 0) return open;
+  std::vector<double> level_sums(count + 1, 0), level_squares(count + 1, 0);
+  double log_half_levels[16];
+  for (int k = 1; k < 16; ++k) log_half_levels[k] = std::log(k - 0.5);
+  const double log_first = std::log(steps[0]), log_ratio = std::log(1.004);
+  double squares = 0;
+  for (double us : sample) {
+    const double d = us - base;
+    squares += d * d;
+    const auto level = [&](size_t i) { return nearestLevel((us - base) / steps[i]); };
+    long k = std::min(level(0), 15L);
+    if (k <= 0) continue;
+    level_sums[0] += static_cast<double>(k) * d;
+    level_squares[0] += static_cast<double>(k * k);
+    const double log_d = std::log(d);
+    size_t i = 0;
+    for (; k > 0; --k) {
+      // The first step at which the space's level is below k.
+      const double at = std::ceil((log_d - log_half_levels[k] - log_first) / log_ratio);
+      i = std::max(i, at <= 0                            ? size_t{0}
+                      : at >= static_cast<double>(count) ? count
+                                                         : static_cast<size_t>(at));
+      if (i >= count) break;
+      level_sums[i] -= d;
+      level_squares[i] -= static_cast<double>(2 * k - 1);
+    }
+  }
+  const double slack = kSlack * static_cast<double>(sample.size());
+  double level_sum = 0, level_square = 0;
+  for (size_t i = 0; i < count; ++i) {
+    level_sum += level_sums[i];
+    level_square += level_squares[i];
+    const double per_step = 1 / steps[i];
+    if (shortest * per_step <= -0.5 - kSlack || longest * per_step >= 15.5 + kSlack) continue;
+    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
+    const double bound = std::max(0.0, sum - slack);
+    if (bound <= sum_limit) open.push_back(OpenStep{steps[i], bound, static_cast<int>(i)});
+  }
+  return open;
+}
+
+// The same step, found from the sweep's sums: the steps they leave open are judged on every
+// space in the order of their sums until no sum is below the best misfit found (equal misfits:
+// the earlier step wins, as in the sweep).
 double boundedStep(const std::vector<double>& sample, double base, double first, double last) {
-  const std::vector<Band> bands = bandsOf(sample, base, first / kBandsPerStep);
   const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
   const double shortest = *low - base, longest = *high - base;
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
-  std::vector<OpenStep> open;
-  int index = 0;
-  for (double step = first; step <= last; step *= 1.004, ++index) {
-    const double bound = misfitBound(bands, shortest, longest, step, limit);
-    if (bound <= limit) open.push_back(OpenStep{step, bound, index});
-  }
+  std::vector<double> steps;
+  steps.reserve(static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(1.004))) + 2);
+  for (double step = first; step <= last; step *= 1.004) steps.push_back(step);
+  double best = kBestMisfit, best_step = 0;
+  int best_index = 0;
+  std::vector<OpenStep> open = sweptSteps(sample, base, steps, shortest, longest, limit);
   std::sort(open.begin(), open.end(), [](const OpenStep& a, const OpenStep& b) {
     return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
   });
-  double best = kBestMisfit, best_step = 0;
-  int best_index = 0;
   for (const OpenStep& o : open) {
     if (o.bound > (best * best + kSlack) * count) break;
     double misfit = 0;

@@ -10,8 +10,9 @@
 
 namespace burstlex {
 
-// How spaceGrid sweeps the steps: judging each first on bands of spaces (the decoder's way), or
-// every step on every space, for tests that hold the bounded sweep to the same grids.
+// How spaceGrid sweeps the steps: judging each first on its sum of squared distances, found for
+// every step in one pass (the decoder's way), or every step on every space, for tests that hold the
+// bounded sweep to the same grids.
 enum class GridSearch { kBounded, kExhaustive };
 
 // Space lengths on an even grid from the shortest: four of them (two bits a symbol) or up to
