@@ -56,12 +56,25 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
     shape = DataShape{};
     read = runsOf(pairs, spans, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   }
-  if (!read) return 0;
-  const std::vector<Group> groups = voteCopies(frames);
+  std::vector<Group> groups;
+  if (read) groups = voteCopies(frames);
+  // Frames sent back to back, with no gap between them, where the frames at the gaps give no
+  // reading: cut where each is sent anew.
+  std::vector<Span> back_to_back;
+  if (groups.empty()) back_to_back = backToBackFrames(pairs, gap, &gap);
+  for (int ends_apart = 1; groups.empty() && ends_apart >= 0 && !back_to_back.empty();
+       --ends_apart) {
+    shape = DataShape{};
+    if (codingOf(pairs, back_to_back, ends_apart == 1, &shape) &&
+        readFrames(pairs, back_to_back, shape, gap, &frames)) {
+      groups = voteCopies(frames);
+    }
+  }
+  const std::vector<Span>& read_spans = back_to_back.empty() ? spans : back_to_back;
   int found = 0;
   for (const Group& g : groups) {
     if (found == max) break;
-    describeGroup(pairs, spans, frames, g, shape, gap, stream.frequency_hz, memory,
+    describeGroup(pairs, read_spans, frames, g, shape, gap, stream.frequency_hz, memory,
                   &readings[found++]);
   }
   return found;

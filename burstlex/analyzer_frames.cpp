@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "burstlex/analyzer_clusters.h"
 #include "burstlex/analyzer_stats.h"
 
 namespace burstlex {
@@ -76,6 +77,43 @@ std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
     }
   }
   return joined;
+}
+
+std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, double* gap_out) {
+  std::vector<double> spaces;
+  spaces.reserve(pairs.size());
+  for (const Pair& p : pairs) {
+    if (!p.part_end && p.space < gap) spaces.push_back(p.space);
+  }
+  if (spaces.size() < 2 * static_cast<size_t>(kMinSymbols)) return {};
+  const std::vector<Cluster> lengths = clusterDurations(std::move(spaces));
+  if (lengths.size() < 2) return {};
+  const Cluster& longest = lengths.back();
+  if (longest.low <= kBackToBackPerSpace * lengths[lengths.size() - 2].high) return {};
+  // A frame sent anew begins as the code does: its first mark and space within a cluster's reach.
+  const Pair& start = pairs.front();
+  const auto like = [](double a, double b) { return a <= b * 1.35 + 60 && b <= a * 1.35 + 60; };
+  std::vector<Span> frames;
+  double shortest = gap;
+  int first = 0;
+  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
+    const Pair& p = pairs[static_cast<size_t>(i)];
+    const bool anew = i + 1 < static_cast<int>(pairs.size()) && p.space >= longest.low &&
+                      p.space < gap && like(pairs[static_cast<size_t>(i) + 1].mark, start.mark) &&
+                      like(pairs[static_cast<size_t>(i) + 1].space, start.space);
+    if (p.part_end || p.space >= gap || anew) {
+      frames.push_back(Span{first, i});
+      first = i + 1;
+      if (anew) shortest = std::min(shortest, p.space);
+    }
+  }
+  if (shortest >= gap || frames.size() < 2) return {};
+  for (size_t k = 0; k + 1 < frames.size(); ++k) {
+    if (frames[k].size() != frames[0].size()) return {};
+  }
+  if (frames[0].size() < kMinSymbols || frames.back().size() > frames[0].size()) return {};
+  *gap_out = shortest;
+  return frames;
 }
 
 }  // namespace burstlex

@@ -33,6 +33,15 @@ double gapLimit(const std::vector<Pair>& pairs);
 // lead-in pair joined to the frame after it (leadInApart).
 std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap);
 
+// Frames sent back to back: where the code's longest spaces under `gap` are more than
+// kBackToBackPerSpace times every other space, and those of them that come before the code's
+// own first pair again (a frame sent anew) cut it into frames of one length, at least two of
+// kMinSymbols pairs or more (the last may be cut short), those frames; else none. A fallback for
+// codes that the frames at their gaps leave unread: `gap_out` is then the shortest space that
+// ends one of them.
+constexpr double kBackToBackPerSpace = 2;
+std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, double* gap_out);
+
 }  // namespace burstlex
 
 #endif  // BURSTLEX_ANALYZER_FRAMES_H_
