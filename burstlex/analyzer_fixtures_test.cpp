@@ -111,6 +111,13 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
        "{38k,750,msb}<1,-1|1,-2>(3,-1,D:21,1,-50m,(3,-1,1,-2,1,-50m)*)", "1A2B3C", 21,
        capture(5, 0.03, 40), "?PD21",
        "{38k,800,msb}<1,-0.9|1,-1.8>(3,-0.8,D:21,1,-50m,(3,-1,1,-2,1,-50m)*){D=0x1A2B3C}", ""},
+      {"toy: frames sent back to back, 4.5 ms apart, with no lead-in",
+       "{39k,560,msb}<1,-1|1,-3>(D:13,1,-8)+", "0A1B", 13, capture(6, 0.03, 20), "?PD13",
+       "{39k,600,msb}<1,-0.9|1,-2.8>(D:13,1,-4m)+{D=0x0A1B}", ""},
+      {"remote definition: frames back to back behind a lead-in, the space before the next "
+       "lead-in shorter than the lead-in's own",
+       "{38k,500,msb}<1,-1|1,-3>(16,-8,D:16,1,-7)+", "F567", 16, capture(3, 0, 0), "?PD16",
+       "{38k,500,msb}<1,-1|1,-3>(15,-8,D:16,1,-4m)+{D=0xF567}", ""},
   };
   for (const Fixture& f : fixtures) {
     BurstlexForgetShapes();  // each fixture read as a file of its own
