@@ -70,6 +70,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
       groups = voteCopies(frames);
     }
   }
+  poolTimings(frames, &groups);
   const std::vector<Span>& read_spans = back_to_back.empty() ? spans : back_to_back;
   int found = 0;
   for (const Group& g : groups) {

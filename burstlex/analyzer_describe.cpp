@@ -111,7 +111,10 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   std::vector<double> lead_marks, lead_spaces, gaps, closings, trailer_spaces, trailer_marks;
   bool lead_out_lost = false;
   int broken = 0;
-  for (size_t i : g.members) {
+  // The timing over the frames laid out alike in the whole code (Group::timing), the repairs
+  // over the reading's own copies.
+  const std::vector<size_t>& timing = g.timing.empty() ? g.members : g.timing;
+  for (size_t i : timing) {
     const FrameRead& f = frames[i];
     const Pair& head = pairs[static_cast<size_t>(f.span.first)];
     const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
@@ -124,11 +127,11 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
       trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
       trailer_marks.push_back(tail.mark);
     }
-    if (endsInLeadOut(tail, shape, gap)) {
-      if (!tail.part_end) gaps.push_back(tail.space);
-    } else {
-      lead_out_lost = true;
-    }
+    if (endsInLeadOut(tail, shape, gap) && !tail.part_end) gaps.push_back(tail.space);
+  }
+  for (size_t i : g.members) {
+    const FrameRead& f = frames[i];
+    if (!endsInLeadOut(pairs[static_cast<size_t>(f.span.last)], shape, gap)) lead_out_lost = true;
     for (int k = f.span.first; k <= f.span.last; ++k)
       broken += pairs[static_cast<size_t>(k)].broken;
   }

@@ -249,5 +249,25 @@ TEST(AnalyzerFixtures, DifferentFramesGiveReadingsInOrder) {
   EXPECT_EQ(got[1].decodeText(), "36_36");
 }
 
+// The readings of one code take their lead-in from all of its frames laid out alike: two
+// frames whose lead-in marks, 3750 and 4150 µs, fall on either side of a grid boundary where
+// each is measured alone, and too far apart for the second to be written in the first one's
+// shape, still read with one lead-in.
+TEST(AnalyzerFixtures, ReadingsOfOneCodeShareTheirLeadIn) {
+  const auto frame = [](const std::string& bits, int32_t lead_mark) {
+    std::vector<int32_t> d = pulseDistance(bits, true);
+    d[0] = lead_mark;
+    return d;
+  };
+  std::vector<int32_t> d = copies(frame("1011001110001011", 3750), 2);
+  const std::vector<int32_t> second = copies(frame("0100110001110100", 4150), 2);
+  d.insert(d.end(), second.begin(), second.end());
+  BurstlexForgetShapes();
+  const std::vector<Decoded> got = decodeAll(d, 38000, static_cast<int>(d.size() / 2), 0);
+  ASSERT_EQ(got.size(), 2u);
+  const auto lead_in = [](const std::string& misc) { return misc.substr(0, misc.find(",D:")); };
+  EXPECT_EQ(lead_in(got[0].misc), lead_in(got[1].misc)) << got[0].misc << " " << got[1].misc;
+}
+
 }  // namespace
 }  // namespace burstlex

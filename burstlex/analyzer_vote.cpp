@@ -55,7 +55,7 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
       const bool part = !whole && f.ok && (f.holdsCode() || (at_end && f.symbols >= 2));
       if (pass == 0 ? !whole : !part) continue;
       if (!joinGroup(frames, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
-        groups.push_back(Group{{i}, i, false});
+        groups.push_back(Group{{i}, i, false, {}});
       }
     }
   }
@@ -63,6 +63,22 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
   std::sort(groups.begin(), groups.end(),
             [](const Group& a, const Group& b) { return a.members[0] < b.members[0]; });
   return groups;
+}
+
+void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups) {
+  const auto layout = [&](size_t i) {
+    const FrameRead& f = frames[i];
+    return (f.lead_in ? 1 : 0) | (f.space_first ? 2 : 0) | (f.long_closing ? 4 : 0) |
+           (f.trailer ? 8 : 0);
+  };
+  for (Group& g : *groups) {
+    g.timing.clear();
+    for (const Group& other : *groups) {
+      if (layout(other.whole) != layout(g.whole)) continue;
+      g.timing.insert(g.timing.end(), other.members.begin(), other.members.end());
+    }
+    std::sort(g.timing.begin(), g.timing.end());
+  }
 }
 
 }  // namespace burstlex

@@ -16,12 +16,22 @@ struct Group {
   std::vector<size_t> members;  // indices into the frames read
   size_t whole = 0;             // the member whose bits are the reading
   bool cut = false;
+  // The frames its lead-in, closing mark, trailer and lead-out are measured over: its members
+  // and those of the code's other readings whose frames are laid out alike (poolTimings).
+  std::vector<size_t> timing;
 };
 
 // Whole frames of equal bits are copies of one reading; a cut frame joins the reading whose
 // bits it begins or ends, and is dropped where it fits none: it shows no frame whole. Frames
 // of a reading beyond the first kMaxReadings start none, so the vote stays linear in the code.
 std::vector<Group> voteCopies(const std::vector<FrameRead>& frames);
+
+// Within one code, the lead-in, closing mark, trailer and lead-out of readings whose frames are
+// laid out alike (a lead-in or none, read space first or not, a long closing mark, a trailer)
+// are one remote's timing: each reading's are measured over all of them, as its unit and data
+// durations are, so that the code's readings write them alike and a value sits on a grid
+// boundary as rarely as can be. Sets each group's `timing`.
+void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups);
 
 }  // namespace burstlex
 
