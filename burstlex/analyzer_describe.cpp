@@ -93,6 +93,29 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
   }
 }
 
+// What each copy of a frame shows once, but its lead-out.
+struct OnceTimes {
+  std::vector<double> lead_marks, lead_spaces, closings, trailer_spaces, trailer_marks;
+};
+
+void gatherOnceTimes(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
+                     const std::vector<size_t>& which, OnceTimes* times) {
+  for (size_t i : which) {
+    const FrameRead& f = frames[i];
+    const Pair& head = pairs[static_cast<size_t>(f.span.first)];
+    const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
+    if (f.lead_in) {
+      times->lead_marks.push_back(head.mark);
+      if (!f.space_first) times->lead_spaces.push_back(head.space);  // else the first data space
+    }
+    if (f.long_closing) times->closings.push_back(tail.mark);
+    if (f.trailer) {
+      times->trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
+      times->trailer_marks.push_back(tail.mark);
+    }
+  }
+}
+
 void append(char* text, const char* item) {
   const size_t used = std::strlen(text);
   std::snprintf(text + used, kTextBytes - used, "%s%s", used > 0 ? "; " : "", item);
@@ -108,30 +131,29 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   m.frequency_hz = hz;
   m.bits = frames[g.whole].bits;
   measureSymbols(pairs, frames, g, shape, &m);
-  std::vector<double> lead_marks, lead_spaces, gaps, closings, trailer_spaces, trailer_marks;
+  // The lead-in, closing mark and trailer over the frames laid out alike in the whole code
+  // (Group::timing) where they fit the reading's own (pooledTimes); the lead-out and the
+  // repairs over the reading's own copies, since a frame's lead-out depends on its place (a gap
+  // between two frames, the gap before the code is sent again).
+  OnceTimes own, pool;
+  gatherOnceTimes(pairs, frames, g.members, &own);
+  gatherOnceTimes(pairs, frames, g.timing, &pool);
+  const std::vector<double> lead_marks = pooledTimes(own.lead_marks, pool.lead_marks);
+  const std::vector<double> lead_spaces = pooledTimes(own.lead_spaces, pool.lead_spaces);
+  const std::vector<double> closings = pooledTimes(own.closings, pool.closings);
+  const std::vector<double> trailer_spaces = pooledTimes(own.trailer_spaces, pool.trailer_spaces);
+  const std::vector<double> trailer_marks = pooledTimes(own.trailer_marks, pool.trailer_marks);
+  std::vector<double> gaps;
   bool lead_out_lost = false;
   int broken = 0;
-  // The timing over the frames laid out alike in the whole code (Group::timing), the repairs
-  // over the reading's own copies.
-  const std::vector<size_t>& timing = g.timing.empty() ? g.members : g.timing;
-  for (size_t i : timing) {
-    const FrameRead& f = frames[i];
-    const Pair& head = pairs[static_cast<size_t>(f.span.first)];
-    const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
-    if (f.lead_in) {
-      lead_marks.push_back(head.mark);
-      if (!f.space_first) lead_spaces.push_back(head.space);  // else the first data space
-    }
-    if (f.long_closing) closings.push_back(tail.mark);
-    if (f.trailer) {
-      trailer_spaces.push_back(pairs[static_cast<size_t>(f.data_last)].space);
-      trailer_marks.push_back(tail.mark);
-    }
-    if (endsInLeadOut(tail, shape, gap) && !tail.part_end) gaps.push_back(tail.space);
-  }
   for (size_t i : g.members) {
     const FrameRead& f = frames[i];
-    if (!endsInLeadOut(pairs[static_cast<size_t>(f.span.last)], shape, gap)) lead_out_lost = true;
+    const Pair& tail = pairs[static_cast<size_t>(f.span.last)];
+    if (endsInLeadOut(tail, shape, gap)) {
+      if (!tail.part_end) gaps.push_back(tail.space);
+    } else {
+      lead_out_lost = true;
+    }
     for (int k = f.span.first; k <= f.span.last; ++k)
       broken += pairs[static_cast<size_t>(k)].broken;
   }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "burstlex/analyzer_stats.h"
+
 namespace burstlex {
 
 namespace {
@@ -79,6 +81,16 @@ void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* group
     }
     std::sort(g.timing.begin(), g.timing.end());
   }
+}
+
+std::vector<double> pooledTimes(const std::vector<double>& own, const std::vector<double>& pool) {
+  if (own.empty()) return own;
+  const double mean = copiesMean(own);
+  std::vector<double> kept;
+  for (double us : pool) {
+    if (us >= mean * (1 - kPoolReach) && us <= mean * (1 + kPoolReach)) kept.push_back(us);
+  }
+  return kept.size() > own.size() ? kept : own;
 }
 
 }  // namespace burstlex

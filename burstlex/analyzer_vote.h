@@ -16,8 +16,8 @@ struct Group {
   std::vector<size_t> members;  // indices into the frames read
   size_t whole = 0;             // the member whose bits are the reading
   bool cut = false;
-  // The frames its lead-in, closing mark, trailer and lead-out are measured over: its members
-  // and those of the code's other readings whose frames are laid out alike (poolTimings).
+  // The frames its lead-in, closing mark and trailer are measured over: its members and those
+  // of the code's other readings whose frames are laid out alike (poolTimings).
   std::vector<size_t> timing;
 };
 
@@ -26,12 +26,20 @@ struct Group {
 // of a reading beyond the first kMaxReadings start none, so the vote stays linear in the code.
 std::vector<Group> voteCopies(const std::vector<FrameRead>& frames);
 
-// Within one code, the lead-in, closing mark, trailer and lead-out of readings whose frames are
-// laid out alike (a lead-in or none, read space first or not, a long closing mark, a trailer)
-// are one remote's timing: each reading's are measured over all of them, as its unit and data
-// durations are, so that the code's readings write them alike and a value sits on a grid
-// boundary as rarely as can be. Sets each group's `timing`.
+// Within one code, the lead-in, closing mark and trailer of readings whose frames are laid out
+// alike (a lead-in or none, read space first or not, a long closing mark, a trailer) are one
+// remote's timing: each reading's are measured over all of them, as its unit and data durations
+// are, so that the code's readings write them alike and a value sits on a grid boundary as
+// rarely as can be. (A lead-out is not: it depends on the frame's place in the code.) Sets each
+// group's `timing`.
 void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups);
+
+// The values a reading's once-a-frame duration is measured over: the `pool` of the code's
+// frames laid out alike, those of them within kPoolReach of what the reading's `own` copies
+// measure (so a frame of another timing, which only its layout made alike, stays out), or
+// `own` where it is empty or the pool holds fewer.
+constexpr double kPoolReach = 0.16;  // the grid's reach for what each copy shows once
+std::vector<double> pooledTimes(const std::vector<double>& own, const std::vector<double>& pool);
 
 }  // namespace burstlex
 
