@@ -80,19 +80,21 @@ std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
 }
 
 std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, double* gap_out) {
+  // A frame sent anew begins as the code does: its first mark and space within a cluster's reach.
+  const Pair& start = pairs.front();
+  const auto like = [](double a, double b) { return a <= b * 1.35 + 60 && b <= a * 1.35 + 60; };
+  // The spaces inside the frames, but those of pairs like the first (a lead-in's).
   std::vector<double> spaces;
   spaces.reserve(pairs.size());
   for (const Pair& p : pairs) {
-    if (!p.part_end && p.space < gap) spaces.push_back(p.space);
+    if (p.part_end || p.space >= gap) continue;
+    if (!like(p.mark, start.mark) || !like(p.space, start.space)) spaces.push_back(p.space);
   }
-  if (spaces.size() < 2 * static_cast<size_t>(kMinSymbols)) return {};
+  if (spaces.size() < static_cast<size_t>(kMinSymbols)) return {};
   const std::vector<Cluster> lengths = clusterDurations(std::move(spaces));
   if (lengths.size() < 2) return {};
   const Cluster& longest = lengths.back();
   if (longest.low <= kBackToBackPerSpace * lengths[lengths.size() - 2].high) return {};
-  // A frame sent anew begins as the code does: its first mark and space within a cluster's reach.
-  const Pair& start = pairs.front();
-  const auto like = [](double a, double b) { return a <= b * 1.35 + 60 && b <= a * 1.35 + 60; };
   std::vector<Span> frames;
   double shortest = gap;
   int first = 0;
@@ -111,7 +113,11 @@ std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, d
   for (size_t k = 0; k + 1 < frames.size(); ++k) {
     if (frames[k].size() != frames[0].size()) return {};
   }
-  if (frames[0].size() < kMinSymbols || frames.back().size() > frames[0].size()) return {};
+  // At least two whole frames, the last one perhaps cut short.
+  if (frames[0].size() < kMinSymbols || frames[1].size() != frames[0].size() ||
+      frames.back().size() > frames[0].size()) {
+    return {};
+  }
   *gap_out = shortest;
   return frames;
 }

@@ -34,7 +34,8 @@ double gapLimit(const std::vector<Pair>& pairs);
 std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap);
 
 // Frames sent back to back: where the code's longest spaces under `gap` are more than
-// kBackToBackPerSpace times every other space, and those of them that come before the code's
+// kBackToBackPerSpace times every other space (but a lead-in's, of a pair like the code's first
+// pair), and those of them that come before the code's
 // own first pair again (a frame sent anew) cut it into frames of one length, at least two of
 // kMinSymbols pairs or more (the last may be cut short), those frames; else none. A fallback for
 // codes that the frames at their gaps leave unread: `gap_out` is then the shortest space that

@@ -301,6 +301,10 @@ const Generic kGeneric[] = {
      captured(5, 0, false, false)},
     {"generic-PD8-space-first", "{38k,850,msb}<1,-1|1,-4>(8,-4,D:7,1,-100m)+", 7,
      captured(1, 0, false, false), "0101101"},
+    {"generic-PD13-back-to-back", "{39k,560,msb}<1,-1|1,-3>(D:13,1,-8)+", 13,
+     captured(6, 0, false, false)},
+    {"generic-PD16-back-to-back-lead-in", "{38k,450,msb}<1,-1|1,-3>(10,-5,D:16,1,-8)+", 16,
+     captured(3, 0, false, false)},
 };
 
 void writeGenericCodes(Corpus& corpus) {
