@@ -132,17 +132,25 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   m.bits = frames[g.whole].bits;
   measureSymbols(pairs, frames, g, shape, &m);
   // The lead-in, closing mark and trailer over the frames laid out alike in the whole code
-  // (Group::timing) where they fit the reading's own (pooledTimes); the lead-out and the
+  // (Group::timing) where they fit the reading's own (poolTimes); the lead-out and the
   // repairs over the reading's own copies, since a frame's lead-out depends on its place (a gap
   // between two frames, the gap before the code is sent again).
-  OnceTimes own, pool;
-  gatherOnceTimes(pairs, frames, g.members, &own);
-  gatherOnceTimes(pairs, frames, g.timing, &pool);
-  const std::vector<double> lead_marks = pooledTimes(own.lead_marks, pool.lead_marks);
-  const std::vector<double> lead_spaces = pooledTimes(own.lead_spaces, pool.lead_spaces);
-  const std::vector<double> closings = pooledTimes(own.closings, pool.closings);
-  const std::vector<double> trailer_spaces = pooledTimes(own.trailer_spaces, pool.trailer_spaces);
-  const std::vector<double> trailer_marks = pooledTimes(own.trailer_marks, pool.trailer_marks);
+  OnceTimes times;
+  gatherOnceTimes(pairs, frames, g.members, &times);
+  if (g.timing.size() > g.members.size()) {
+    OnceTimes pool;
+    gatherOnceTimes(pairs, frames, g.timing, &pool);
+    poolTimes(pool.lead_marks, &times.lead_marks);
+    poolTimes(pool.lead_spaces, &times.lead_spaces);
+    poolTimes(pool.closings, &times.closings);
+    poolTimes(pool.trailer_spaces, &times.trailer_spaces);
+    poolTimes(pool.trailer_marks, &times.trailer_marks);
+  }
+  const std::vector<double>& lead_marks = times.lead_marks;
+  const std::vector<double>& lead_spaces = times.lead_spaces;
+  const std::vector<double>& closings = times.closings;
+  const std::vector<double>& trailer_spaces = times.trailer_spaces;
+  const std::vector<double>& trailer_marks = times.trailer_marks;
   std::vector<double> gaps;
   bool lead_out_lost = false;
   int broken = 0;

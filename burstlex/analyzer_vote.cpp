@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "burstlex/analyzer_stats.h"
@@ -68,6 +69,7 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
 }
 
 void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups) {
+  if (groups->size() < 2) return;  // one reading's timing is its own
   const auto layout = [&](size_t i) {
     const FrameRead& f = frames[i];
     return (f.lead_in ? 1 : 0) | (f.space_first ? 2 : 0) | (f.long_closing ? 4 : 0) |
@@ -83,14 +85,15 @@ void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* group
   }
 }
 
-std::vector<double> pooledTimes(const std::vector<double>& own, const std::vector<double>& pool) {
-  if (own.empty()) return own;
-  const double mean = copiesMean(own);
+void poolTimes(const std::vector<double>& pool, std::vector<double>* own) {
+  if (own->empty() || pool.size() <= own->size()) return;
+  const double mean = copiesMean(*own);
   std::vector<double> kept;
+  kept.reserve(pool.size());
   for (double us : pool) {
     if (us >= mean * (1 - kPoolReach) && us <= mean * (1 + kPoolReach)) kept.push_back(us);
   }
-  return kept.size() > own.size() ? kept : own;
+  if (kept.size() > own->size()) *own = std::move(kept);
 }
 
 }  // namespace burstlex

@@ -31,15 +31,15 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames);
 // remote's timing: each reading's are measured over all of them, as its unit and data durations
 // are, so that the code's readings write them alike and a value sits on a grid boundary as
 // rarely as can be. (A lead-out is not: it depends on the frame's place in the code.) Sets each
-// group's `timing`.
+// group's `timing` (left empty where the code holds one reading).
 void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups);
 
-// The values a reading's once-a-frame duration is measured over: the `pool` of the code's
-// frames laid out alike, those of them within kPoolReach of what the reading's `own` copies
-// measure (so a frame of another timing, which only its layout made alike, stays out), or
-// `own` where it is empty or the pool holds fewer.
+// The values a reading's once-a-frame duration is measured over: of the `pool` of the code's
+// frames laid out alike, those within kPoolReach of what the reading's `own` copies measure (so
+// that a frame of another timing, which only its layout made alike, stays out), where they are
+// more than its own; else its own, as they are.
 constexpr double kPoolReach = 0.16;  // the grid's reach for what each copy shows once
-std::vector<double> pooledTimes(const std::vector<double>& own, const std::vector<double>& pool);
+void poolTimes(const std::vector<double>& pool, std::vector<double>* own);
 
 }  // namespace burstlex
 
