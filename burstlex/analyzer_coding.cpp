@@ -17,6 +17,7 @@ namespace {
 constexpr double kBreakPerGridMark = 0.6;  // a few spaces this much shorter than the mark broke it
 constexpr double kShortestUs = 50;         // shorter data durations are a capture's glitches
 constexpr double kRunOff = 0.2;            // a run lies within this part of a bit of its length
+constexpr double kShortRunOff = 0.07;       // ... and of fewer runs than kMinSymbols marks, this
 constexpr double kMostRunSkew = 0.3;       // marks longer, spaces shorter by this part of a bit
 
 // The shortest and longest of some durations, found once for many questions.
@@ -193,6 +194,19 @@ bool runsFit(const std::vector<double>& marks, const std::vector<double>& spaces
   return true;
 }
 
+// Whether every mark and space lies within kShortRunOff of a whole number of bits.
+bool tightRuns(const std::vector<double>& marks, const std::vector<double>& spaces,
+               const DataShape& shape) {
+  for (int mark = 0; mark < 2; ++mark) {
+    const double skew = mark ? -shape.run_skew : shape.run_skew;
+    for (double us : mark ? marks : spaces) {
+      const double x = (us + skew) / shape.run_unit;
+      if (std::fabs(x - std::round(x)) > kShortRunOff) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int runBits(const DataShape& shape, double us, bool mark) {
@@ -205,7 +219,10 @@ int runBits(const DataShape& shape, double us, bool mark) {
 bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, false, &marks, &spaces);
-  if (marks.size() < static_cast<size_t>(kMinSymbols) || spaces.empty()) return false;
+  // Each run is a bit or more: as many runs as the fewest data symbols.
+  if (marks.size() + spaces.size() < static_cast<size_t>(kMinSymbols) || spaces.empty()) {
+    return false;
+  }
   if (repeatsMoreThan(marks, 2)) return false;  // as codingOf: the noise shortcut holds
   const Range mark_range = rangeOf(marks), space_range = rangeOf(spaces);
   // One bit's length first from the shortest mark and space, one bit each (their mean, the
@@ -227,6 +244,11 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
     }
   }
   if (!fits) return false;
+  // Fewer marks than data symbols, each run is a bit's whole multiple within kShortRunOff: noise
+  // of a unit's small multiples fits kRunOff as easily.
+  if (marks.size() < static_cast<size_t>(kMinSymbols) && !tightRuns(marks, spaces, *shape)) {
+    return false;
+  }
   // So does every frame's marks: a frame of one mark length is pulse distance, whose damaged
   // copies (a mark lost, marks and spaces changing places) would read as runs.
   for (const Span& f : frames) {

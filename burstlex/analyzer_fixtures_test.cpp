@@ -118,6 +118,9 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
        "lead-in shorter than the lead-in's own",
        "{38k,500,msb}<1,-1|1,-3>(16,-8,D:16,1,-7)+", "F567", 16, capture(3, 0, 0), "?PD16",
        "{38k,500,msb}<1,-1|1,-3>(15,-8,D:16,1,-4m)+{D=0xF567}", ""},
+      {"remote definition: a keyboard's runs of one bit's length, 20 bits in six marks",
+       "{38k,800,msb}<-1|1>(D:20,-70m)+", "ECB8D", 20, capture(1, 0, 0), "?NRZ20",
+       "{38k,800,msb}<-1|1>(D:20,-70m)+{D=0xECB8D}", ""},
   };
   for (const Fixture& f : fixtures) {
     BurstlexForgetShapes();  // each fixture read as a file of its own
@@ -165,6 +168,13 @@ TEST(AnalyzerFixtures, TooShortOrIrregularSignalsGetNoReading) {
     seven_pairs_of_bits.insert(seven_pairs_of_bits.end(), {300, space});
   }
   seven_pairs_of_bits.insert(seven_pairs_of_bits.end(), {300, 20000});
+  // Six marks of runs of 800 µs bits, each 0.13 bit off its length (as noise of a unit's small
+  // multiples lies).
+  std::vector<int32_t> loose_runs;
+  for (int32_t us : {904, 904, 1496, 1496, 696, 1704, 904, 2296, 1704, 696, 1496}) {
+    loose_runs.push_back(us);
+  }
+  loose_runs.push_back(70000);
   std::vector<int32_t> glitches;
   for (int i = 0; i < 24; ++i) glitches.insert(glitches.end(), {30, i % 3 == 0 ? 150 : 30});
   glitches.back() = 30000;
@@ -174,6 +184,7 @@ TEST(AnalyzerFixtures, TooShortOrIrregularSignalsGetNoReading) {
   } cases[] = {
       {"seven symbols of four space lengths, copied", copies(seven_pairs_of_bits, 3)},
       {"marks and spaces of one and five carrier periods", glitches},
+      {"runs in fewer marks than data symbols, fitting one bit's length loosely", loose_runs},
       {"seven data symbols, copied", copies(pulseDistance("1011001", true), 4)},
       {"one space of a lone frame fits no length", stray_space},
       {"five mark lengths", five_marks},
