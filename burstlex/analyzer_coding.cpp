@@ -17,7 +17,7 @@ namespace {
 constexpr double kBreakPerGridMark = 0.6;  // a few spaces this much shorter than the mark broke it
 constexpr double kShortestUs = 50;         // shorter data durations are a capture's glitches
 constexpr double kRunOff = 0.2;            // a run lies within this part of a bit of its length
-constexpr double kShortRunOff = 0.07;       // ... and of fewer runs than kMinSymbols marks, this
+constexpr double kShortRunOff = 0.07;      // ... and of fewer runs than kMinSymbols marks, this
 constexpr double kMostRunSkew = 0.3;       // marks longer, spaces shorter by this part of a bit
 
 // The shortest and longest of some durations, found once for many questions.
@@ -176,8 +176,10 @@ bool fitRuns(const std::vector<double>& marks, const std::vector<double>& spaces
 
 // Whether, from the estimate in `shape`, the fitted bit's length and skew make every mark and
 // space a run, marks and spaces of two lengths or more each, as a level a bit shows them (one
-// mark length is pulse distance, one space length pulse width).
-bool runsFit(const std::vector<double>& marks, const std::vector<double>& spaces,
+// mark length is pulse distance, one space length pulse width); with `few` marks (fewer than
+// kMinSymbols, which then fit tightly), spaces of one length too: a short frame whose zeros all
+// came alone, whose marks of three lengths no pulse width coding reads.
+bool runsFit(const std::vector<double>& marks, const std::vector<double>& spaces, bool few,
              DataShape* shape) {
   // Twice: the first estimate may count a long run a bit off, the fit after it hardly.
   if (!fitRuns(marks, spaces, shape) || !fitRuns(marks, spaces, shape)) return false;
@@ -189,7 +191,7 @@ bool runsFit(const std::vector<double>& marks, const std::vector<double>& spaces
       if (k == 0) return false;
       seen |= 1 << k;
     }
-    if ((seen & (seen - 1)) == 0) return false;
+    if ((seen & (seen - 1)) == 0 && (mark == 1 || !few)) return false;
   }
   return true;
 }
@@ -231,6 +233,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   const double shortest_space = meanNear(spaces, space_range.low);
   if (shortest_mark < kShortestUs || shortest_space < kShortestUs) return false;
   shape->coding = BitCoding::kRuns;
+  const bool few = marks.size() < static_cast<size_t>(kMinSymbols);
   const double estimates[2][2] = {
       {(shortest_mark + shortest_space) / 2, (shortest_mark - shortest_space) / 2},
       {std::min(shortest_mark, shortest_space), 0}};
@@ -238,7 +241,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   for (const auto& estimate : estimates) {
     shape->run_unit = estimate[0];
     shape->run_skew = estimate[1];
-    if (runsFit(marks, spaces, shape)) {
+    if (runsFit(marks, spaces, few, shape)) {
       fits = true;
       break;
     }
@@ -246,7 +249,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   if (!fits) return false;
   // Fewer marks than data symbols, each run is a bit's whole multiple within kShortRunOff: noise
   // of a unit's small multiples fits kRunOff as easily.
-  if (marks.size() < static_cast<size_t>(kMinSymbols) && !tightRuns(marks, spaces, *shape)) {
+  if (few && !tightRuns(marks, spaces, *shape)) {
     return false;
   }
   // So does every frame's marks: a frame of one mark length is pulse distance, whose damaged

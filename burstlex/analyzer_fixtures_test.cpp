@@ -121,6 +121,9 @@ TEST(AnalyzerFixtures, RealLookingCodesReadAsWorkedOut) {
       {"remote definition: a keyboard's runs of one bit's length, 20 bits in six marks",
        "{38k,800,msb}<-1|1>(D:20,-70m)+", "ECB8D", 20, capture(1, 0, 0), "?NRZ20",
        "{38k,800,msb}<-1|1>(D:20,-70m)+{D=0xECB8D}", ""},
+      {"the same keyboard, every 0 alone: spaces of one length, marks of three",
+       "{38k,800,msb}<-1|1>(D:16,-70m)+", "ED6B", 16, capture(1, 0, 0), "?NRZ16",
+       "{38k,800,msb}<-1|1>(D:16,-70m)+{D=0xED6B}", ""},
   };
   for (const Fixture& f : fixtures) {
     BurstlexForgetShapes();  // each fixture read as a file of its own
