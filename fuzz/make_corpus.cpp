@@ -277,6 +277,13 @@ irp_row::Capture captured(int frames, int broken, bool cut_start, bool lead_out_
   return c;
 }
 
+// As a remote definition stores a code: no jitter, no skew.
+irp_row::Capture exact(irp_row::Capture c) {
+  c.jitter = 0;
+  c.skew_us = 0;
+  return c;
+}
+
 const Generic kGeneric[] = {
     {"generic-PW27", "{38k,600,msb}<1,-5.7|2.3,-5.7>(D:27,-36m)+", 27,
      captured(7, 2, false, false)},
@@ -303,6 +310,10 @@ const Generic kGeneric[] = {
      captured(1, 0, false, false), "0101101"},
     {"generic-PD13-back-to-back", "{39k,560,msb}<1,-1|1,-3>(D:13,1,-8)+", 13,
      captured(6, 0, false, false)},
+    {"generic-NRZ20-six-marks", "{38k,800,msb}<-1|1>(D:20,-70m)+", 20,
+     exact(captured(1, 0, false, false)), "11101100101110001101"},
+    {"generic-NRZ16-lone-zeros", "{38k,800,msb}<-1|1>(D:16,-70m)+", 16,
+     exact(captured(1, 0, false, false)), "1110110101101011"},
     {"generic-PD16-back-to-back-lead-in", "{38k,450,msb}<1,-1|1,-3>(10,-5,D:16,1,-8)+", 16,
      captured(3, 0, false, false)},
 };
