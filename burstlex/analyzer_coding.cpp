@@ -233,7 +233,13 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   const double shortest_space = meanNear(spaces, space_range.low);
   if (shortest_mark < kShortestUs || shortest_space < kShortestUs) return false;
   shape->coding = BitCoding::kRuns;
-  const bool few = marks.size() < static_cast<size_t>(kMinSymbols);
+  // A lone short frame: fewer marks in all than data symbols (its spaces may be of one length).
+  // Short frames: fewer marks in each (the tight fit holds for copies of a short frame too, as
+  // for noise read as one short frame and dittos).
+  const bool lone_short = marks.size() < static_cast<size_t>(kMinSymbols);
+  int most_marks = 0;
+  for (const Span& f : frames) most_marks = std::max(most_marks, f.size());
+  const bool short_frames = most_marks < kMinSymbols;
   const double estimates[2][2] = {
       {(shortest_mark + shortest_space) / 2, (shortest_mark - shortest_space) / 2},
       {std::min(shortest_mark, shortest_space), 0}};
@@ -241,7 +247,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   for (const auto& estimate : estimates) {
     shape->run_unit = estimate[0];
     shape->run_skew = estimate[1];
-    if (runsFit(marks, spaces, few, shape)) {
+    if (runsFit(marks, spaces, lone_short, shape)) {
       fits = true;
       break;
     }
@@ -249,7 +255,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   if (!fits) return false;
   // Fewer marks than data symbols, each run is a bit's whole multiple within kShortRunOff: noise
   // of a unit's small multiples fits kRunOff as easily.
-  if (few && !tightRuns(marks, spaces, *shape)) {
+  if ((short_frames || lone_short) && !tightRuns(marks, spaces, *shape)) {
     return false;
   }
   // So does every frame's marks: a frame of one mark length is pulse distance, whose damaged

@@ -188,6 +188,7 @@ TEST(AnalyzerFixtures, TooShortOrIrregularSignalsGetNoReading) {
       {"seven symbols of four space lengths, copied", copies(seven_pairs_of_bits, 3)},
       {"marks and spaces of one and five carrier periods", glitches},
       {"runs in fewer marks than data symbols, fitting one bit's length loosely", loose_runs},
+      {"the same, sent twice: each frame has fewer marks than data symbols", copies(loose_runs, 2)},
       {"seven data symbols, copied", copies(pulseDistance("1011001", true), 4)},
       {"one space of a lone frame fits no length", stray_space},
       {"five mark lengths", five_marks},
