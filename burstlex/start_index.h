@@ -24,6 +24,13 @@ struct ProtocolSet {
 
 ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b);
 
+// Whether the set's first `words` words hold no protocol.
+inline bool isEmpty(const ProtocolSet& set, int words) {
+  uint64_t any = 0;
+  for (int w = 0; w < words; ++w) any |= set.words[w];
+  return any == 0;
+}
+
 // The protocols whose windows hold an observed duration: windows over whole µs (observed
 // durations are whole µs). A value v falls in cell upper_bound(edges, v): below kBuckets
 // buckets of 2^kBucketShift µs, found from its bucket's first cell and the few edges after it,
