@@ -473,25 +473,27 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
     if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
-    auto tryAt = [&](const Protocol& p) {
+    auto tryAt = [&](const Protocol& p, int at) {
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
       if (!mayStartAt(stream, p, pair)) return false;
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
+      if (at >= 0 && pass != Pass::kAnyMarks && !marksFit(index, at, stream, pair)) return false;
       return openSignal(stream, p, pair, pass, signal) &&
              readBestFit(stream, p, pair, candidates, pass, signal);
     };
     if (!index.usable) {
       for (const Protocol& p : list) {
-        if (carrierFits(*p.row, stream.frequency_hz) && tryAt(p)) return true;
+        if (carrierFits(*p.row, stream.frequency_hz) && tryAt(p, -1)) return true;
       }
       continue;
     }
     for (int w = 0; w < index.words; ++w) {
       for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
-        if (tryAt(list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))])) return true;
+        const int at = 64 * w + __builtin_ctzll(bits);
+        if (tryAt(list[static_cast<size_t>(at)], at)) return true;
       }
     }
   }

@@ -166,6 +166,36 @@ std::vector<const FrameTemplate*> startTemplates(const Protocol& p) {
   return out;
 }
 
+// Whether every symbol of the coding is a mark and then a space: each shows one mark of its own.
+bool marksThenSpaces(const Coding& coding) {
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] != 2 || coding.us[value][0] <= 0 || coding.us[value][1] >= 0) {
+      return false;
+    }
+  }
+  return coding.symbol_count > 0;
+}
+
+// The longest observed mark of a symbol of the coding: its own, or read by the bit period any
+// mark up to the longest symbol mark's.
+double longestSymbolMark(const Coding& coding) {
+  double longest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    longest = std::max(longest, coding.us[value][0]);
+  }
+  return longestFit(longest, true);
+}
+
+// The MarkPrefix of each template together: as many marks as the fewest, each bound the
+// largest.
+MarkPrefix widest(const MarkPrefix& a, const MarkPrefix& b) {
+  MarkPrefix out;
+  out.count = std::min(a.count, b.count);
+  for (int k = 0; k < out.count; ++k)
+    out.longest_us[k] = std::max(a.longest_us[k], b.longest_us[k]);
+  return out;
+}
+
 StartIndex buildIndex(const std::vector<Protocol>& list) {
   StartIndex index;
   if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
@@ -175,7 +205,11 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     const int p = static_cast<int>(i);
     index.all.add(p);
+    bool first = true;
+    MarkPrefix prefix;
     for (const FrameTemplate* frame : startTemplates(list[i])) {
+      prefix = first ? markPrefix(*frame) : widest(prefix, markPrefix(*frame));
+      first = false;
       double lo = 0, hi = 0;
       firstMarkWindow(*frame, &lo, &hi);
       marks.push_back(wholeUs(lo, hi, p));
@@ -184,6 +218,7 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
       if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
       spaces.push_back(space);
     }
+    index.marks.push_back(prefix);
     Window gap;
     gap.protocol = p;
     gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
@@ -217,6 +252,41 @@ bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
   *lo = shortestFit(search.shortest, false);
   *hi = longestFit(search.longest, false);
   return true;
+}
+
+MarkPrefix markPrefix(const FrameTemplate& frame) {
+  MarkPrefix prefix;
+  auto add = [&prefix](double longest_us) {
+    if (prefix.count == MarkPrefix::kMarks) return false;
+    prefix.longest_us[prefix.count++] = longest_us;
+    return true;
+  };
+  double open_mark = 0;  // mark durations laid since the last space
+  for (const Step& step : frame.steps) {
+    if (step.kind == StepKind::kLeadOut) break;
+    if (step.kind == StepKind::kDuration) {
+      if (step.us > 0) {
+        open_mark += step.us;
+        continue;
+      }
+      if (step.us == 0) break;
+      if (open_mark > 0 && !add(longestFit(open_mark, true))) return prefix;
+      open_mark = 0;
+      continue;
+    }
+    // A field: its symbols, each a mark and a space, show one mark each; a mark laid before
+    // it would merge with its first one, and symbols shared between fields are not followed.
+    const Coding& coding = frame.coding[step.coding];
+    if (open_mark > 0 || !marksThenSpaces(coding) || step.min_width % coding.bits_per_symbol != 0) {
+      return prefix;
+    }
+    for (int k = 0; k < step.min_width / coding.bits_per_symbol; ++k) {
+      if (!add(longestSymbolMark(coding))) return prefix;
+    }
+    if (step.width != step.min_width) return prefix;  // a field of variable width
+  }
+  if (open_mark > 0) add(longestFit(open_mark, true));
+  return prefix;
 }
 
 const StartIndex& startIndex() {

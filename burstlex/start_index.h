@@ -44,14 +44,30 @@ struct DurationIndex {
   static constexpr uint16_t kEdgeInside = 0x8000;  // this set where an edge lies inside it
 };
 
+// The first marks every frame of a protocol that can open a signal shows, each at most its
+// bound (the tolerance included), however its frame is read with marks of their nominal
+// lengths or by its bit periods: a first test of a pair beyond the first mark, cheap where the
+// frame's own reading would lay many symbols before a mark too long failed it (a coding of
+// short marks against a code of long ones).
+struct MarkPrefix {
+  static constexpr int kMarks = 16;
+  int count = 0;
+  double longest_us[kMarks] = {};
+};
+
 struct StartIndex {
   bool usable = false;  // false: more protocols than a set holds; every protocol is tried
   DurationIndex first_mark;
   DurationIndex first_space;
   DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
   ProtocolSet all;
-  int words = 0;  // words of a set that hold protocols of the table
+  int words = 0;                  // words of a set that hold protocols of the table
+  std::vector<MarkPrefix> marks;  // of each protocol
 };
+
+// The marks of one frame as MarkPrefix holds them; `count` is 0 where the frame's start leaves
+// them unbounded.
+MarkPrefix markPrefix(const FrameTemplate& frame);
 
 // The windows of the first two durations of a frame laid at a mark: the mark within the
 // template's first-mark bounds (the test matchFrame makes first), the space within the windows
@@ -67,6 +83,17 @@ const StartIndex& startIndex();
 // of the table, signalAt would find nothing there.
 ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                             const ProtocolSet& allowed);
+
+// Whether the marks from `pair` on fit the protocol's MarkPrefix (marks past the stream's end
+// are not judged): where not, signalAt finds no signal of it there, marks of any length aside.
+inline bool marksFit(const StartIndex& index, int protocol, const BurstStream& stream, int pair) {
+  const MarkPrefix& prefix = index.marks[static_cast<size_t>(protocol)];
+  const int length = streamLength(stream);
+  for (int k = 0, at = 2 * pair; k < prefix.count && at < length; ++k, at += 2) {
+    if (durationAt(stream, at) > prefix.longest_us[k]) return false;
+  }
+  return true;
+}
 
 }  // namespace burstlex
 
