@@ -480,7 +480,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
-      if (at >= 0 && pass != Pass::kAnyMarks && !marksFit(index, at, stream, pair)) return false;
+      if (at >= 0 && pass != Pass::kAnyMarks && !prefixFits(index, at, stream, pair)) return false;
       return openSignal(stream, p, pair, pass, signal) &&
              readBestFit(stream, p, pair, candidates, pass, signal);
     };

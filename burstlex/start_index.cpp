@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -186,15 +187,67 @@ double longestSymbolMark(const Coding& coding) {
   return longestFit(longest, true);
 }
 
-// The MarkPrefix of each template together: as many marks as the fewest, each bound the
-// largest.
-MarkPrefix widest(const MarkPrefix& a, const MarkPrefix& b) {
-  MarkPrefix out;
-  out.count = std::min(a.count, b.count);
-  for (int k = 0; k < out.count; ++k)
-    out.longest_us[k] = std::max(a.longest_us[k], b.longest_us[k]);
+// The longest nominal space of a symbol of the coding.
+double longestSymbolSpace(const Coding& coding) {
+  double longest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    longest = std::max(longest, -coding.us[value][1]);
+  }
+  return longest;
+}
+
+// The FramePrefix of two templates together: as many durations as the fewer, each bound the
+// larger.
+FramePrefix widest(const FramePrefix& a, const FramePrefix& b) {
+  FramePrefix out;
+  out.marks = std::min(a.marks, b.marks);
+  out.spaces = std::min(a.spaces, b.spaces);
+  for (int k = 0; k < out.marks; ++k) {
+    out.longest_mark_us[k] = std::max(a.longest_mark_us[k], b.longest_mark_us[k]);
+  }
+  for (int k = 0; k < out.spaces; ++k) {
+    out.longest_space_us[k] = std::max(a.longest_space_us[k], b.longest_space_us[k]);
+  }
   return out;
 }
+
+// Builds a FramePrefix from the template's steps: the marks and spaces laid so far, and the
+// run open at the end (a mark, or a space that a later space step may lengthen).
+struct PrefixWalk {
+  FramePrefix prefix;
+  bool judged_by_period = false;  // the frame's spaces are judged with their marks (fine)
+  double open_mark_us = 0;
+  double open_space_us = 0;
+  bool open_space_unbounded = false;  // a space of symbols judged by their period
+  bool seen_mark = false;
+
+  bool addMark(double longest_us) {
+    if (prefix.marks == FramePrefix::kDurations) return false;
+    prefix.longest_mark_us[prefix.marks++] = longest_us;
+    return true;
+  }
+  bool addSpace(double longest_us) {
+    if (prefix.spaces == FramePrefix::kDurations) return false;
+    prefix.longest_space_us[prefix.spaces++] = longest_us;
+    return true;
+  }
+  // The open mark, closed by a space; false where no more are held.
+  bool closeMark() {
+    const bool added = open_mark_us <= 0 || addMark(longestFit(open_mark_us, true));
+    open_mark_us = 0;
+    return added;
+  }
+  // The open space, closed by a mark.
+  bool closeSpace() {
+    if (open_space_us <= 0) return true;
+    const bool unbounded = judged_by_period || open_space_unbounded;
+    const bool added = addSpace(unbounded ? std::numeric_limits<double>::infinity()
+                                          : longestFit(open_space_us, false));
+    open_space_us = 0;
+    open_space_unbounded = false;
+    return added;
+  }
+};
 
 StartIndex buildIndex(const std::vector<Protocol>& list) {
   StartIndex index;
@@ -206,9 +259,9 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
     const int p = static_cast<int>(i);
     index.all.add(p);
     bool first = true;
-    MarkPrefix prefix;
+    FramePrefix prefix;
     for (const FrameTemplate* frame : startTemplates(list[i])) {
-      prefix = first ? markPrefix(*frame) : widest(prefix, markPrefix(*frame));
+      prefix = first ? framePrefix(*frame) : widest(prefix, framePrefix(*frame));
       first = false;
       double lo = 0, hi = 0;
       firstMarkWindow(*frame, &lo, &hi);
@@ -218,7 +271,7 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
       if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
       spaces.push_back(space);
     }
-    index.marks.push_back(prefix);
+    index.prefixes.push_back(prefix);
     Window gap;
     gap.protocol = p;
     gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
@@ -254,39 +307,47 @@ bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
   return true;
 }
 
-MarkPrefix markPrefix(const FrameTemplate& frame) {
-  MarkPrefix prefix;
-  auto add = [&prefix](double longest_us) {
-    if (prefix.count == MarkPrefix::kMarks) return false;
-    prefix.longest_us[prefix.count++] = longest_us;
-    return true;
-  };
-  double open_mark = 0;  // mark durations laid since the last space
+FramePrefix framePrefix(const FrameTemplate& frame) {
+  PrefixWalk walk;
+  walk.judged_by_period = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   for (const Step& step : frame.steps) {
-    if (step.kind == StepKind::kLeadOut) break;
+    // At a lead-out the open mark is closed by it; an open space merges with it.
+    if (step.kind == StepKind::kLeadOut) {
+      walk.closeMark();
+      break;
+    }
     if (step.kind == StepKind::kDuration) {
-      if (step.us > 0) {
-        open_mark += step.us;
-        continue;
-      }
       if (step.us == 0) break;
-      if (open_mark > 0 && !add(longestFit(open_mark, true))) return prefix;
-      open_mark = 0;
+      if (step.us > 0) {
+        if (!walk.closeSpace()) break;
+        walk.open_mark_us += step.us;
+        walk.seen_mark = true;
+      } else {
+        if (!walk.closeMark()) break;
+        if (walk.seen_mark) walk.open_space_us += -step.us;  // leading spaces join the gap
+      }
       continue;
     }
     // A field: its symbols, each a mark and a space, show one mark each; a mark laid before
     // it would merge with its first one, and symbols shared between fields are not followed.
     const Coding& coding = frame.coding[step.coding];
-    if (open_mark > 0 || !marksThenSpaces(coding) || step.min_width % coding.bits_per_symbol != 0) {
-      return prefix;
+    if (walk.open_mark_us > 0 || !marksThenSpaces(coding) ||
+        step.min_width % coding.bits_per_symbol != 0 || !walk.closeSpace()) {
+      break;
     }
-    for (int k = 0; k < step.min_width / coding.bits_per_symbol; ++k) {
-      if (!add(longestSymbolMark(coding))) return prefix;
+    const bool by_period = isPulseWidth(coding);  // its spaces judged with their marks
+    const double space_us = longestSymbolSpace(coding);
+    const int symbols = step.min_width / coding.bits_per_symbol;
+    bool held = true;
+    for (int k = 0; held && k < symbols; ++k) {
+      held = walk.closeSpace() && walk.addMark(longestSymbolMark(coding));
+      walk.seen_mark = true;
+      walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
+      walk.open_space_unbounded = by_period;
     }
-    if (step.width != step.min_width) return prefix;  // a field of variable width
+    if (!held || step.width != step.min_width) break;  // a field of variable width
   }
-  if (open_mark > 0) add(longestFit(open_mark, true));
-  return prefix;
+  return walk.prefix;
 }
 
 const StartIndex& startIndex() {

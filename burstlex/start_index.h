@@ -44,15 +44,18 @@ struct DurationIndex {
   static constexpr uint16_t kEdgeInside = 0x8000;  // this set where an edge lies inside it
 };
 
-// The first marks every frame of a protocol that can open a signal shows, each at most its
-// bound (the tolerance included), however its frame is read with marks of their nominal
-// lengths or by its bit periods: a first test of a pair beyond the first mark, cheap where the
-// frame's own reading would lay many symbols before a mark too long failed it (a coding of
-// short marks against a code of long ones).
-struct MarkPrefix {
-  static constexpr int kMarks = 16;
-  int count = 0;
-  double longest_us[kMarks] = {};
+// The first durations every frame of a protocol that can open a signal shows, each at most its
+// bound (the tolerance included; infinite where the reading judges it otherwise, a fine
+// coding's space by its period), however its frame is read with marks of their nominal lengths
+// or by its bit periods: a first test of a pair beyond its first mark and space, cheap where the
+// frame's own reading would lay many symbols before a duration too long failed it (a coding of
+// short marks against a code of long ones, a frame of 32 bits against one of 16 and its gap).
+struct FramePrefix {
+  static constexpr int kDurations = 48;  // of each kind
+  int marks = 0;
+  int spaces = 0;
+  double longest_mark_us[kDurations] = {};
+  double longest_space_us[kDurations] = {};  // the spaces after the first mark on
 };
 
 struct StartIndex {
@@ -61,13 +64,13 @@ struct StartIndex {
   DurationIndex first_space;
   DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
   ProtocolSet all;
-  int words = 0;                  // words of a set that hold protocols of the table
-  std::vector<MarkPrefix> marks;  // of each protocol
+  int words = 0;                      // words of a set that hold protocols of the table
+  std::vector<FramePrefix> prefixes;  // of each protocol
 };
 
-// The marks of one frame as MarkPrefix holds them; `count` is 0 where the frame's start leaves
-// them unbounded.
-MarkPrefix markPrefix(const FrameTemplate& frame);
+// The prefix of one frame as FramePrefix holds it: as far as its steps are durations and fields
+// of a fixed number of mark-and-space symbols.
+FramePrefix framePrefix(const FrameTemplate& frame);
 
 // The windows of the first two durations of a frame laid at a mark: the mark within the
 // template's first-mark bounds (the test matchFrame makes first), the space within the windows
@@ -84,13 +87,17 @@ const StartIndex& startIndex();
 ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                             const ProtocolSet& allowed);
 
-// Whether the marks from `pair` on fit the protocol's MarkPrefix (marks past the stream's end
-// are not judged): where not, signalAt finds no signal of it there, marks of any length aside.
-inline bool marksFit(const StartIndex& index, int protocol, const BurstStream& stream, int pair) {
-  const MarkPrefix& prefix = index.marks[static_cast<size_t>(protocol)];
+// Whether the durations from `pair` on fit the protocol's FramePrefix (those past the stream's
+// end are not judged): where not, signalAt finds no signal of it there, marks of any length
+// aside.
+inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair) {
+  const FramePrefix& prefix = index.prefixes[static_cast<size_t>(protocol)];
   const int length = streamLength(stream);
-  for (int k = 0, at = 2 * pair; k < prefix.count && at < length; ++k, at += 2) {
-    if (durationAt(stream, at) > prefix.longest_us[k]) return false;
+  for (int k = 0, at = 2 * pair; k < prefix.marks && at < length; ++k, at += 2) {
+    if (durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
+  }
+  for (int k = 0, at = 2 * pair + 1; k < prefix.spaces && at < length; ++k, at += 2) {
+    if (durationAt(stream, at) > prefix.longest_space_us[k]) return false;
   }
   return true;
 }
