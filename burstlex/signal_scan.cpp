@@ -359,6 +359,10 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
     // A rival timed alike fits as well as the row, never better, by its whole frame.
     if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
     if (rivalFitsWorse(*signal, p, rival)) continue;
+    const StartIndex& index = startIndex();
+    if (pass != Pass::kAnyMarks && index.usable && !prefixFits(index, rival_index, stream, pair)) {
+      continue;
+    }
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
     // open here, or it would have been read first.
     Signal other;

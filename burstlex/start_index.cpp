@@ -208,6 +208,10 @@ FramePrefix widest(const FramePrefix& a, const FramePrefix& b) {
   for (int k = 0; k < out.spaces; ++k) {
     out.longest_space_us[k] = std::max(a.longest_space_us[k], b.longest_space_us[k]);
   }
+  if (a.lead_out == b.lead_out) {
+    out.lead_out = a.lead_out;
+    out.shortest_lead_out_us = std::min(a.shortest_lead_out_us, b.shortest_lead_out_us);
+  }
   return out;
 }
 
@@ -220,32 +224,30 @@ struct PrefixWalk {
   double open_space_us = 0;
   bool open_space_unbounded = false;  // a space of symbols judged by their period
   bool seen_mark = false;
+  int marks = 0;  // the marks laid, also those beyond the prefix's room
 
-  bool addMark(double longest_us) {
-    if (prefix.marks == FramePrefix::kDurations) return false;
-    prefix.longest_mark_us[prefix.marks++] = longest_us;
-    return true;
+  void addMark(double longest_us) {
+    if (prefix.marks < FramePrefix::kDurations) prefix.longest_mark_us[prefix.marks] = longest_us;
+    prefix.marks = std::min(prefix.marks + 1, FramePrefix::kDurations);
+    ++marks;
   }
-  bool addSpace(double longest_us) {
-    if (prefix.spaces == FramePrefix::kDurations) return false;
-    prefix.longest_space_us[prefix.spaces++] = longest_us;
-    return true;
+  void addSpace(double longest_us) {
+    if (prefix.spaces < FramePrefix::kDurations)
+      prefix.longest_space_us[prefix.spaces++] = longest_us;
   }
-  // The open mark, closed by a space; false where no more are held.
-  bool closeMark() {
-    const bool added = open_mark_us <= 0 || addMark(longestFit(open_mark_us, true));
+  // The open mark, closed by a space.
+  void closeMark() {
+    if (open_mark_us > 0) addMark(longestFit(open_mark_us, true));
     open_mark_us = 0;
-    return added;
   }
   // The open space, closed by a mark.
-  bool closeSpace() {
-    if (open_space_us <= 0) return true;
+  void closeSpace() {
+    if (open_space_us <= 0) return;
     const bool unbounded = judged_by_period || open_space_unbounded;
-    const bool added = addSpace(unbounded ? std::numeric_limits<double>::infinity()
-                                          : longestFit(open_space_us, false));
+    addSpace(unbounded ? std::numeric_limits<double>::infinity()
+                       : longestFit(open_space_us, false));
     open_space_us = 0;
     open_space_unbounded = false;
-    return added;
   }
 };
 
@@ -311,19 +313,24 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
   PrefixWalk walk;
   walk.judged_by_period = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
   for (const Step& step : frame.steps) {
-    // At a lead-out the open mark is closed by it; an open space merges with it.
+    // At a lead-out the open mark is closed by it and an open space merges with it: the
+    // lead-out lies on the space after the last mark.
     if (step.kind == StepKind::kLeadOut) {
       walk.closeMark();
+      if (walk.marks > 0) {
+        walk.prefix.lead_out = 2 * walk.marks - 1;
+        walk.prefix.shortest_lead_out_us = frame.longest_symbol_space_us * kCutOverSpace;
+      }
       break;
     }
     if (step.kind == StepKind::kDuration) {
       if (step.us == 0) break;
       if (step.us > 0) {
-        if (!walk.closeSpace()) break;
+        walk.closeSpace();
         walk.open_mark_us += step.us;
         walk.seen_mark = true;
       } else {
-        if (!walk.closeMark()) break;
+        walk.closeMark();
         if (walk.seen_mark) walk.open_space_us += -step.us;  // leading spaces join the gap
       }
       continue;
@@ -332,20 +339,20 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     // it would merge with its first one, and symbols shared between fields are not followed.
     const Coding& coding = frame.coding[step.coding];
     if (walk.open_mark_us > 0 || !marksThenSpaces(coding) ||
-        step.min_width % coding.bits_per_symbol != 0 || !walk.closeSpace()) {
+        step.min_width % coding.bits_per_symbol != 0) {
       break;
     }
     const bool by_period = isPulseWidth(coding);  // its spaces judged with their marks
     const double space_us = longestSymbolSpace(coding);
     const int symbols = step.min_width / coding.bits_per_symbol;
-    bool held = true;
-    for (int k = 0; held && k < symbols; ++k) {
-      held = walk.closeSpace() && walk.addMark(longestSymbolMark(coding));
+    for (int k = 0; k < symbols; ++k) {
+      walk.closeSpace();
+      walk.addMark(longestSymbolMark(coding));
       walk.seen_mark = true;
       walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
       walk.open_space_unbounded = by_period;
     }
-    if (!held || step.width != step.min_width) break;  // a field of variable width
+    if (step.width != step.min_width) break;  // a field of variable width
   }
   return walk.prefix;
 }

@@ -5,6 +5,7 @@
 #ifndef BURSTLEX_START_INDEX_H_
 #define BURSTLEX_START_INDEX_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -51,11 +52,16 @@ struct DurationIndex {
 // frame's own reading would lay many symbols before a duration too long failed it (a coding of
 // short marks against a code of long ones, a frame of 32 bits against one of 16 and its gap).
 struct FramePrefix {
-  static constexpr int kDurations = 48;  // of each kind
+  static constexpr int kDurations = 24;  // of each kind
   int marks = 0;
   int spaces = 0;
   double longest_mark_us[kDurations] = {};
   double longest_space_us[kDurations] = {};  // the spaces after the first mark on
+  // Where every duration up to the lead-out is one of the frame's own: the lead-out's place
+  // after the first mark (-1: none such) and the least it is inside a part (a gap is longer
+  // than any data space).
+  int lead_out = -1;
+  double shortest_lead_out_us = 0;
 };
 
 struct StartIndex {
@@ -93,11 +99,19 @@ ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, 
 inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair) {
   const FramePrefix& prefix = index.prefixes[static_cast<size_t>(protocol)];
   const int length = streamLength(stream);
-  for (int k = 0, at = 2 * pair; k < prefix.marks && at < length; ++k, at += 2) {
-    if (durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
+  const int lead_out = 2 * pair + prefix.lead_out;
+  if (prefix.lead_out >= 0 && lead_out < length && !isPartEnd(stream, lead_out) &&
+      durationAt(stream, lead_out) < prefix.shortest_lead_out_us) {
+    return false;
   }
-  for (int k = 0, at = 2 * pair + 1; k < prefix.spaces && at < length; ++k, at += 2) {
-    if (durationAt(stream, at) > prefix.longest_space_us[k]) return false;
+  // In the order sent, so that a frame that does not fit fails at its first duration too long.
+  const int durations = std::max(prefix.marks, prefix.spaces);
+  for (int k = 0, at = 2 * pair; k < durations && at < length; ++k, at += 2) {
+    if (k < prefix.marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
+    if (k < prefix.spaces && at + 1 < length &&
+        durationAt(stream, at + 1) > prefix.longest_space_us[k]) {
+      return false;
+    }
   }
   return true;
 }

@@ -59,21 +59,22 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
     double unit;
     int marks, spaces;
     double first_mark_us, first_space_us, last_mark_us, last_space_us;  // nominal, or kOpen
+    int lead_out;
   } cases[] = {
-      {"lead-in, data, closing mark; the gap not judged", "1,-1|1,-3",
-       "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 34, 33, 9024, 4512, 564, 1692},
+      {"lead-in and data, as far as held", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 24,
+       24, 9024, 4512, 564, 1692, 67},
       {"a symbol's space merges with the spaces after it", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 3, 2,
-       100, 300, 100, 500},
+       100, 300, 100, 500, 5},
       {"bi-phase symbols are not followed", "1,-1|-1,1", "1:1,~F:1:6,T:1,D:5,F:6,^114m", 889, 0, 0,
-       0, 0, 0, 0},
+       0, 0, 0, 0, -1},
       {"pulse width: spaces judged with their marks", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 13, 12,
-       2400, 600, 1200, kOpen},
+       2400, 600, 1200, kOpen, 25},
       {"fine coding: every space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 5, 4, 100,
-       kOpen, 100, kOpen},
+       kOpen, 100, kOpen, 9},
       {"a field of variable width ends it", "1,-3|1,-7", "1,-3,F:D,1,-20m[D:2..4]", 264, 3, 2, 264,
-       792, 264, 1848},
+       792, 264, 1848, -1},
       {"symbols shared between fields end it", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, 0, 0,
-       0, 0, 0, 0},
+       0, 0, 0, 0, -1},
   };
   const auto fit = [](double nominal, bool mark) {
     return nominal == kOpen ? kOpen : longestFit(nominal, mark);
@@ -87,6 +88,7 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
     const FramePrefix prefix = framePrefix(frame);
     ASSERT_EQ(prefix.marks, c.marks);
     ASSERT_EQ(prefix.spaces, c.spaces);
+    EXPECT_EQ(prefix.lead_out, c.lead_out);
     if (c.marks > 0) {
       EXPECT_DOUBLE_EQ(prefix.longest_mark_us[0], fit(c.first_mark_us, true));
       EXPECT_DOUBLE_EQ(prefix.longest_mark_us[c.marks - 1], fit(c.last_mark_us, true));
