@@ -360,7 +360,7 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
     if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
     if (rivalFitsWorse(*signal, p, rival)) continue;
     const StartIndex& index = startIndex();
-    if (pass != Pass::kAnyMarks && index.usable && !prefixFits(index, rival_index, stream, pair)) {
+    if (index.usable && !prefixFits(index, rival_index, stream, pair, pass == Pass::kAnyMarks)) {
       continue;
     }
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
@@ -484,7 +484,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
-      if (at >= 0 && pass != Pass::kAnyMarks && !prefixFits(index, at, stream, pair)) return false;
+      if (at >= 0 && !prefixFits(index, at, stream, pair, pass == Pass::kAnyMarks)) return false;
       return openSignal(stream, p, pair, pass, signal) &&
              readBestFit(stream, p, pair, candidates, pass, signal);
     };

@@ -196,6 +196,19 @@ double longestSymbolSpace(const Coding& coding) {
   return longest;
 }
 
+// The matcher keeps a mark's excess over its nominal length as a float: its periods may come
+// out longer by its rounding, far less than this.
+constexpr double kRoundingUs = 1;
+
+// The longest nominal period (mark and space) of a symbol of the coding.
+double longestSymbolPeriod(const Coding& coding) {
+  double longest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    longest = std::max(longest, coding.us[value][0] - coding.us[value][1]);
+  }
+  return longest;
+}
+
 // The FramePrefix of two templates together: as many durations as the fewer, each bound the
 // larger.
 FramePrefix widest(const FramePrefix& a, const FramePrefix& b) {
@@ -207,6 +220,7 @@ FramePrefix widest(const FramePrefix& a, const FramePrefix& b) {
   }
   for (int k = 0; k < out.spaces; ++k) {
     out.longest_space_us[k] = std::max(a.longest_space_us[k], b.longest_space_us[k]);
+    out.longest_period_us[k] = std::max(a.longest_period_us[k], b.longest_period_us[k]);
   }
   if (a.lead_out == b.lead_out) {
     out.lead_out = a.lead_out;
@@ -223,6 +237,7 @@ struct PrefixWalk {
   double open_mark_us = 0;
   double open_space_us = 0;
   bool open_space_unbounded = false;  // a space of symbols judged by their period
+  double open_period_us = 0;          // the open space with the mark before it, nominal
   bool seen_mark = false;
   int marks = 0;  // the marks laid, also those beyond the prefix's room
 
@@ -231,22 +246,31 @@ struct PrefixWalk {
     prefix.marks = std::min(prefix.marks + 1, FramePrefix::kDurations);
     ++marks;
   }
-  void addSpace(double longest_us) {
-    if (prefix.spaces < FramePrefix::kDurations)
-      prefix.longest_space_us[prefix.spaces++] = longest_us;
+  // A space and the period it makes with its mark: read with marks of any length, the period
+  // is within the jitter of its nominal length (frame_match.cpp).
+  void addSpace(double longest_us, double period_us) {
+    if (prefix.spaces == FramePrefix::kDurations) return;
+    prefix.longest_space_us[prefix.spaces] = longest_us;
+    prefix.longest_period_us[prefix.spaces++] =
+        judged_by_period ? std::numeric_limits<double>::infinity()
+                         : period_us * (1 + kJitter) + kSlackUs + kRoundingUs;
   }
   // The open mark, closed by a space.
   void closeMark() {
-    if (open_mark_us > 0) addMark(longestFit(open_mark_us, true));
+    if (open_mark_us > 0) {
+      addMark(longestFit(open_mark_us, true));
+      open_period_us = open_mark_us;
+    }
     open_mark_us = 0;
   }
   // The open space, closed by a mark.
   void closeSpace() {
     if (open_space_us <= 0) return;
     const bool unbounded = judged_by_period || open_space_unbounded;
-    addSpace(unbounded ? std::numeric_limits<double>::infinity()
-                       : longestFit(open_space_us, false));
+    addSpace(unbounded ? std::numeric_limits<double>::infinity() : longestFit(open_space_us, false),
+             open_period_us);
     open_space_us = 0;
+    open_period_us = 0;
     open_space_unbounded = false;
   }
 };
@@ -273,6 +297,8 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
       if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
       spaces.push_back(space);
     }
+    // A wrapper frame is read with marks of their nominal lengths before the frame.
+    prefix.periods_hold = !list[i].has_wrapper;
     index.prefixes.push_back(prefix);
     Window gap;
     gap.protocol = p;
@@ -331,7 +357,10 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
         walk.seen_mark = true;
       } else {
         walk.closeMark();
-        if (walk.seen_mark) walk.open_space_us += -step.us;  // leading spaces join the gap
+        if (walk.seen_mark) {  // leading spaces join the gap
+          walk.open_space_us += -step.us;
+          walk.open_period_us += -step.us;
+        }
       }
       continue;
     }
@@ -344,12 +373,14 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     }
     const bool by_period = isPulseWidth(coding);  // its spaces judged with their marks
     const double space_us = longestSymbolSpace(coding);
+    const double period_us = longestSymbolPeriod(coding);
     const int symbols = step.min_width / coding.bits_per_symbol;
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
       walk.addMark(longestSymbolMark(coding));
       walk.seen_mark = true;
       walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
+      walk.open_period_us = period_us;
       walk.open_space_unbounded = by_period;
     }
     if (step.width != step.min_width) break;  // a field of variable width

@@ -12,6 +12,7 @@
 #include "burstlex/burst_stream.h"
 #include "burstlex/frame_template.h"
 #include "burstlex/protocol_compile.h"
+#include "burstlex/timing.h"
 
 namespace burstlex {
 
@@ -57,6 +58,10 @@ struct FramePrefix {
   int spaces = 0;
   double longest_mark_us[kDurations] = {};
   double longest_space_us[kDurations] = {};  // the spaces after the first mark on
+  // Read with marks of any length: each space with the mark before it, at most (the periods of
+  // spaces judged so anyway included); where periods_hold (no wrapper frame comes first).
+  double longest_period_us[kDurations] = {};
+  bool periods_hold = false;
   // Where every duration up to the lead-out is one of the frame's own: the lead-out's place
   // after the first mark (-1: none such) and the least it is inside a part (a gap is longer
   // than any data space).
@@ -94,15 +99,25 @@ ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, 
                             const ProtocolSet& allowed);
 
 // Whether the durations from `pair` on fit the protocol's FramePrefix (those past the stream's
-// end are not judged): where not, signalAt finds no signal of it there, marks of any length
-// aside.
-inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair) {
+// end are not judged), read with marks of their nominal lengths or by bit periods, or, where
+// `any_marks`, with marks of any length: where not, signalAt finds no signal of it there so.
+inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
+                       bool any_marks) {
   const FramePrefix& prefix = index.prefixes[static_cast<size_t>(protocol)];
   const int length = streamLength(stream);
   const int lead_out = 2 * pair + prefix.lead_out;
   if (prefix.lead_out >= 0 && lead_out < length && !isPartEnd(stream, lead_out) &&
       durationAt(stream, lead_out) < prefix.shortest_lead_out_us) {
     return false;
+  }
+  if (any_marks) {
+    for (int k = 0, at = 2 * pair; prefix.periods_hold && k < prefix.spaces && at + 1 < length;
+         ++k, at += 2) {
+      if (durationAt(stream, at) + durationAt(stream, at + 1) > prefix.longest_period_us[k]) {
+        return false;
+      }
+    }
+    return true;
   }
   // In the order sent, so that a frame that does not fit fails at its first duration too long.
   const int durations = std::max(prefix.marks, prefix.spaces);

@@ -124,6 +124,11 @@ std::vector<signal_encoder::LearnedCode> manyCodes() {
       if (signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
         codes.push_back(code);
       }
+      // The same with every mark of one length, as a learner that keeps only edges stores it.
+      options.distortion.every_mark_us = 150;
+      if (shape < 2 && signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
+        codes.push_back(code);
+      }
     }
   }
   uint32_t x = 7;
@@ -160,13 +165,13 @@ std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
 
 // A protocol left out at a pair, by the windows of its first durations or by its frames'
 // prefixes: no first frame of it reads there, with marks of their nominal lengths or by the
-// bit periods, checks aside. And every protocol of the table is kept somewhere its first frame
-// reads.
+// bit periods (nor, where the prefix leaves it out so, with marks of any length), checks aside. And
+// every protocol of the table is kept somewhere its first frame reads.
 TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   const std::vector<Protocol>& list = protocols();
   const StartIndex& index = startIndex();
   ASSERT_TRUE(index.usable);
-  int left_out = 0, prefixes_left_out = 0;
+  int left_out = 0, prefixes_left_out = 0, any_marks_read = 0;
   std::vector<bool> read(list.size(), false);
   for (const signal_encoder::LearnedCode& code : manyCodes()) {
     const BurstStream s{code.durations.data(), code.once_pairs, code.repeat_pairs,
@@ -177,7 +182,7 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
         const Protocol& p = list[i];
         if (!mayStartAt(s, p, pair)) continue;
         const bool kept = candidates.has(static_cast<int>(i));
-        const bool prefix_kept = kept && prefixFits(index, static_cast<int>(i), s, pair);
+        const bool prefix_kept = kept && prefixFits(index, static_cast<int>(i), s, pair, false);
         left_out += kept ? 0 : 1;
         prefixes_left_out += kept && !prefix_kept ? 1 : 0;
         for (const FrameTemplate* frame : firstFrames(p)) {
@@ -191,6 +196,11 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
               matchFrame(s, *frame, nullptr, 2 * pair, none, &m, MarkReading::kPulseWidthPeriods);
           EXPECT_FALSE(by_periods && !prefix_kept)
               << p.row->name << " read by periods, prefix fails at pair " << pair;
+          const bool any_marks = p.reads_any_marks && matchFrame(s, *frame, nullptr, 2 * pair, none,
+                                                                 &m, MarkReading::kAnyMarks);
+          EXPECT_FALSE(any_marks && !prefixFits(index, static_cast<int>(i), s, pair, true))
+              << p.row->name << " read with marks of any length, prefix fails at pair " << pair;
+          any_marks_read += any_marks ? 1 : 0;
           read[i] = read[i] || reads;
         }
       }
@@ -198,6 +208,7 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   }
   EXPECT_GT(left_out, 0);
   EXPECT_GT(prefixes_left_out, 0);
+  EXPECT_GT(any_marks_read, 0);
   for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
 }
 
