@@ -209,26 +209,6 @@ double longestSymbolPeriod(const Coding& coding) {
   return longest;
 }
 
-// The FramePrefix of two templates together: as many durations as the fewer, each bound the
-// larger.
-FramePrefix widest(const FramePrefix& a, const FramePrefix& b) {
-  FramePrefix out;
-  out.marks = std::min(a.marks, b.marks);
-  out.spaces = std::min(a.spaces, b.spaces);
-  for (int k = 0; k < out.marks; ++k) {
-    out.longest_mark_us[k] = std::max(a.longest_mark_us[k], b.longest_mark_us[k]);
-  }
-  for (int k = 0; k < out.spaces; ++k) {
-    out.longest_space_us[k] = std::max(a.longest_space_us[k], b.longest_space_us[k]);
-    out.longest_period_us[k] = std::max(a.longest_period_us[k], b.longest_period_us[k]);
-  }
-  if (a.lead_out == b.lead_out) {
-    out.lead_out = a.lead_out;
-    out.shortest_lead_out_us = std::min(a.shortest_lead_out_us, b.shortest_lead_out_us);
-  }
-  return out;
-}
-
 // Builds a FramePrefix from the template's steps: the marks and spaces laid so far, and the
 // run open at the end (a mark, or a space that a later space step may lengthen).
 struct PrefixWalk {
@@ -284,11 +264,12 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     const int p = static_cast<int>(i);
     index.all.add(p);
-    bool first = true;
-    FramePrefix prefix;
+    index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
     for (const FrameTemplate* frame : startTemplates(list[i])) {
-      prefix = first ? framePrefix(*frame) : widest(prefix, framePrefix(*frame));
-      first = false;
+      FramePrefix prefix = framePrefix(*frame);
+      // A wrapper frame is read with marks of their nominal lengths before the frame.
+      prefix.periods_hold = !list[i].has_wrapper;
+      index.prefixes.push_back(prefix);
       double lo = 0, hi = 0;
       firstMarkWindow(*frame, &lo, &hi);
       marks.push_back(wholeUs(lo, hi, p));
@@ -297,14 +278,12 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
       if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
       spaces.push_back(space);
     }
-    // A wrapper frame is read with marks of their nominal lengths before the frame.
-    prefix.periods_hold = !list[i].has_wrapper;
-    index.prefixes.push_back(prefix);
     Window gap;
     gap.protocol = p;
     gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
     gaps.push_back(gap);
   }
+  index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
   index.first_mark = indexOf(marks);
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);

@@ -46,10 +46,10 @@ struct DurationIndex {
   static constexpr uint16_t kEdgeInside = 0x8000;  // this set where an edge lies inside it
 };
 
-// The first durations every frame of a protocol that can open a signal shows, each at most its
-// bound (the tolerance included; infinite where the reading judges it otherwise, a fine
-// coding's space by its period), however its frame is read with marks of their nominal lengths
-// or by its bit periods: a first test of a pair beyond its first mark and space, cheap where the
+// The first durations a frame that can open a signal shows, each at most its bound (the
+// tolerance included; infinite where the reading judges it otherwise, a fine coding's space by
+// its period), however the frame is read with marks of their nominal lengths or by its bit
+// periods: a first test of a pair beyond its first mark and space, cheap where the
 // frame's own reading would lay many symbols before a duration too long failed it (a coding of
 // short marks against a code of long ones, a frame of 32 bits against one of 16 and its gap).
 struct FramePrefix {
@@ -75,8 +75,11 @@ struct StartIndex {
   DurationIndex first_space;
   DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
   ProtocolSet all;
-  int words = 0;                      // words of a set that hold protocols of the table
-  std::vector<FramePrefix> prefixes;  // of each protocol
+  int words = 0;  // words of a set that hold protocols of the table
+  // The prefixes of the templates that may open a signal of protocol i (as startTemplates
+  // lists them): prefixes[prefix_begin[i]] up to prefixes[prefix_begin[i + 1]].
+  std::vector<FramePrefix> prefixes;
+  std::vector<int> prefix_begin;
 };
 
 // The prefix of one frame as FramePrefix holds it: as far as its steps are durations and fields
@@ -98,12 +101,11 @@ const StartIndex& startIndex();
 ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                             const ProtocolSet& allowed);
 
-// Whether the durations from `pair` on fit the protocol's FramePrefix (those past the stream's
-// end are not judged), read with marks of their nominal lengths or by bit periods, or, where
-// `any_marks`, with marks of any length: where not, signalAt finds no signal of it there so.
-inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
+// Whether the durations from `pair` on fit the prefix (those past the stream's end are not
+// judged), read with marks of their nominal lengths or by bit periods, or, where `any_marks`,
+// with marks of any length.
+inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int pair,
                        bool any_marks) {
-  const FramePrefix& prefix = index.prefixes[static_cast<size_t>(protocol)];
   const int length = streamLength(stream);
   const int lead_out = 2 * pair + prefix.lead_out;
   if (prefix.lead_out >= 0 && lead_out < length && !isPartEnd(stream, lead_out) &&
@@ -129,6 +131,17 @@ inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream&
     }
   }
   return true;
+}
+
+// Whether the prefix of some template that may open a signal of the protocol fits at `pair`:
+// where none does, signalAt finds no signal of it there (read as `any_marks` says).
+inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
+                       bool any_marks) {
+  const auto p = static_cast<size_t>(protocol);
+  for (int t = index.prefix_begin[p]; t < index.prefix_begin[p + 1]; ++t) {
+    if (prefixFits(index.prefixes[static_cast<size_t>(t)], stream, pair, any_marks)) return true;
+  }
+  return false;
 }
 
 }  // namespace burstlex
