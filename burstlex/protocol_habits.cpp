@@ -290,13 +290,11 @@ void findRivals(std::vector<Protocol>* protocols) {
       Protocol& b = (*protocols)[j];
       const bool a_rivals =
           by_habits || anyRival(whole[i], whole[j]) || anyRival(whole[i], habits[j]);
-      if (!a_rivals && !by_habits) continue;
+      if (!a_rivals) continue;
       // Only for the few pairs that rival: comparing the timing costs more than the layouts.
       const bool alike = timedAlike(a.frame, b.frame);
-      if (a_rivals) {
-        a.rivals.push_back(static_cast<int>(j));
-        a.rival_timed_alike.push_back(alike);
-      }
+      a.rivals.push_back(static_cast<int>(j));
+      a.rival_timed_alike.push_back(alike);
       if (by_habits) {
         b.rivals.push_back(static_cast<int>(i));
         b.rival_timed_alike.push_back(alike);
