@@ -13,30 +13,34 @@ namespace burstlex {
 
 // A row with its frames compiled.
 struct Protocol {
-  const ProtocolRow* row;
+  // Constructed member by member, every member with its initial value below: a protocol is
+  // some 16 KB, and value-initialising it would first zero it all once more.
+  Protocol() {}
+
+  const ProtocolRow* row = nullptr;
   FrameTemplate frame;
   FrameTemplate repeat;
   FrameTemplate wrapper;
-  bool has_repeat;
-  bool has_wrapper;
-  double min_gap_us;  // the space before a signal's first frame, unless it starts a part
+  bool has_repeat = false;
+  bool has_wrapper = false;
+  double min_gap_us = 0;  // the space before a signal's first frame, unless it starts a part
   // Capture habits the frames allow (protocol_habits.cpp).
   // A frame made of two halves that each carry all its fields (Denon's), either of which may
   // be stored alone: the two, where has_halves, else null (few rows have them, and a template
   // is some 5 KB).
   std::shared_ptr<const FrameTemplate[]> half;
-  bool has_halves;
-  bool repeat_lacks_lead_in;  // the repeat frame is the first without its lead-in (JVC's)
-  double longest_mark_us;     // no observed mark of the protocol is longer (tolerance included;
-                              // merged half-bits and a following symbol's mark too)
-  bool reads_by_period;       // a pulse-width frame, readable by bit periods (frame_match.h)
-  bool reads_any_marks;       // a frame readable by its periods whatever its marks
+  bool has_halves = false;
+  bool repeat_lacks_lead_in = false;  // the repeat frame is the first without its lead-in (JVC's)
+  double longest_mark_us = 0;    // no observed mark of the protocol is longer (tolerance included;
+                                 // merged half-bits and a following symbol's mark too)
+  bool reads_by_period = false;  // a pulse-width frame, readable by bit periods (frame_match.h)
+  bool reads_any_marks = false;  // a frame readable by its periods whatever its marks
   // The observed periods of the first pair of a signal read so (any frame that may open it),
   // jitter included; 0 and the largest double where they are not bounded.
-  double any_marks_period_lo_us;
-  double any_marks_period_hi_us;
-  double symbol_period_us;  // the shortest nominal length of a symbol of the frame's coding
-  std::vector<int> rivals;  // other rows whose frames the same bursts can fit (by index)
+  double any_marks_period_lo_us = 0;
+  double any_marks_period_hi_us = 0;
+  double symbol_period_us = 0;  // the shortest nominal length of a symbol of the frame's coding
+  std::vector<int> rivals;      // other rows whose frames the same bursts can fit (by index)
   // For each rival, whether its frame has the same timing (coding and durations, its lead-out
   // aside): read from the same bursts, it fits exactly as well.
   std::vector<bool> rival_timed_alike;

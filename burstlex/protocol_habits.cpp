@@ -288,11 +288,13 @@ void findRivals(std::vector<Protocol>* protocols) {
       const bool by_habits = anyRival(habits[i], whole[j]) || anyRival(habits[i], habits[j]);
       Protocol& a = (*protocols)[i];
       Protocol& b = (*protocols)[j];
+      const bool a_rivals =
+          by_habits || anyRival(whole[i], whole[j]) || anyRival(whole[i], habits[j]);
+      if (!a_rivals) continue;
+      // Only for the few pairs that rival: comparing the timing costs more than the layouts.
       const bool alike = timedAlike(a.frame, b.frame);
-      if (by_habits || anyRival(whole[i], whole[j]) || anyRival(whole[i], habits[j])) {
-        a.rivals.push_back(static_cast<int>(j));
-        a.rival_timed_alike.push_back(alike);
-      }
+      a.rivals.push_back(static_cast<int>(j));
+      a.rival_timed_alike.push_back(alike);
       if (by_habits) {
         b.rivals.push_back(static_cast<int>(i));
         b.rival_timed_alike.push_back(alike);

@@ -155,6 +155,24 @@ void wholeFrameFollows(const BurstStream& s, int at, Signal* sig) {
   if (at / 2 < codePairs(s)) sig->start_pair = at / 2;
 }
 
+// Whether the frames of the protocol may need the search's whole budget (a fine coding's).
+bool mayRunOutOfBudget(const Protocol& p) {
+  const auto fine = [](const FrameTemplate& f) {
+    return f.coding[0].fine_space_us > 0 || f.coding[1].fine_space_us > 0;
+  };
+  return fine(p.frame) || (p.has_repeat && fine(p.repeat)) || (p.has_wrapper && fine(p.wrapper));
+}
+
+// The stream holds the repeat part twice. Where the swallowing of a signal's frames reached the
+// end of the once part and then the end of the repeat part's first copy, each at a frame's end,
+// what follows is that copy again: it would read the same frames once more and end at the
+// stream's end, which changes nothing but the counts of frames and repeats, and those only
+// where they are above one already. It is not read. (A frame of a fine coding's search may need
+// the budget that a shorter stream leaves over: such rows read the copy still.)
+bool readsCopyAgain(const BurstStream& s, int end, bool at_once_end) {
+  return at_once_end && s.repeat_pairs > 0 && end == 2 * codePairs(s);
+}
+
 // Takes in the frames that repeat the signal: repeat frames, copies of the first frame (the
 // toggle may differ), lone halves and a closing wrapper frame.
 void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* end) {
@@ -166,7 +184,11 @@ void swallowRepeats(const BurstStream& s, const Protocol& p, Signal* sig, int* e
   const MarkReading repeat_reading =
       sig->reading == MarkReading::kAnyMarks ? MarkReading::kAnyMarks : MarkReading::kNominal;
   FrameMatch m;  // each match found fills it whole
+  const bool may_skip_copy = !mayRunOutOfBudget(p);
+  bool at_once_end = false;  // a frame of the signal was taken in from the once part's end on
   for (;;) {
+    at_once_end = at_once_end || *end == 2 * s.once_pairs;
+    if (may_skip_copy && readsCopyAgain(s, *end, at_once_end)) return;
     int half = 0;
     if (p.has_repeat && matchFrame(s, p.repeat, check, *end, seed, &m, repeat_reading)) {
       ++sig->repeats;
@@ -337,6 +359,10 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
     // A rival timed alike fits as well as the row, never better, by its whole frame.
     if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
     if (rivalFitsWorse(*signal, p, rival)) continue;
+    const StartIndex& index = startIndex();
+    if (index.usable && !prefixFits(index, rival_index, stream, pair, pass == Pass::kAnyMarks)) {
+      continue;
+    }
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
     // open here, or it would have been read first.
     Signal other;
@@ -409,18 +435,29 @@ constexpr double kAlikeRatio = 1.3;
 constexpr double kAlikeSlackUs = 120;
 constexpr int kAlikeMinMarks = 5;
 
+// Durations a code's scan keeps on the stack; a longer code's go to the heap.
+constexpr int kDurationsOnStack = 1024;
+
 bool marksMostlyAlike(const BurstStream& stream) {
   const int pairs = codePairs(stream);
   if (pairs < kAlikeMinMarks) return false;
-  std::vector<double> marks(static_cast<size_t>(pairs));
-  for (int i = 0; i < pairs; ++i) marks[static_cast<size_t>(i)] = durationAt(stream, 2 * i);
-  std::vector<double> sorted = marks;
-  std::nth_element(sorted.begin(), sorted.begin() + pairs / 2, sorted.end());
-  const double median = sorted[static_cast<size_t>(pairs / 2)];
+  double on_stack[kDurationsOnStack];
+  std::vector<double> on_heap;
+  double* sorted = on_stack;
+  if (pairs > kDurationsOnStack) {
+    on_heap.resize(static_cast<size_t>(pairs));
+    sorted = on_heap.data();
+  }
+  for (int i = 0; i < pairs; ++i) sorted[i] = durationAt(stream, 2 * i);
+  std::nth_element(sorted, sorted + pairs / 2, sorted + pairs);
+  const double median = sorted[pairs / 2];
   const double low = (median - kAlikeSlackUs) / kAlikeRatio;
   const double high = kAlikeRatio * median + kAlikeSlackUs;
   int alike = 0;
-  for (double mark : marks) alike += mark >= low && mark <= high ? 1 : 0;
+  for (int i = 0; i < pairs; ++i) {
+    const double mark = durationAt(stream, 2 * i);
+    alike += mark >= low && mark <= high ? 1 : 0;
+  }
   return alike >= kAlikeShare * pairs;
 }
 
@@ -435,29 +472,32 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const ProtocolSet candidates = index.usable && !tables.any_marks
                                      ? startCandidates(index, stream, pair, by_carrier)
                                      : by_carrier;
+  if (index.usable && isEmpty(candidates, index.words)) return false;  // most pairs of a code
   bool habits = false, periods = false;  // whether a candidate has such openings
   for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
     if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
-    auto tryAt = [&](const Protocol& p) {
+    auto tryAt = [&](const Protocol& p, int at) {
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
       if (!mayStartAt(stream, p, pair)) return false;
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
+      if (at >= 0 && !prefixFits(index, at, stream, pair, pass == Pass::kAnyMarks)) return false;
       return openSignal(stream, p, pair, pass, signal) &&
              readBestFit(stream, p, pair, candidates, pass, signal);
     };
     if (!index.usable) {
       for (const Protocol& p : list) {
-        if (carrierFits(*p.row, stream.frequency_hz) && tryAt(p)) return true;
+        if (carrierFits(*p.row, stream.frequency_hz) && tryAt(p, -1)) return true;
       }
       continue;
     }
     for (int w = 0; w < index.words; ++w) {
       for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
-        if (tryAt(list[static_cast<size_t>(64 * w + __builtin_ctzll(bits))])) return true;
+        const int at = 64 * w + __builtin_ctzll(bits);
+        if (tryAt(list[static_cast<size_t>(at)], at)) return true;
       }
     }
   }
@@ -586,10 +626,17 @@ int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* sig
 }  // namespace
 
 int findSignals(const BurstStream& code, Signal* signals, int max) {
-  // One allocation a code, not zeroed first (every duration is written); no thread-local
-  // storage to tear down.
-  const std::unique_ptr<double[]> us(new double[static_cast<size_t>(streamLength(code))]);
-  const BurstStream stream = withDurationsIn(code, us.get());
+  // On the stack, or for a long code one allocation, not zeroed first (every duration is
+  // written); no thread-local storage to tear down.
+  const int length = streamLength(code);
+  double on_stack[kDurationsOnStack];
+  std::unique_ptr<double[]> on_heap;
+  double* us = on_stack;
+  if (length > kDurationsOnStack) {
+    on_heap.reset(new double[static_cast<size_t>(length)]);
+    us = on_heap.get();
+  }
+  const BurstStream stream = withDurationsIn(code, us);
   ScanTables tables = scanTables(stream);
   int unread = 0;
   const int found = scanSignals(stream, tables, signals, max, &unread);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "burstlex/frame_match.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -166,6 +167,94 @@ std::vector<const FrameTemplate*> startTemplates(const Protocol& p) {
   return out;
 }
 
+// Whether every symbol of the coding is a mark and then a space: each shows one mark of its own.
+bool marksThenSpaces(const Coding& coding) {
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    if (coding.length[value] != 2 || coding.us[value][0] <= 0 || coding.us[value][1] >= 0) {
+      return false;
+    }
+  }
+  return coding.symbol_count > 0;
+}
+
+// The longest observed mark of a symbol of the coding: its own, or read by the bit period any
+// mark up to the longest symbol mark's.
+double longestSymbolMark(const Coding& coding) {
+  double longest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    longest = std::max(longest, coding.us[value][0]);
+  }
+  return longestFit(longest, true);
+}
+
+// The longest nominal space of a symbol of the coding.
+double longestSymbolSpace(const Coding& coding) {
+  double longest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    longest = std::max(longest, -coding.us[value][1]);
+  }
+  return longest;
+}
+
+// The matcher keeps a mark's excess over its nominal length as a float: its periods may come
+// out longer by its rounding, far less than this.
+constexpr double kRoundingUs = 1;
+
+// The longest nominal period (mark and space) of a symbol of the coding.
+double longestSymbolPeriod(const Coding& coding) {
+  double longest = 0;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    longest = std::max(longest, coding.us[value][0] - coding.us[value][1]);
+  }
+  return longest;
+}
+
+// Builds a FramePrefix from the template's steps: the marks and spaces laid so far, and the
+// run open at the end (a mark, or a space that a later space step may lengthen).
+struct PrefixWalk {
+  FramePrefix prefix;
+  bool judged_by_period = false;  // the frame's spaces are judged with their marks (fine)
+  double open_mark_us = 0;
+  double open_space_us = 0;
+  bool open_space_unbounded = false;  // a space of symbols judged by their period
+  double open_period_us = 0;          // the open space with the mark before it, nominal
+  bool seen_mark = false;
+  int marks = 0;  // the marks laid, also those beyond the prefix's room
+
+  void addMark(double longest_us) {
+    if (prefix.marks < FramePrefix::kDurations) prefix.longest_mark_us[prefix.marks] = longest_us;
+    prefix.marks = std::min(prefix.marks + 1, FramePrefix::kDurations);
+    ++marks;
+  }
+  // A space and the period it makes with its mark: read with marks of any length, the period
+  // is within the jitter of its nominal length (frame_match.cpp).
+  void addSpace(double longest_us, double period_us) {
+    if (prefix.spaces == FramePrefix::kDurations) return;
+    prefix.longest_space_us[prefix.spaces] = longest_us;
+    prefix.longest_period_us[prefix.spaces++] =
+        judged_by_period ? std::numeric_limits<double>::infinity()
+                         : period_us * (1 + kJitter) + kSlackUs + kRoundingUs;
+  }
+  // The open mark, closed by a space.
+  void closeMark() {
+    if (open_mark_us > 0) {
+      addMark(longestFit(open_mark_us, true));
+      open_period_us = open_mark_us;
+    }
+    open_mark_us = 0;
+  }
+  // The open space, closed by a mark.
+  void closeSpace() {
+    if (open_space_us <= 0) return;
+    const bool unbounded = judged_by_period || open_space_unbounded;
+    addSpace(unbounded ? std::numeric_limits<double>::infinity() : longestFit(open_space_us, false),
+             open_period_us);
+    open_space_us = 0;
+    open_period_us = 0;
+    open_space_unbounded = false;
+  }
+};
+
 StartIndex buildIndex(const std::vector<Protocol>& list) {
   StartIndex index;
   if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
@@ -175,7 +264,12 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   for (size_t i = 0; i < list.size(); ++i) {
     const int p = static_cast<int>(i);
     index.all.add(p);
+    index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
     for (const FrameTemplate* frame : startTemplates(list[i])) {
+      FramePrefix prefix = framePrefix(*frame);
+      // A wrapper frame is read with marks of their nominal lengths before the frame.
+      prefix.periods_hold = !list[i].has_wrapper;
+      index.prefixes.push_back(prefix);
       double lo = 0, hi = 0;
       firstMarkWindow(*frame, &lo, &hi);
       marks.push_back(wholeUs(lo, hi, p));
@@ -189,6 +283,7 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
     gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
     gaps.push_back(gap);
   }
+  index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
   index.first_mark = indexOf(marks);
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);
@@ -217,6 +312,59 @@ bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
   *lo = shortestFit(search.shortest, false);
   *hi = longestFit(search.longest, false);
   return true;
+}
+
+FramePrefix framePrefix(const FrameTemplate& frame) {
+  PrefixWalk walk;
+  walk.judged_by_period = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
+  for (const Step& step : frame.steps) {
+    // At a lead-out the open mark is closed by it and an open space merges with it: the
+    // lead-out lies on the space after the last mark.
+    if (step.kind == StepKind::kLeadOut) {
+      walk.closeMark();
+      if (walk.marks > 0) {
+        walk.prefix.lead_out = 2 * walk.marks - 1;
+        walk.prefix.shortest_lead_out_us = frame.longest_symbol_space_us * kCutOverSpace;
+      }
+      break;
+    }
+    if (step.kind == StepKind::kDuration) {
+      if (step.us == 0) break;
+      if (step.us > 0) {
+        walk.closeSpace();
+        walk.open_mark_us += step.us;
+        walk.seen_mark = true;
+      } else {
+        walk.closeMark();
+        if (walk.seen_mark) {  // leading spaces join the gap
+          walk.open_space_us += -step.us;
+          walk.open_period_us += -step.us;
+        }
+      }
+      continue;
+    }
+    // A field: its symbols, each a mark and a space, show one mark each; a mark laid before
+    // it would merge with its first one, and symbols shared between fields are not followed.
+    const Coding& coding = frame.coding[step.coding];
+    if (walk.open_mark_us > 0 || !marksThenSpaces(coding) ||
+        step.min_width % coding.bits_per_symbol != 0) {
+      break;
+    }
+    const bool by_period = isPulseWidth(coding);  // its spaces judged with their marks
+    const double space_us = longestSymbolSpace(coding);
+    const double period_us = longestSymbolPeriod(coding);
+    const int symbols = step.min_width / coding.bits_per_symbol;
+    for (int k = 0; k < symbols; ++k) {
+      walk.closeSpace();
+      walk.addMark(longestSymbolMark(coding));
+      walk.seen_mark = true;
+      walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
+      walk.open_period_us = period_us;
+      walk.open_space_unbounded = by_period;
+    }
+    if (step.width != step.min_width) break;  // a field of variable width
+  }
+  return walk.prefix;
 }
 
 const StartIndex& startIndex() {

@@ -5,12 +5,14 @@
 #ifndef BURSTLEX_START_INDEX_H_
 #define BURSTLEX_START_INDEX_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "burstlex/burst_stream.h"
 #include "burstlex/frame_template.h"
 #include "burstlex/protocol_compile.h"
+#include "burstlex/timing.h"
 
 namespace burstlex {
 
@@ -23,6 +25,13 @@ struct ProtocolSet {
 };
 
 ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b);
+
+// Whether the set's first `words` words hold no protocol.
+inline bool isEmpty(const ProtocolSet& set, int words) {
+  uint64_t any = 0;
+  for (int w = 0; w < words; ++w) any |= set.words[w];
+  return any == 0;
+}
 
 // The protocols whose windows hold an observed duration: windows over whole µs (observed
 // durations are whole µs). A value v falls in cell upper_bound(edges, v): below kBuckets
@@ -37,6 +46,29 @@ struct DurationIndex {
   static constexpr uint16_t kEdgeInside = 0x8000;  // this set where an edge lies inside it
 };
 
+// The first durations a frame that can open a signal shows, each at most its bound (the
+// tolerance included; infinite where the reading judges it otherwise, a fine coding's space by
+// its period), however the frame is read with marks of their nominal lengths or by its bit
+// periods: a first test of a pair beyond its first mark and space, cheap where the
+// frame's own reading would lay many symbols before a duration too long failed it (a coding of
+// short marks against a code of long ones, a frame of 32 bits against one of 16 and its gap).
+struct FramePrefix {
+  static constexpr int kDurations = 24;  // of each kind
+  int marks = 0;
+  int spaces = 0;
+  double longest_mark_us[kDurations] = {};
+  double longest_space_us[kDurations] = {};  // the spaces after the first mark on
+  // Read with marks of any length: each space with the mark before it, at most (the periods of
+  // spaces judged so anyway included); where periods_hold (no wrapper frame comes first).
+  double longest_period_us[kDurations] = {};
+  bool periods_hold = false;
+  // Where every duration up to the lead-out is one of the frame's own: the lead-out's place
+  // after the first mark (-1: none such) and the least it is inside a part (a gap is longer
+  // than any data space).
+  int lead_out = -1;
+  double shortest_lead_out_us = 0;
+};
+
 struct StartIndex {
   bool usable = false;  // false: more protocols than a set holds; every protocol is tried
   DurationIndex first_mark;
@@ -44,7 +76,15 @@ struct StartIndex {
   DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
   ProtocolSet all;
   int words = 0;  // words of a set that hold protocols of the table
+  // The prefixes of the templates that may open a signal of protocol i (as startTemplates
+  // lists them): prefixes[prefix_begin[i]] up to prefixes[prefix_begin[i + 1]].
+  std::vector<FramePrefix> prefixes;
+  std::vector<int> prefix_begin;
 };
+
+// The prefix of one frame as FramePrefix holds it: as far as its steps are durations and fields
+// of a fixed number of mark-and-space symbols.
+FramePrefix framePrefix(const FrameTemplate& frame);
 
 // The windows of the first two durations of a frame laid at a mark: the mark within the
 // template's first-mark bounds (the test matchFrame makes first), the space within the windows
@@ -60,6 +100,49 @@ const StartIndex& startIndex();
 // of the table, signalAt would find nothing there.
 ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                             const ProtocolSet& allowed);
+
+// Whether the durations from `pair` on fit the prefix (those past the stream's end are not
+// judged), read with marks of their nominal lengths or by bit periods, or, where `any_marks`,
+// with marks of any length.
+inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int pair,
+                       bool any_marks) {
+  const int length = streamLength(stream);
+  const int lead_out = 2 * pair + prefix.lead_out;
+  if (prefix.lead_out >= 0 && lead_out < length && !isPartEnd(stream, lead_out) &&
+      durationAt(stream, lead_out) < prefix.shortest_lead_out_us) {
+    return false;
+  }
+  if (any_marks) {
+    for (int k = 0, at = 2 * pair; prefix.periods_hold && k < prefix.spaces && at + 1 < length;
+         ++k, at += 2) {
+      if (durationAt(stream, at) + durationAt(stream, at + 1) > prefix.longest_period_us[k]) {
+        return false;
+      }
+    }
+    return true;
+  }
+  // In the order sent, so that a frame that does not fit fails at its first duration too long.
+  const int durations = std::max(prefix.marks, prefix.spaces);
+  for (int k = 0, at = 2 * pair; k < durations && at < length; ++k, at += 2) {
+    if (k < prefix.marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
+    if (k < prefix.spaces && at + 1 < length &&
+        durationAt(stream, at + 1) > prefix.longest_space_us[k]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Whether the prefix of some template that may open a signal of the protocol fits at `pair`:
+// where none does, signalAt finds no signal of it there (read as `any_marks` says).
+inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
+                       bool any_marks) {
+  const auto p = static_cast<size_t>(protocol);
+  for (int t = index.prefix_begin[p]; t < index.prefix_begin[p + 1]; ++t) {
+    if (prefixFits(index.prefixes[static_cast<size_t>(t)], stream, pair, any_marks)) return true;
+  }
+  return false;
+}
 
 }  // namespace burstlex
 

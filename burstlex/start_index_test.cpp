@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "burstlex/encoder_cases_for_test.h"
@@ -49,6 +50,56 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
   }
 }
 
+TEST(StartIndex, FramePrefixesOfTemplates) {
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int marks, spaces;
+    double first_mark_us, first_space_us, last_mark_us, last_space_us;  // nominal, or kOpen
+    int lead_out;
+  } cases[] = {
+      {"lead-in and data, as far as held", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 24,
+       24, 9024, 4512, 564, 1692, 67},
+      {"a symbol's space merges with the spaces after it", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 3, 2,
+       100, 300, 100, 500, 5},
+      {"bi-phase symbols are not followed", "1,-1|-1,1", "1:1,~F:1:6,T:1,D:5,F:6,^114m", 889, 0, 0,
+       0, 0, 0, 0, -1},
+      {"pulse width: spaces judged with their marks", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 13, 12,
+       2400, 600, 1200, kOpen, 25},
+      {"fine coding: every space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 5, 4, 100,
+       kOpen, 100, kOpen, 9},
+      {"a field of variable width ends it", "1,-3|1,-7", "1,-3,F:D,1,-20m[D:2..4]", 264, 3, 2, 264,
+       792, 264, 1848, -1},
+      {"symbols shared between fields end it", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, 0, 0,
+       0, 0, 0, 0, -1},
+  };
+  const auto fit = [](double nominal, bool mark) {
+    return nominal == kOpen ? kOpen : longestFit(nominal, mark);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_EQ(prefix.marks, c.marks);
+    ASSERT_EQ(prefix.spaces, c.spaces);
+    EXPECT_EQ(prefix.lead_out, c.lead_out);
+    if (c.marks > 0) {
+      EXPECT_DOUBLE_EQ(prefix.longest_mark_us[0], fit(c.first_mark_us, true));
+      EXPECT_DOUBLE_EQ(prefix.longest_mark_us[c.marks - 1], fit(c.last_mark_us, true));
+    }
+    if (c.spaces > 0) {
+      EXPECT_DOUBLE_EQ(prefix.longest_space_us[0], fit(c.first_space_us, false));
+      EXPECT_DOUBLE_EQ(prefix.longest_space_us[c.spaces - 1], fit(c.last_space_us, false));
+    }
+  }
+}
+
 // Codes of every protocol in every shape, distorted, and noise.
 std::vector<signal_encoder::LearnedCode> manyCodes() {
   std::vector<signal_encoder::LearnedCode> codes;
@@ -71,6 +122,11 @@ std::vector<signal_encoder::LearnedCode> manyCodes() {
       }
       const signal_encoder::IrFields fields{device, 3, seed % 64, seed % 2, 1};
       if (signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
+        codes.push_back(code);
+      }
+      // The same with every mark of one length, as a learner that keeps only edges stores it.
+      options.distortion.every_mark_us = 150;
+      if (shape < 2 && signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
         codes.push_back(code);
       }
     }
@@ -107,13 +163,15 @@ std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
   return out;
 }
 
-// A protocol left out at a pair: no first frame of it reads there, checks aside. And every
-// protocol of the table is kept somewhere its first frame reads.
+// A protocol left out at a pair, by the windows of its first durations or by its frames'
+// prefixes: no first frame of it reads there, with marks of their nominal lengths or by the
+// bit periods (nor, where the prefix leaves it out so, with marks of any length), checks aside. And
+// every protocol of the table is kept somewhere its first frame reads.
 TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   const std::vector<Protocol>& list = protocols();
   const StartIndex& index = startIndex();
   ASSERT_TRUE(index.usable);
-  int left_out = 0;
+  int left_out = 0, prefixes_left_out = 0, any_marks_read = 0;
   std::vector<bool> read(list.size(), false);
   for (const signal_encoder::LearnedCode& code : manyCodes()) {
     const BurstStream s{code.durations.data(), code.once_pairs, code.repeat_pairs,
@@ -124,18 +182,33 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
         const Protocol& p = list[i];
         if (!mayStartAt(s, p, pair)) continue;
         const bool kept = candidates.has(static_cast<int>(i));
+        const bool prefix_kept = kept && prefixFits(index, static_cast<int>(i), s, pair, false);
         left_out += kept ? 0 : 1;
+        prefixes_left_out += kept && !prefix_kept ? 1 : 0;
         for (const FrameTemplate* frame : firstFrames(p)) {
           const Fields none;
           FrameMatch m;
           const bool reads = matchFrame(s, *frame, nullptr, 2 * pair, none, &m);
           EXPECT_FALSE(reads && !kept) << p.row->name << " left out at pair " << pair;
+          EXPECT_FALSE(reads && !prefix_kept) << p.row->name << " prefix fails at pair " << pair;
+          const bool by_periods =
+              p.reads_by_period && frame == &p.frame &&
+              matchFrame(s, *frame, nullptr, 2 * pair, none, &m, MarkReading::kPulseWidthPeriods);
+          EXPECT_FALSE(by_periods && !prefix_kept)
+              << p.row->name << " read by periods, prefix fails at pair " << pair;
+          const bool any_marks = p.reads_any_marks && matchFrame(s, *frame, nullptr, 2 * pair, none,
+                                                                 &m, MarkReading::kAnyMarks);
+          EXPECT_FALSE(any_marks && !prefixFits(index, static_cast<int>(i), s, pair, true))
+              << p.row->name << " read with marks of any length, prefix fails at pair " << pair;
+          any_marks_read += any_marks ? 1 : 0;
           read[i] = read[i] || reads;
         }
       }
     }
   }
   EXPECT_GT(left_out, 0);
+  EXPECT_GT(prefixes_left_out, 0);
+  EXPECT_GT(any_marks_read, 0);
   for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
 }
 
