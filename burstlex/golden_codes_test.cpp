@@ -771,6 +771,20 @@ Code gxb(uint32_t d, uint32_t f) {
   return code(38300, once, repeat);
 }
 
+// (D:3,S:1,F:8,-80)2 at a 422 µs unit, pulse width, lsb first: the frame twice once, and
+// again in the repeat part.
+Code f12(uint32_t d, uint32_t s, uint32_t f) {
+  const Coding f12_bits{{{1, -3}, {3, -1}}};
+  Train once = train(422, f12_bits, false), repeat = once;
+  for (Train* t : {&once, &once, &repeat}) {
+    bits(t, d, 3);
+    bits(t, s, 1);
+    bits(t, f, 8);
+    put(t, -80);
+  }
+  return code(37900, once, repeat);
+}
+
 // NRC17's scheme: the start frame (254:8,127:7, 15 ms) and one data frame (F:8,D:7, 110 ms) once,
 // the data frame repeated.
 Code nrc16(uint32_t d, uint32_t f) {
@@ -1174,6 +1188,8 @@ const GoldenCase kCases[] = {
      {{"Nokia", 0x35, 0x5B, 0x1C, kNone, "", ""}},
      nullptr},
     {"GXB", [] { return gxb(0x9, 0x2C); }, {{"GXB", 0x9, kNone, 0x2C, kNone, "", ""}}, nullptr},
+    // D=5 S=0 F=0x2C: bits 101 0 00110100, so the marks run 3,1,3,1,1,1,3,3,1,3,1,1 units.
+    {"F12", [] { return f12(0x5, 0, 0x2C); }, {{"F12", 0x5, 0, 0x2C, kNone, "", ""}}, nullptr},
     {"NRC16",
      [] { return nrc16(0x35, 0x1C); },
      {{"NRC16", 0x35, kNone, 0x1C, kNone, "", ""}},

@@ -243,6 +243,12 @@ const ProtocolRow kRows[] = {
   {"Replay", 444, kMsbFirst, kRc6Coding,
    "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:8,F:8,-100m", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // Pulse width, twelve bits sent twice and again while held. Fans send the copies 6.5 to 8 ms
+  // apart rather than the 34 ms (80 units) of the protocol's description: the lead-out is
+  // taken as 16 units, so that both read (a longer one always does).
+  {"F12", 422, kLsbFirst, "1,-3|3,-1",
+   "D:3,S:1,F:8,-16", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

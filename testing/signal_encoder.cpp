@@ -684,6 +684,14 @@ void gxb(Builder& b, const IrFields& f) {
   padTo(b, 100000);
 }
 
+// Twelve bits without lead-in or stop mark; a remote sends the frame twice and again while held.
+void f12(Builder& b, const IrFields& f) {
+  send(b, f.device, 3);
+  send(b, f.subdevice, 1);
+  send(b, f.function, 8);
+  units(b, {-80});
+}
+
 void nrc16Fixed(Builder& b) {
   b.undamaged = true;
   units(b, {1, -5});
@@ -851,6 +859,7 @@ const std::vector<ProtocolCode>& table() {
     {"Nokia12", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(15, 0, 255), nokia12, nullptr, nullptr},
     {"Nokia", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(255, 255, 255), nokia24, nullptr, nullptr},
     {"GXB", 38300, 520, true, kPulseWidthThree, true, true, limitsOf(15, 0, 255), gxb, nullptr, nullptr},
+    {"F12", 37900, 422, false, kPulseWidthThree, false, true, limitsOf(7, 1, 255), f12, nullptr, nullptr},
     {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
     {"Dgtec", 38000, 560, false, kPulseDistance, true, false, limitsOf(255, 0, 255), dgtec, necDitto, nullptr},
     {"RC5-7F", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5_7f, nullptr, nullptr},
