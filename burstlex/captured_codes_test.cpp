@@ -22,6 +22,14 @@ struct Capture {
 };
 
 const Capture kCaptures[] = {
+    // PCTV as a definition stores it, marks about 70 µs long and spaces as much short. D=0x9A
+    // F=0x47: bits 01011001 11100010, runs of 2,8,1,1,1,1,2,2,4,3,1,1,2 units.
+    {"PCTV, marks long",
+     38000,
+     7,
+     0,
+     {1740, 6580, 905, 760, 900, 765, 1735, 1590, 3400, 2430, 898, 770, 1738, 60000},
+     {"PCTV", 0x9A, -1, 0x47, ""}},
     // A fan's raw capture: three copies 7 ms apart (not the 34 ms of the description), the last
     // space cut. D=6 S=1 F=0x47: bits 011 1 11100010.
     {"F12 from a fan, three copies 7 ms apart",

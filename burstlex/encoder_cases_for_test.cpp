@@ -176,6 +176,7 @@ std::string describe(const Decoded& d) {
 double jitterLimit(const std::string& protocol) {
   if (protocol == "XMP") return 0.01;
   if (protocol == "Nokia32" || protocol == "Nokia12" || protocol == "Nokia") return 0.05;
+  if (protocol == "PCTV") return 0.06;  // runs of many equal units, from accurate captures
   return 0.15;
 }
 

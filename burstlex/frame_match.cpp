@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
 
@@ -904,6 +905,11 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
     return false;
   }
   if (s->check != nullptr && !s->check(fields)) return false;
+  const Coding& coding = s->frame.coding[0];
+  if (isLevelCoding(coding) && !levelRunsHold(s->stream, s->start, c.pos - 1,
+                                              c.elapsed_us - c.laid_us, coding.us[1][0], c.fit)) {
+    return false;
+  }
   if (!s->found || residual < s->best_residual) {
     s->found = true;
     s->best_residual = residual;

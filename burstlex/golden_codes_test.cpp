@@ -1188,6 +1188,17 @@ const GoldenCase kCases[] = {
      {{"Nokia", 0x35, 0x5B, 0x1C, kNone, "", ""}},
      nullptr},
     {"GXB", [] { return gxb(0x9, 0x2C); }, {{"GXB", 0x9, kNone, 0x2C, kNone, "", ""}}, nullptr},
+    // One level a bit, 832 µs units: 2,-8,1, then D=0x35 and F=0x1C lsb first (10101100
+    // 00111000), then 2 and the gap; equal levels merge into runs of 2,8,2,1,1,1,2,4,3,3,2 units.
+    {"PCTV",
+     [] {
+       return Code{{1664, 6656, 1664, 832, 832, 832, 1664, 3328, 2496, 2496, 1664, 100000},
+                   38400,
+                   0,
+                   6};
+     },
+     {{"PCTV", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
     // D=5 S=0 F=0x2C: bits 101 0 00110100, so the marks run 3,1,3,1,1,1,3,3,1,3,1,1 units.
     {"F12", [] { return f12(0x5, 0, 0x2C); }, {{"F12", 0x5, 0, 0x2C, kNone, "", ""}}, nullptr},
     {"NRC16",

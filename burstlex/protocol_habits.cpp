@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "burstlex/frame_match.h"
+#include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -91,8 +92,17 @@ bool isFrameWithoutLeadIn(const FrameTemplate& frame, const FrameTemplate& repea
 }
 
 // The longest mark a frame can show: its longest mark duration or symbol mark, merged with
-// the leading mark of a symbol that follows.
+// the leading mark of a symbol that follows. In a coding of one level a bit every bit may join the
+// run, so a mark may last the frame's marks and every bit of its fields together.
 double longestMark(const FrameTemplate& f) {
+  if (isLevelCoding(f.coding[0])) {
+    double run = 0;
+    for (const Step& s : f.steps) {
+      if (s.kind == StepKind::kDuration && s.us > 0) run += s.us;
+      if (s.kind == StepKind::kField) run += s.width * f.coding[0].us[1][0];
+    }
+    return run;
+  }
   double longest = 0, leading = 0;
   for (const Coding& c : f.coding) {
     for (int i = 0; i < c.symbol_count; ++i) {

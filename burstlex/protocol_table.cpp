@@ -249,6 +249,10 @@ const ProtocolRow kRows[] = {
   {"F12", 422, kLsbFirst, "1,-3|3,-1",
    "D:3,S:1,F:8,-16", "", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // One level a bit: a 0 a space of one unit, a 1 a mark; equal levels merge into runs.
+  {"PCTV", 832, kLsbFirst, "-1|1",
+   "2,-8,1,D:8,F:8,2,-100m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

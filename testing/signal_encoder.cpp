@@ -692,6 +692,16 @@ void f12(Builder& b, const IrFields& f) {
   units(b, {-80});
 }
 
+// One level a bit: a 0 a space of one unit, a 1 a mark; adjacent levels merge.
+void pctv(Builder& b, const IrFields& f) {
+  leadIn(b, 2, 8);
+  units(b, {1});
+  send(b, f.device, 8);
+  send(b, f.function, 8);
+  units(b, {2});
+  emit(b, -100000);
+}
+
 void nrc16Fixed(Builder& b) {
   b.undamaged = true;
   units(b, {1, -5});
@@ -791,6 +801,7 @@ const Coding kPaceMss{{{1, -7}, {1, -11}}};
 const Coding kJerrold{{{44, -7500}, {44, -11500}}};  // in µs
 const Coding kNokia{{{6, -10}, {6, -16}, {6, -22}, {6, -28}}};
 const Coding kPulseWidthThree{{{1, -3}, {3, -1}}};
+const Coding kLevels{{{-1}, {1}}};
 constexpr double kCarrierPeriod36k = 1e6 / 36000;
 
 // XMP's 16 symbols in µs: a 210 µs mark and a space of 760 + 136·n µs for the nibble n.
@@ -859,6 +870,7 @@ const std::vector<ProtocolCode>& table() {
     {"Nokia12", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(15, 0, 255), nokia12, nullptr, nullptr},
     {"Nokia", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(255, 255, 255), nokia24, nullptr, nullptr},
     {"GXB", 38300, 520, true, kPulseWidthThree, true, true, limitsOf(15, 0, 255), gxb, nullptr, nullptr},
+    {"PCTV", 38400, 832, false, kLevels, true, true, limitsOf(255, 0, 255), pctv, nullptr, nullptr},
     {"F12", 37900, 422, false, kPulseWidthThree, false, true, limitsOf(7, 1, 255), f12, nullptr, nullptr},
     {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
     {"Dgtec", 38000, 560, false, kPulseDistance, true, false, limitsOf(255, 0, 255), dgtec, necDitto, nullptr},
