@@ -22,6 +22,17 @@ struct Capture {
 };
 
 const Capture kCaptures[] = {
+    // Sejin-1-38 with its marks about 110 µs, the spaces as much longer, in carrier periods.
+    // D=0x9A F=0x47 S=0 E=1, C=15: runs M3 S3 M1 S2 M1 S2 M1 S4 M1 S3 M1 S2 M1 S2 M1 S4 M1 S5 M2
+    // S3 M1 S3 M1 S3 M1 S3 M1 S4 M1 S5 M1 S3 M1 and the gap.
+    {"Sejin-1-38, marks short",
+     38800,
+     17,
+     0,
+     {722, 1108, 103, 799,  103, 825,  103, 1443, 103, 1134, 103, 799,
+      103, 825,  103, 1418, 103, 1804, 412, 1134, 103, 1108, 103, 1108,
+      103, 1108, 103, 1469, 103, 1753, 103, 1134, 103, 23247},
+     {"Sejin-1-38", 0x9A, 0, 0x47, "E=1"}},
     // PCTV as a definition stores it, marks about 70 µs long and spaces as much short. D=0x9A
     // F=0x47: bits 01011001 11100010, runs of 2,8,1,1,1,1,2,2,4,3,1,1,2 units.
     {"PCTV, marks long",

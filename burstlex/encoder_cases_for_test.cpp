@@ -82,6 +82,7 @@ std::string expectedProtocol(const std::string& protocol, Shape shape, bool no_c
   std::string name = protocol;
   if (no_carrier && name == "Pioneer") name = "NEC2";
   if (no_carrier && name == "RCA-38") name = "RCA";
+  if (no_carrier && name == "Sejin-1-56") name = "Sejin-1-38";
   if (shape == Shape::kSingleFrame) {
     if (name == "NEC1" || name == "NEC2") return "NEC";
     if (name == "NECx1" || name == "NECx2") return "NECx";
@@ -129,6 +130,9 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
   if (protocol == "XMP") std::snprintf(misc, sizeof misc, "O=%u", fields.extra);
   if (protocol == "Teac-K") std::snprintf(misc, sizeof misc, "X=%u", fields.extra);
   if (protocol == "SharpDVD") std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
+  if (protocol.rfind("Sejin", 0) == 0 && fields.extra != 0) {
+    std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
+  }
   d.misc = misc;
   return d;
 }
@@ -176,7 +180,8 @@ std::string describe(const Decoded& d) {
 double jitterLimit(const std::string& protocol) {
   if (protocol == "XMP") return 0.01;
   if (protocol == "Nokia32" || protocol == "Nokia12" || protocol == "Nokia") return 0.05;
-  if (protocol == "PCTV") return 0.06;  // runs of many equal units, from accurate captures
+  if (protocol == "PCTV" || protocol.rfind("Sejin", 0) == 0)
+    return 0.06;  // runs of many equal units, from accurate captures
   return 0.15;
 }
 

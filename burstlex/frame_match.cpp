@@ -312,7 +312,8 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   if (c->open && isMarkIndex(c->pos) == mark) {
     c->laid_us += length;
     c->lead_out = c->lead_out || lead_out;
-    c->fine_us = 0;
+    // Spaces of a level coding's symbols that merge stay judged as a period (level_runs.h).
+    if (fine_us == 0) c->fine_us = 0;
     return c->lead_out || mayGrow(*s, *c);
   }
   if (c->open && !closeRun(*s, c)) return false;
@@ -906,8 +907,10 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
   }
   if (s->check != nullptr && !s->check(fields)) return false;
   const Coding& coding = s->frame.coding[0];
-  if (isLevelCoding(coding) && !levelRunsHold(s->stream, s->start, c.pos - 1,
-                                              c.elapsed_us - c.laid_us, coding.us[1][0], c.fit)) {
+  if (isLevelCoding(coding) &&
+      (residual > kLevelMaxResidual ||
+       !levelRunsHold(s->stream, s->start, c.pos - 1, c.elapsed_us - c.laid_us, levelUnitUs(coding),
+                      c.fit))) {
     return false;
   }
   if (!s->found || residual < s->best_residual) {

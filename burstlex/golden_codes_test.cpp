@@ -771,6 +771,22 @@ Code gxb(uint32_t d, uint32_t f) {
   return code(38300, once, repeat);
 }
 
+// 3,3:2,D:8,F:8,S:8,E:4,C:4,-77 at a 310 µs unit, msb first, two bits a symbol sent as a mark
+// in one of four slots (1000, 0100, 0010, 0001); C adds up the nibbles of D, F, S and E.
+Code sejin(int32_t frequency_hz, uint32_t d, uint32_t f, uint32_t s, uint32_t e, uint32_t c) {
+  const Coding sejin_bits{{{1, -3}, {-1, 1, -2}, {-2, 1, -1}, {-3, 1}}};
+  Train once = train(310, sejin_bits, true), repeat = once;
+  put(&repeat, 3);
+  bits(&repeat, 3, 2);
+  bits(&repeat, d, 8);
+  bits(&repeat, f, 8);
+  bits(&repeat, s, 8);
+  bits(&repeat, e, 4);
+  bits(&repeat, c, 4);
+  put(&repeat, -77);
+  return code(frequency_hz, once, repeat);
+}
+
 // (D:3,S:1,F:8,-80)2 at a 422 µs unit, pulse width, lsb first: the frame twice once, and
 // again in the repeat part.
 Code f12(uint32_t d, uint32_t s, uint32_t f) {
@@ -1188,6 +1204,17 @@ const GoldenCase kCases[] = {
      {{"Nokia", 0x35, 0x5B, 0x1C, kNone, "", ""}},
      nullptr},
     {"GXB", [] { return gxb(0x9, 0x2C); }, {{"GXB", 0x9, kNone, 0x2C, kNone, "", ""}}, nullptr},
+    // D=0x35 F=0x5B S=0x1C E=0: C = 5+3+11+5+12+1+0 = 37, 5 in four bits; the symbols 3 (the
+    // constant), 0311 1123 0130 00 11 make the runs M3 S3 M2 S6 M1 S1 M1 S3 M1 S3 M1 S3 M1 S4 M1
+    // S4 M2 S4 M1 S5 M2 S3 M1 S3 M1 S4 M1 S3 M1 and the gap.
+    {"Sejin_1_38",
+     [] { return sejin(38800, 0x35, 0x5B, 0x1C, 0, 5); },
+     {{"Sejin-1-38", 0x35, 0x1C, 0x5B, kNone, "", ""}},
+     nullptr},
+    {"Sejin_1_56",
+     [] { return sejin(56300, 0x35, 0x5B, 0x1C, 0, 5); },
+     {{"Sejin-1-56", 0x35, 0x1C, 0x5B, kNone, "", ""}},
+     nullptr},
     // One level a bit, 832 µs units: 2,-8,1, then D=0x35 and F=0x1C lsb first (10101100
     // 00111000), then 2 and the gap; equal levels merge into runs of 2,8,2,1,1,1,2,4,3,3,2 units.
     {"PCTV",
@@ -1240,6 +1267,7 @@ struct BrokenCheck {
 };
 
 const BrokenCheck kBrokenChecks[] = {
+    {"Sejin_1_38", [] { return sejin(38800, 0x35, 0x5B, 0x1C, 0, 4); }, "Sejin-1-38"},
     {"Teac_K", [] { return teacK(1, 0x5, 0x5B, 0x1C, 1); }, "Teac-K"},
     {"SharpDVD", [] { return sharpDvd(0x5, 0x5B, 0x1C, 1, 8); }, "SharpDVD"},
     {"GXB_Parity",

@@ -95,7 +95,7 @@ bool isFrameWithoutLeadIn(const FrameTemplate& frame, const FrameTemplate& repea
 // the leading mark of a symbol that follows. In a coding of one level a bit every bit may join the
 // run, so a mark may last the frame's marks and every bit of its fields together.
 double longestMark(const FrameTemplate& f) {
-  if (isLevelCoding(f.coding[0])) {
+  if (isLevelCoding(f.coding[0]) && f.coding[0].symbol_count == 2) {
     double run = 0;
     for (const Step& s : f.steps) {
       if (s.kind == StepKind::kDuration && s.us > 0) run += s.us;

@@ -38,6 +38,13 @@ constexpr const char* kXmpRepeat =
     "T=8,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m"
     "{C=-(S:4:4+S:4+15+O:4:4+O:4+D:4:4+D:4),K=-(S:4:4+T+S:4+F:4:4+F:4)}";
 
+// Sejin: a mark in one of four slots a symbol; C adds up the nibbles of D, F, S and E.
+constexpr const char* kSejinCoding = "1,-3|-1,1,-2|-2,1,-1|-3,1";
+constexpr const char* kSejinFrame =
+    "3,3:2,D:8,F:8,S:8,E:4,C:4,-77{C=D:4+D:4:4+F:4+F:4:4+S:4+S:4:4+E}";
+// Sejin-1-38 (38.8 kHz) and Sejin-1-56 (56.3 kHz) differ only in carrier.
+constexpr int32_t kSejin56MinHz = 47000;
+
 using R = RepeatRule;
 
 // clang-format off
@@ -253,6 +260,15 @@ const ProtocolRow kRows[] = {
   {"PCTV", 832, kLsbFirst, "-1|1",
    "2,-8,1,D:8,F:8,2,-100m", "", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Two bits a symbol, one mark in one of four slots (1000, 0100, 0010, 0001); equal levels
+  // merge. The same at 56.3 kHz is Sejin-1-56; without carrier the framing reads as the 38 kHz
+  // row.
+  {"Sejin-1-56", 310, kMsbFirst | kNeedsCarrier, kSejinCoding,
+   kSejinFrame, "", "",
+   R::kAny, kSejin56MinHz, kAnyHz, "E0", nullptr, nullptr},
+  {"Sejin-1-38", 310, kMsbFirst, kSejinCoding,
+   kSejinFrame, "", "",
+   R::kAny, 0, kAnyHz, "E0", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

@@ -702,6 +702,21 @@ void pctv(Builder& b, const IrFields& f) {
   emit(b, -100000);
 }
 
+// Two bits a symbol, one mark in one of four slots (1000, 0100, 0010, 0001); C adds up the
+// nibbles of D, F and S and E.
+void sejin(Builder& b, const IrFields& f) {
+  const uint32_t d = f.device & 0xFFu, s = f.subdevice & 0xFFu, fn = f.function & 0xFFu;
+  const uint32_t e = f.extra & 15u;
+  leadIn(b, 3, 0);
+  check(b, 3, 2);
+  send(b, d, 8);
+  send(b, fn, 8);
+  send(b, s, 8);
+  send(b, e, 4);
+  check(b, (d & 15u) + (d >> 4) + (fn & 15u) + (fn >> 4) + (s & 15u) + (s >> 4) + e, 4);
+  units(b, {-77});
+}
+
 void nrc16Fixed(Builder& b) {
   b.undamaged = true;
   units(b, {1, -5});
@@ -802,6 +817,7 @@ const Coding kJerrold{{{44, -7500}, {44, -11500}}};  // in µs
 const Coding kNokia{{{6, -10}, {6, -16}, {6, -22}, {6, -28}}};
 const Coding kPulseWidthThree{{{1, -3}, {3, -1}}};
 const Coding kLevels{{{-1}, {1}}};
+const Coding kSejin{{{1, -3}, {-1, 1, -2}, {-2, 1, -1}, {-3, 1}}};
 constexpr double kCarrierPeriod36k = 1e6 / 36000;
 
 // XMP's 16 symbols in µs: a 210 µs mark and a space of 760 + 136·n µs for the nibble n.
@@ -870,6 +886,8 @@ const std::vector<ProtocolCode>& table() {
     {"Nokia12", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(15, 0, 255), nokia12, nullptr, nullptr},
     {"Nokia", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(255, 255, 255), nokia24, nullptr, nullptr},
     {"GXB", 38300, 520, true, kPulseWidthThree, true, true, limitsOf(15, 0, 255), gxb, nullptr, nullptr},
+    {"Sejin-1-38", 38800, 310, true, kSejin, true, true, limitsOf(255, 255, 255, 0, 15), sejin, nullptr, nullptr},
+    {"Sejin-1-56", 56300, 310, true, kSejin, true, true, limitsOf(255, 255, 255, 0, 15), sejin, nullptr, nullptr},
     {"PCTV", 38400, 832, false, kLevels, true, true, limitsOf(255, 0, 255), pctv, nullptr, nullptr},
     {"F12", 37900, 422, false, kPulseWidthThree, false, true, limitsOf(7, 1, 255), f12, nullptr, nullptr},
     {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
