@@ -127,6 +127,9 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
   if (protocol == "Nokia32") {
     std::snprintf(misc, sizeof misc, "T=%u X=%u", fields.toggle, fields.extra);
   }
+  if (protocol == "RC6-M-28") {
+    std::snprintf(misc, sizeof misc, "M=%u T=%u", fields.extra, fields.toggle);
+  }
   if (protocol == "XMP") std::snprintf(misc, sizeof misc, "O=%u", fields.extra);
   if (protocol == "Teac-K") std::snprintf(misc, sizeof misc, "X=%u", fields.extra);
   if (protocol == "SharpDVD") std::snprintf(misc, sizeof misc, "E=%u", fields.extra);

@@ -839,6 +839,21 @@ Code replay(uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
   return code(36000, once, repeat);
 }
 
+// RC6 of mode m with D:8,S:12,F:8 and a 100 ms gap.
+Code rc6M28(uint32_t m, uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(444, kRc6Bits, true), repeat = once;
+  put(&repeat, 6);
+  put(&repeat, -2);
+  bits(&repeat, 1, 1);
+  bits(&repeat, m, 3);
+  bitsWith(&repeat, toggle, 1, kRc6Toggle, true);
+  bits(&repeat, d, 8);
+  bits(&repeat, s, 12);
+  bits(&repeat, f, 8);
+  putUs(&repeat, -100000);
+  return code(36000, once, repeat);
+}
+
 // Kaseikyo's frame with the maker bytes 67, 83 and the check byte D + S's nibbles + F's nibbles;
 // the repeat part the 8,-8,1,-100 frame.
 Code teacK(uint32_t x, uint32_t d, uint32_t s, uint32_t f, uint32_t broken) {
@@ -1239,6 +1254,10 @@ const GoldenCase kCases[] = {
     {"Replay",
      [] { return replay(1, 0x35, 0x5B, 0x1C); },
      {{"Replay", 0x35, 0x5B, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"RC6_M_28",
+     [] { return rc6M28(3, 1, 0x35, 0xA5B, 0x1C); },
+     {{"RC6-M-28", 0x35, 0xA5B, 0x1C, kNone, "M=3 T=1", ""}},
      nullptr},
     {"Teac_K",
      [] { return teacK(1, 0x5, 0x5B, 0x1C, 0); },

@@ -269,6 +269,10 @@ const ProtocolRow kRows[] = {
   {"Sejin-1-38", 310, kMsbFirst, kSejinCoding,
    kSejinFrame, "", "",
    R::kAny, 0, kAnyHz, "E0", nullptr, nullptr},
+  // RC6 of any mode M with 28 data bits.
+  {"RC6-M-28", 444, kMsbFirst, kRc6Coding,
+   "6,-2,1:1,M:3,<-2,2|2,-2>(T:1),D:8,S:12,F:8,-100m", "", "",
+   R::kAny, 0, kAnyHz, "MT", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

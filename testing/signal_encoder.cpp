@@ -759,6 +759,18 @@ void rc5_7f(Builder& b, const IrFields& f) {
   send(b, f.function, 7);
   padTo(b, 114000);
 }
+// Any mode M (the extra field), 28 data bits.
+void rc6M28(Builder& b, const IrFields& f) {
+  leadIn(b, 6, 2);
+  check(b, 1, 1);
+  send(b, f.extra & 7u, 3);  // a field here, not a constant
+  sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 12);
+  send(b, f.function, 8);
+  emit(b, -100000);
+}
+
 void replay(Builder& b, const IrFields& f) {
   rc6Header(b, 6);
   sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
@@ -894,6 +906,7 @@ const std::vector<ProtocolCode>& table() {
     {"Dgtec", 38000, 560, false, kPulseDistance, true, false, limitsOf(255, 0, 255), dgtec, necDitto, nullptr},
     {"RC5-7F", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5_7f, nullptr, nullptr},
     {"Replay", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 255, 255, 1), replay, nullptr, nullptr},
+    {"RC6-M-28", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 4095, 255, 1, 7), rc6M28, nullptr, nullptr},
     {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
     {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
   };
