@@ -116,6 +116,12 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
     if (d.device + d.subdevice == 255) d.subdevice = -1;
     d.hex[0] = reverseByte(255 - fields.function);
   }
+  // StreamZap codes whose 2nd start bit is 1 (F below 64) are RC5-7F's bursts, which win.
+  if (protocol == "StreamZap" && fields.function < 64) {
+    d.protocol = "RC5-7F";
+    d.device = static_cast<int32_t>(fields.device >> 1);
+    d.obc = static_cast<int32_t>(((fields.device & 1u) << 6) | fields.function);
+  }
   if (protocol == "RECS80") d.hex[0] = static_cast<int32_t>(4 * (63 - fields.function));
   char misc[32] = "";
   if (limits.toggle > 0) std::snprintf(misc, sizeof misc, "T=%u", fields.toggle);

@@ -824,6 +824,19 @@ Code rc5_7f(uint32_t d, uint32_t f, uint32_t toggle) {
   return code(36000, once, repeat);
 }
 
+// 1,~F:1:6,T:1,D:6,F:6,^114m in RC5's coding.
+Code streamZap(uint32_t d, uint32_t f, uint32_t toggle) {
+  Train once = train(889, kRc5Bits, true), repeat = once;
+  startFrame(&repeat);
+  bits(&repeat, 1, 1);
+  bits(&repeat, inv(f >> 6), 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 6);
+  bits(&repeat, f, 6);
+  padTo(&repeat, 114000);
+  return code(36000, once, repeat);
+}
+
 // RC6 mode 6 with D:8,S:8,F:8 and a 100 ms gap.
 Code replay(uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
   Train once = train(444, kRc6Bits, true), repeat = once;
@@ -1250,6 +1263,16 @@ const GoldenCase kCases[] = {
     {"RC5_7F",
      [] { return rc5_7f(0x15, 0x6C, 1); },
      {{"RC5-7F", 0x15, kNone, 0x6C, kNone, "T=1", ""}},
+     nullptr},
+    // Bits 1 0 0 101011 001101: the 2nd start bit 0, so not RC5-7F's (its D would be 53).
+    {"StreamZap",
+     [] { return streamZap(0x2B, 0x4D, 0); },
+     {{"StreamZap", 0x2B, kNone, 0x4D, kNone, "T=0", ""}},
+     nullptr},
+    // Bits 1 1 1 101011 001101: the same bursts as RC5-7F's D=0x15 F=0x4D, which wins.
+    {"StreamZap_StartBit1IsRc5_7f",
+     [] { return streamZap(0x2B, 0x0D, 1); },
+     {{"RC5-7F", 0x15, kNone, 0x4D, kNone, "T=1", ""}},
      nullptr},
     {"Replay",
      [] { return replay(1, 0x35, 0x5B, 0x1C); },

@@ -242,9 +242,14 @@ const ProtocolRow kRows[] = {
    "1,-5,1:1,F:8,D:7,-110m", "", "1,-5,1:1,254:8,127:7,-15m",
    R::kAny, 0, kAnyHz, "", nrc16Check, nullptr},
   // RC5's coding with 15 bits; D's sixth bit is sent inverted as the 2nd start bit, and a D that
-  // uses it is StreamZap's (not read yet).
+  // uses it is StreamZap's.
   {"RC5-7F", 889, kMsbFirst, "1,-1|-1,1",
    "1,~D:1:5,T:1,D:5,F:7,^114m[D:0..31]", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // The same 15 bits as D:6,F:6 with F's seventh bit in the 2nd start bit: the codes RC5-7F
+  // leaves, those whose 2nd start bit is 0 (F from 64).
+  {"StreamZap", 889, kMsbFirst, "1,-1|-1,1",
+   "1,~F:1:6,T:1,D:6,F:6,^114m[F:64..127]", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
   // RC6 mode 6 with 24 data bits.
   {"Replay", 444, kMsbFirst, kRc6Coding,

@@ -751,6 +751,16 @@ void dgtec(Builder& b, const IrFields& f) {
 }
 
 // RC5 with 15 bits: the 2nd start bit is D's sixth bit inverted.
+// RC5's coding with a 6-bit D: the 2nd start bit is F's seventh bit inverted.
+void streamZap(Builder& b, const IrFields& f) {
+  units(b, {1});
+  send(b, ~f.function >> 6, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 6);
+  send(b, f.function, 6);
+  padTo(b, 114000);
+}
+
 void rc5_7f(Builder& b, const IrFields& f) {
   units(b, {1});
   send(b, ~f.device >> 5, 1);
@@ -905,6 +915,7 @@ const std::vector<ProtocolCode>& table() {
     {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
     {"Dgtec", 38000, 560, false, kPulseDistance, true, false, limitsOf(255, 0, 255), dgtec, necDitto, nullptr},
     {"RC5-7F", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5_7f, nullptr, nullptr},
+    {"StreamZap", 36000, 889, true, kBiphase, false, true, limitsOf(63, 0, 127, 1), streamZap, nullptr, nullptr},
     {"Replay", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 255, 255, 1), replay, nullptr, nullptr},
     {"RC6-M-28", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 4095, 255, 1, 7), rc6M28, nullptr, nullptr},
     {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
