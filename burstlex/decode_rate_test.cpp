@@ -126,7 +126,8 @@ TEST(DecodeRate, CodesWithMarksOfAnyLengthDecodeExactly) {
   uint32_t seed = 1;
   for (const std::string& protocol : signal_encoder::protocolNames()) {
     const Protocol* row = rowNamed(protocol);
-    // Frames of fewer than eight bits (Jerrold's) are not read by their periods alone.
+    // Frames of fewer than eight bits (Jerrold's) are read by their periods only where these fit
+    // one scale within 2%, closer than this test's jitter.
     if (row == nullptr || !row->reads_any_marks || !row->frame.coding[0].same_marks ||
         hasPeriodTwin(*row) || bitsSent(row->frame) < 8) {
       continue;

@@ -882,13 +882,25 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
+// Periods too few for the timing fit (Jerrold's five bits) are read only where they fit one scale
+// closely: at least kFewPeriodsMin of them, their ratios to the nominal periods spread by at most
+// kFewPeriodsSpread (rms), which alike-mark noise does not do.
+constexpr int kFewPeriodsMin = 4;
+constexpr double kFewPeriodsSpread = 0.02;
+
+bool fewPeriodsHold(const TimingFit& fit) {
+  if (fit.n < kFewPeriodsMin) return false;
+  const double mean = fit.sum_r / fit.n;
+  return fit.sum_rr / fit.n - mean * mean <= kFewPeriodsSpread * kFewPeriodsSpread;
+}
+
 // A frame read with marks of any length: at least kFitMinDurations periods, its marks alike, its
 // periods of one scale in the fit's range, or of one such scale and one offset within the fit's
 // skew (a learner that shortens marks may lengthen spaces by more).
 bool anyMarksHold(const Search& s, const Cursor& c) {
   // Periods alone tell too little in a frame of few (Jerrold's five bits): such frames, dittos
   // aside, are not read so.
-  if (!s.frame.plain && c.fit.n < kFitMinDurations) return false;
+  if (!s.frame.plain && c.fit.n < kFitMinDurations && !fewPeriodsHold(c.fit)) return false;
   const MarkSpread marks = symbolMarks(s, c.pos);
   if (marks.max_us > kAlikeRatio * marks.min_us + kAlikeSlackUs) return false;
   const double mean_scale = c.fit.n > 0 ? c.fit.sum_r / c.fit.n : 1;
