@@ -824,6 +824,19 @@ Code rc5_7f(uint32_t d, uint32_t f, uint32_t toggle) {
   return code(36000, once, repeat);
 }
 
+// 806u,-2960u,1346u,T:1,F:8,D:7,-100 at a 578 µs unit, msb first, two bits a symbol of six
+// units: 0 -4,2; 1 -3,1,-1,1; 2 -2,1,-2,1; 3 -1,1,-3,1.
+Code grundig16(uint32_t toggle, uint32_t f, uint32_t d) {
+  const Coding grundig_bits{{{-4, 2}, {-3, 1, -1, 1}, {-2, 1, -2, 1}, {-1, 1, -3, 1}}};
+  Train once = train(578, grundig_bits, true), repeat = once;
+  putUs(&repeat, 806);
+  putUs(&repeat, -2960);
+  putUs(&repeat, 1346);
+  bits(&repeat, (toggle << 15) | (f << 7) | d, 16);
+  put(&repeat, -100);
+  return code(35700, once, repeat);
+}
+
 // 1,~F:1:6,T:1,D:6,F:6,^114m in RC5's coding.
 Code streamZap(uint32_t d, uint32_t f, uint32_t toggle) {
   Train once = train(889, kRc5Bits, true), repeat = once;
@@ -1263,6 +1276,11 @@ const GoldenCase kCases[] = {
     {"RC5_7F",
      [] { return rc5_7f(0x15, 0x6C, 1); },
      {{"RC5-7F", 0x15, kNone, 0x6C, kNone, "T=1", ""}},
+     nullptr},
+    // T=1 F=0x5B D=0x35: bits 1 01011011 0110101, the symbols 2 2 3 1 2 3 1 1.
+    {"Grundig16",
+     [] { return grundig16(1, 0x5B, 0x35); },
+     {{"Grundig16", 0x35, kNone, 0x5B, kNone, "T=1", ""}},
      nullptr},
     // Bits 1 0 0 101011 001101: the 2nd start bit 0, so not RC5-7F's (its D would be 53).
     {"StreamZap",

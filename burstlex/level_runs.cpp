@@ -30,7 +30,15 @@ bool isSlotCoding(const Coding& coding) {
     const int n = coding.length[i];
     if (n == 0) return false;
     double sum = 0;
-    for (int k = 0; k < n; ++k) sum += std::fabs(coding.us[i][k]);
+    int marks = 0;
+    for (int k = 0; k < n; ++k) {
+      sum += std::fabs(coding.us[i][k]);
+      if (coding.us[i][k] > 0) {
+        if (coding.us[i][k] != unit) return false;
+        ++marks;
+      }
+    }
+    if (marks != 1) return false;
     if (total >= 0 && sum != total) return false;
     total = sum;
     opens_with_space = opens_with_space || coding.us[i][0] < 0;

@@ -22,7 +22,7 @@ constexpr double kLevelMaxResidual = 0.004;
 // unit off that this lets through is caught by levelRunsHold and kLevelMaxResidual.
 constexpr double kLevelPeriodWindow = 0.6;
 
-// A coding of one mark in one of four or more slots of a unit each (Sejin's 1000, 0100, 0010,
+// A coding of one mark of one unit in one of four or more slots (Sejin's 1000, 0100, 0010,
 // 0001): every symbol as long, at least three units, some beginning with a space and some ending
 // with a mark, so that neighbours merge.
 bool isSlotCoding(const Coding& coding);

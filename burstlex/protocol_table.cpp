@@ -278,6 +278,10 @@ const ProtocolRow kRows[] = {
   {"RC6-M-28", 444, kMsbFirst, kRc6Coding,
    "6,-2,1:1,M:3,<-2,2|2,-2>(T:1),D:8,S:12,F:8,-100m", "", "",
    R::kAny, 0, kAnyHz, "MT", nullptr, nullptr},
+  // Two bits a symbol, each six units with one or two marks; T toggles.
+  {"Grundig16", 578, kMsbFirst, "-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1",
+   "806u,-2960u,1346u,T:1,F:8,D:7,-100", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

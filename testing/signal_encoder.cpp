@@ -717,6 +717,15 @@ void sejin(Builder& b, const IrFields& f) {
   units(b, {-77});
 }
 
+// Two bits a symbol, each six units with one or two marks; T:1,F:8,D:7 sent as one run of
+// symbols (T shares the first with F's top bit).
+void grundig16(Builder& b, const IrFields& f) {
+  leadIn(b, 806.0 / 578, 2960.0 / 578);
+  emit(b, 1346);
+  send(b, ((f.toggle & 1u) << 15) | ((f.function & 0xFFu) << 7) | (f.device & 0x7Fu), 16);
+  units(b, {-100});
+}
+
 void nrc16Fixed(Builder& b) {
   b.undamaged = true;
   units(b, {1, -5});
@@ -839,6 +848,7 @@ const Coding kJerrold{{{44, -7500}, {44, -11500}}};  // in µs
 const Coding kNokia{{{6, -10}, {6, -16}, {6, -22}, {6, -28}}};
 const Coding kPulseWidthThree{{{1, -3}, {3, -1}}};
 const Coding kLevels{{{-1}, {1}}};
+const Coding kGrundig16{{{-4, 2}, {-3, 1, -1, 1}, {-2, 1, -2, 1}, {-1, 1, -3, 1}}};
 const Coding kSejin{{{1, -3}, {-1, 1, -2}, {-2, 1, -1}, {-3, 1}}};
 constexpr double kCarrierPeriod36k = 1e6 / 36000;
 
@@ -910,6 +920,7 @@ const std::vector<ProtocolCode>& table() {
     {"GXB", 38300, 520, true, kPulseWidthThree, true, true, limitsOf(15, 0, 255), gxb, nullptr, nullptr},
     {"Sejin-1-38", 38800, 310, true, kSejin, true, true, limitsOf(255, 255, 255, 0, 15), sejin, nullptr, nullptr},
     {"Sejin-1-56", 56300, 310, true, kSejin, true, true, limitsOf(255, 255, 255, 0, 15), sejin, nullptr, nullptr},
+    {"Grundig16", 35700, 578, true, kGrundig16, true, true, limitsOf(127, 0, 255, 1), grundig16, nullptr, nullptr},
     {"PCTV", 38400, 832, false, kLevels, true, true, limitsOf(255, 0, 255), pctv, nullptr, nullptr},
     {"F12", 37900, 422, false, kPulseWidthThree, false, true, limitsOf(7, 1, 255), f12, nullptr, nullptr},
     {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
