@@ -36,6 +36,9 @@ struct Protocol {
   double any_marks_period_lo_us;
   double any_marks_period_hi_us;
   double symbol_period_us;  // the shortest nominal length of a symbol of the frame's coding
+  // The pair, counted from a first frame's first, whose space holds its lead-out, where every
+  // reading of the row's first frame has that many pairs (protocol_habits.cpp); -1 elsewhere.
+  int lead_out_pair = -1;
   std::vector<int> rivals;  // other rows whose frames the same bursts can fit (by index)
   // For each rival, whether its frame has the same timing (coding and durations, its lead-out
   // aside): read from the same bursts, it fits exactly as well.

@@ -270,6 +270,40 @@ bool timedAlike(const FrameTemplate& a, const FrameTemplate& b) {
   return sameCoding(a.coding[0], b.coding[0]) && !a_us.empty() && a_us == b_us;
 }
 
+// The pair whose space holds the frame's lead-out, where the frame is a fixed number of pairs:
+// durations of alternating marks and spaces and fields of fixed width in symbols of one mark and
+// one space, nothing merging; -1 elsewhere.
+int fixedLeadOutPair(const FrameTemplate& frame) {
+  int pairs = 0;
+  bool open_mark = false;
+  for (const Step& step : frame.steps) {
+    if (step.kind == StepKind::kDuration) {
+      if ((step.us > 0) == open_mark) return -1;  // two marks or two spaces in a row merge
+      if (step.us < 0) ++pairs;
+      open_mark = step.us > 0;
+    } else if (step.kind == StepKind::kField) {
+      const Coding& coding = frame.coding[step.coding];
+      if (!coding.pairs || step.width_letter != 0 || open_mark ||
+          step.width % coding.bits_per_symbol != 0) {
+        return -1;
+      }
+      pairs += step.width / coding.bits_per_symbol;
+    } else {
+      return open_mark ? pairs : pairs - 1;
+    }
+  }
+  return -1;
+}
+
+// Where a signal of the row may begin with a frame read whole only (no half, no frame without
+// its lead-in, no wrapper or repeat frame opening it), the pair of its first frame's lead-out.
+int leadOutPairOf(const Protocol& p) {
+  if (p.has_halves || p.repeat_lacks_lead_in || p.has_wrapper || hasFlag(*p.row, kRepeatMayStart)) {
+    return -1;
+  }
+  return fixedLeadOutPair(p.frame);
+}
+
 }  // namespace
 
 void compileHabits(const ProtocolRow& row, Protocol* p) {
@@ -283,6 +317,7 @@ void compileHabits(const ProtocolRow& row, Protocol* p) {
   if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
   if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));
   p->longest_mark_us = longestFit(p->longest_mark_us, true);
+  p->lead_out_pair = leadOutPairOf(*p);
 }
 
 void findRivals(std::vector<Protocol>* protocols) {
