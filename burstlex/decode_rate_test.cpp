@@ -38,7 +38,7 @@ bool decodesExactly(const std::string& protocol, CaseRandom* rng, uint32_t seed)
     LearnedCode code;
     if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
     Decoded want = expectedDecode(protocol, fields);
-    want.protocol = expectedProtocol(protocol, options.shape, options.distortion.no_carrier);
+    want.protocol = expectedProtocol(want.protocol, options.shape, options.distortion.no_carrier);
     noteHabit(options.habit, &want);
     const std::vector<Decoded> got = decodeAll(code);
     return got.size() == 1 && sameDecode(got[0], want);
@@ -126,7 +126,8 @@ TEST(DecodeRate, CodesWithMarksOfAnyLengthDecodeExactly) {
   uint32_t seed = 1;
   for (const std::string& protocol : signal_encoder::protocolNames()) {
     const Protocol* row = rowNamed(protocol);
-    // Frames of fewer than eight bits (Jerrold's) are not read by their periods alone.
+    // Frames of fewer than eight bits (Jerrold's) are read by their periods only where these fit
+    // one scale within 2%, closer than this test's jitter.
     if (row == nullptr || !row->reads_any_marks || !row->frame.coding[0].same_marks ||
         hasPeriodTwin(*row) || bitsSent(row->frame) < 8) {
       continue;
@@ -156,7 +157,7 @@ TEST(DecodeRate, CodesWithMarksOfAnyLengthDecodeExactly) {
       LearnedCode code;
       if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
       Decoded want = expectedDecode(protocol, fields);
-      want.protocol = expectedProtocol(protocol, options.shape, false);
+      want.protocol = expectedProtocol(want.protocol, options.shape, false);
       const std::vector<Decoded> got = decodeAll(code);
       const bool exact = got.size() == 1 && sameDecode(got[0], want);
       ++t.codes;

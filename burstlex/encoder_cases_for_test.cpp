@@ -82,6 +82,7 @@ std::string expectedProtocol(const std::string& protocol, Shape shape, bool no_c
   std::string name = protocol;
   if (no_carrier && name == "Pioneer") name = "NEC2";
   if (no_carrier && name == "RCA-38") name = "RCA";
+  if (no_carrier && name == "Sejin-1-56") name = "Sejin-1-38";
   if (shape == Shape::kSingleFrame) {
     if (name == "NEC1" || name == "NEC2") return "NEC";
     if (name == "NECx1" || name == "NECx2") return "NECx";
@@ -115,6 +116,12 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
     if (d.device + d.subdevice == 255) d.subdevice = -1;
     d.hex[0] = reverseByte(255 - fields.function);
   }
+  // StreamZap codes whose 2nd start bit is 1 (F below 64) are RC5-7F's bursts, which win.
+  if (protocol == "StreamZap" && fields.function < 64) {
+    d.protocol = "RC5-7F";
+    d.device = static_cast<int32_t>(fields.device >> 1);
+    d.obc = static_cast<int32_t>(((fields.device & 1u) << 6) | fields.function);
+  }
   if (protocol == "RECS80") d.hex[0] = static_cast<int32_t>(4 * (63 - fields.function));
   char misc[32] = "";
   if (limits.toggle > 0) std::snprintf(misc, sizeof misc, "T=%u", fields.toggle);
@@ -126,9 +133,15 @@ Decoded expectedDecode(const std::string& protocol, const IrFields& fields) {
   if (protocol == "Nokia32") {
     std::snprintf(misc, sizeof misc, "T=%u X=%u", fields.toggle, fields.extra);
   }
+  if (protocol == "RC6-M-28") {
+    std::snprintf(misc, sizeof misc, "M=%u T=%u", fields.extra, fields.toggle);
+  }
   if (protocol == "XMP") std::snprintf(misc, sizeof misc, "O=%u", fields.extra);
   if (protocol == "Teac-K") std::snprintf(misc, sizeof misc, "X=%u", fields.extra);
   if (protocol == "SharpDVD") std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
+  if (protocol.rfind("Sejin", 0) == 0 && fields.extra != 0) {
+    std::snprintf(misc, sizeof misc, "E=%u", fields.extra);
+  }
   d.misc = misc;
   return d;
 }
@@ -176,6 +189,8 @@ std::string describe(const Decoded& d) {
 double jitterLimit(const std::string& protocol) {
   if (protocol == "XMP") return 0.01;
   if (protocol == "Nokia32" || protocol == "Nokia12" || protocol == "Nokia") return 0.05;
+  if (protocol == "PCTV" || protocol.rfind("Sejin", 0) == 0)
+    return 0.06;  // runs of many equal units, from accurate captures
   return 0.15;
 }
 

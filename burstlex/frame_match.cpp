@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
 
@@ -311,7 +312,8 @@ bool lay(Search* s, Cursor* c, double us, bool lead_out, float fine_us = 0, bool
   if (c->open && isMarkIndex(c->pos) == mark) {
     c->laid_us += length;
     c->lead_out = c->lead_out || lead_out;
-    c->fine_us = 0;
+    // Spaces of a level coding's symbols that merge stay judged as a period (level_runs.h).
+    if (fine_us == 0) c->fine_us = 0;
     return c->lead_out || mayGrow(*s, *c);
   }
   if (c->open && !closeRun(*s, c)) return false;
@@ -880,13 +882,25 @@ bool finishFrame(Search* s, Cursor c, const Fields& fields) {
 }
 
 // finishFrame once the frame's last run is closed.
+// Periods too few for the timing fit (Jerrold's five bits) are read only where they fit one scale
+// closely: at least kFewPeriodsMin of them, their ratios to the nominal periods spread by at most
+// kFewPeriodsSpread (rms), which alike-mark noise does not do.
+constexpr int kFewPeriodsMin = 4;
+constexpr double kFewPeriodsSpread = 0.02;
+
+bool fewPeriodsHold(const TimingFit& fit) {
+  if (fit.n < kFewPeriodsMin) return false;
+  const double mean = fit.sum_r / fit.n;
+  return fit.sum_rr / fit.n - mean * mean <= kFewPeriodsSpread * kFewPeriodsSpread;
+}
+
 // A frame read with marks of any length: at least kFitMinDurations periods, its marks alike, its
 // periods of one scale in the fit's range, or of one such scale and one offset within the fit's
 // skew (a learner that shortens marks may lengthen spaces by more).
 bool anyMarksHold(const Search& s, const Cursor& c) {
   // Periods alone tell too little in a frame of few (Jerrold's five bits): such frames, dittos
   // aside, are not read so.
-  if (!s.frame.plain && c.fit.n < kFitMinDurations) return false;
+  if (!s.frame.plain && c.fit.n < kFitMinDurations && !fewPeriodsHold(c.fit)) return false;
   const MarkSpread marks = symbolMarks(s, c.pos);
   if (marks.max_us > kAlikeRatio * marks.min_us + kAlikeSlackUs) return false;
   const double mean_scale = c.fit.n > 0 ? c.fit.sum_r / c.fit.n : 1;
@@ -904,6 +918,13 @@ bool finishClosedFrame(Search* s, const Cursor& c, const Fields& fields) {
     return false;
   }
   if (s->check != nullptr && !s->check(fields)) return false;
+  const Coding& coding = s->frame.coding[0];
+  if (isLevelCoding(coding) &&
+      (residual > kLevelMaxResidual ||
+       !levelRunsHold(s->stream, s->start, c.pos - 1, c.elapsed_us - c.laid_us, levelUnitUs(coding),
+                      c.fit))) {
+    return false;
+  }
   if (!s->found || residual < s->best_residual) {
     s->found = true;
     s->best_residual = residual;

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
 
@@ -159,6 +160,10 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
   c->symbol_count = count;
   c->bits_per_symbol = bits;
   c->fine_space_us = fineSpaceUs(*c);
+  // Runs of whole units (level_runs.h): each space judged with its mark as their period too.
+  if (c->fine_space_us == 0 && isLevelCoding(*c)) {
+    c->fine_space_us = kLevelPeriodWindow * levelUnitUs(*c);
+  }
   c->marks_first = true;
   for (int i = 0; i < count; ++i) c->marks_first = c->marks_first && c->us[i][0] > 0;
   c->pairs = c->fine_space_us == 0;

@@ -771,6 +771,36 @@ Code gxb(uint32_t d, uint32_t f) {
   return code(38300, once, repeat);
 }
 
+// 3,3:2,D:8,F:8,S:8,E:4,C:4,-77 at a 310 µs unit, msb first, two bits a symbol sent as a mark
+// in one of four slots (1000, 0100, 0010, 0001); C adds up the nibbles of D, F, S and E.
+Code sejin(int32_t frequency_hz, uint32_t d, uint32_t f, uint32_t s, uint32_t e, uint32_t c) {
+  const Coding sejin_bits{{{1, -3}, {-1, 1, -2}, {-2, 1, -1}, {-3, 1}}};
+  Train once = train(310, sejin_bits, true), repeat = once;
+  put(&repeat, 3);
+  bits(&repeat, 3, 2);
+  bits(&repeat, d, 8);
+  bits(&repeat, f, 8);
+  bits(&repeat, s, 8);
+  bits(&repeat, e, 4);
+  bits(&repeat, c, 4);
+  put(&repeat, -77);
+  return code(frequency_hz, once, repeat);
+}
+
+// (D:3,S:1,F:8,-80)2 at a 422 µs unit, pulse width, lsb first: the frame twice once, and
+// again in the repeat part.
+Code f12(uint32_t d, uint32_t s, uint32_t f) {
+  const Coding f12_bits{{{1, -3}, {3, -1}}};
+  Train once = train(422, f12_bits, false), repeat = once;
+  for (Train* t : {&once, &once, &repeat}) {
+    bits(t, d, 3);
+    bits(t, s, 1);
+    bits(t, f, 8);
+    put(t, -80);
+  }
+  return code(37900, once, repeat);
+}
+
 // NRC17's scheme: the start frame (254:8,127:7, 15 ms) and one data frame (F:8,D:7, 110 ms) once,
 // the data frame repeated.
 Code nrc16(uint32_t d, uint32_t f) {
@@ -794,6 +824,32 @@ Code rc5_7f(uint32_t d, uint32_t f, uint32_t toggle) {
   return code(36000, once, repeat);
 }
 
+// 806u,-2960u,1346u,T:1,F:8,D:7,-100 at a 578 µs unit, msb first, two bits a symbol of six
+// units: 0 -4,2; 1 -3,1,-1,1; 2 -2,1,-2,1; 3 -1,1,-3,1.
+Code grundig16(uint32_t toggle, uint32_t f, uint32_t d) {
+  const Coding grundig_bits{{{-4, 2}, {-3, 1, -1, 1}, {-2, 1, -2, 1}, {-1, 1, -3, 1}}};
+  Train once = train(578, grundig_bits, true), repeat = once;
+  putUs(&repeat, 806);
+  putUs(&repeat, -2960);
+  putUs(&repeat, 1346);
+  bits(&repeat, (toggle << 15) | (f << 7) | d, 16);
+  put(&repeat, -100);
+  return code(35700, once, repeat);
+}
+
+// 1,~F:1:6,T:1,D:6,F:6,^114m in RC5's coding.
+Code streamZap(uint32_t d, uint32_t f, uint32_t toggle) {
+  Train once = train(889, kRc5Bits, true), repeat = once;
+  startFrame(&repeat);
+  bits(&repeat, 1, 1);
+  bits(&repeat, inv(f >> 6), 1);
+  bits(&repeat, toggle, 1);
+  bits(&repeat, d, 6);
+  bits(&repeat, f, 6);
+  padTo(&repeat, 114000);
+  return code(36000, once, repeat);
+}
+
 // RC6 mode 6 with D:8,S:8,F:8 and a 100 ms gap.
 Code replay(uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
   Train once = train(444, kRc6Bits, true), repeat = once;
@@ -804,6 +860,21 @@ Code replay(uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
   bitsWith(&repeat, toggle, 1, kRc6Toggle, true);
   bits(&repeat, d, 8);
   bits(&repeat, s, 8);
+  bits(&repeat, f, 8);
+  putUs(&repeat, -100000);
+  return code(36000, once, repeat);
+}
+
+// RC6 of mode m with D:8,S:12,F:8 and a 100 ms gap.
+Code rc6M28(uint32_t m, uint32_t toggle, uint32_t d, uint32_t s, uint32_t f) {
+  Train once = train(444, kRc6Bits, true), repeat = once;
+  put(&repeat, 6);
+  put(&repeat, -2);
+  bits(&repeat, 1, 1);
+  bits(&repeat, m, 3);
+  bitsWith(&repeat, toggle, 1, kRc6Toggle, true);
+  bits(&repeat, d, 8);
+  bits(&repeat, s, 12);
   bits(&repeat, f, 8);
   putUs(&repeat, -100000);
   return code(36000, once, repeat);
@@ -1174,6 +1245,30 @@ const GoldenCase kCases[] = {
      {{"Nokia", 0x35, 0x5B, 0x1C, kNone, "", ""}},
      nullptr},
     {"GXB", [] { return gxb(0x9, 0x2C); }, {{"GXB", 0x9, kNone, 0x2C, kNone, "", ""}}, nullptr},
+    // D=0x35 F=0x5B S=0x1C E=0: C = 5+3+11+5+12+1+0 = 37, 5 in four bits; the symbols 3 (the
+    // constant), 0311 1123 0130 00 11 make the runs M3 S3 M2 S6 M1 S1 M1 S3 M1 S3 M1 S3 M1 S4 M1
+    // S4 M2 S4 M1 S5 M2 S3 M1 S3 M1 S4 M1 S3 M1 and the gap.
+    {"Sejin_1_38",
+     [] { return sejin(38800, 0x35, 0x5B, 0x1C, 0, 5); },
+     {{"Sejin-1-38", 0x35, 0x1C, 0x5B, kNone, "", ""}},
+     nullptr},
+    {"Sejin_1_56",
+     [] { return sejin(56300, 0x35, 0x5B, 0x1C, 0, 5); },
+     {{"Sejin-1-56", 0x35, 0x1C, 0x5B, kNone, "", ""}},
+     nullptr},
+    // One level a bit, 832 µs units: 2,-8,1, then D=0x35 and F=0x1C lsb first (10101100
+    // 00111000), then 2 and the gap; equal levels merge into runs of 2,8,2,1,1,1,2,4,3,3,2 units.
+    {"PCTV",
+     [] {
+       return Code{{1664, 6656, 1664, 832, 832, 832, 1664, 3328, 2496, 2496, 1664, 100000},
+                   38400,
+                   0,
+                   6};
+     },
+     {{"PCTV", 0x35, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    // D=5 S=0 F=0x2C: bits 101 0 00110100, so the marks run 3,1,3,1,1,1,3,3,1,3,1,1 units.
+    {"F12", [] { return f12(0x5, 0, 0x2C); }, {{"F12", 0x5, 0, 0x2C, kNone, "", ""}}, nullptr},
     {"NRC16",
      [] { return nrc16(0x35, 0x1C); },
      {{"NRC16", 0x35, kNone, 0x1C, kNone, "", ""}},
@@ -1182,9 +1277,28 @@ const GoldenCase kCases[] = {
      [] { return rc5_7f(0x15, 0x6C, 1); },
      {{"RC5-7F", 0x15, kNone, 0x6C, kNone, "T=1", ""}},
      nullptr},
+    // T=1 F=0x5B D=0x35: bits 1 01011011 0110101, the symbols 2 2 3 1 2 3 1 1.
+    {"Grundig16",
+     [] { return grundig16(1, 0x5B, 0x35); },
+     {{"Grundig16", 0x35, kNone, 0x5B, kNone, "T=1", ""}},
+     nullptr},
+    // Bits 1 0 0 101011 001101: the 2nd start bit 0, so not RC5-7F's (its D would be 53).
+    {"StreamZap",
+     [] { return streamZap(0x2B, 0x4D, 0); },
+     {{"StreamZap", 0x2B, kNone, 0x4D, kNone, "T=0", ""}},
+     nullptr},
+    // Bits 1 1 1 101011 001101: the same bursts as RC5-7F's D=0x15 F=0x4D, which wins.
+    {"StreamZap_StartBit1IsRc5_7f",
+     [] { return streamZap(0x2B, 0x0D, 1); },
+     {{"RC5-7F", 0x15, kNone, 0x4D, kNone, "T=1", ""}},
+     nullptr},
     {"Replay",
      [] { return replay(1, 0x35, 0x5B, 0x1C); },
      {{"Replay", 0x35, 0x5B, 0x1C, kNone, "T=1", ""}},
+     nullptr},
+    {"RC6_M_28",
+     [] { return rc6M28(3, 1, 0x35, 0xA5B, 0x1C); },
+     {{"RC6-M-28", 0x35, 0xA5B, 0x1C, kNone, "M=3 T=1", ""}},
      nullptr},
     {"Teac_K",
      [] { return teacK(1, 0x5, 0x5B, 0x1C, 0); },
@@ -1213,6 +1327,7 @@ struct BrokenCheck {
 };
 
 const BrokenCheck kBrokenChecks[] = {
+    {"Sejin_1_38", [] { return sejin(38800, 0x35, 0x5B, 0x1C, 0, 4); }, "Sejin-1-38"},
     {"Teac_K", [] { return teacK(1, 0x5, 0x5B, 0x1C, 1); }, "Teac-K"},
     {"SharpDVD", [] { return sharpDvd(0x5, 0x5B, 0x1C, 1, 8); }, "SharpDVD"},
     {"GXB_Parity",

@@ -40,7 +40,10 @@ struct Protocol {
   double any_marks_period_lo_us = 0;
   double any_marks_period_hi_us = 0;
   double symbol_period_us = 0;  // the shortest nominal length of a symbol of the frame's coding
-  std::vector<int> rivals;      // other rows whose frames the same bursts can fit (by index)
+  // The pair, counted from a first frame's first, whose space holds its lead-out, where every
+  // reading of the row's first frame has that many pairs (protocol_habits.cpp); -1 elsewhere.
+  int lead_out_pair = -1;
+  std::vector<int> rivals;  // other rows whose frames the same bursts can fit (by index)
   // For each rival, whether its frame has the same timing (coding and durations, its lead-out
   // aside): read from the same bursts, it fits exactly as well.
   std::vector<bool> rival_timed_alike;

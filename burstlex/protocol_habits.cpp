@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "burstlex/frame_match.h"
+#include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 
 namespace burstlex {
@@ -91,8 +92,17 @@ bool isFrameWithoutLeadIn(const FrameTemplate& frame, const FrameTemplate& repea
 }
 
 // The longest mark a frame can show: its longest mark duration or symbol mark, merged with
-// the leading mark of a symbol that follows.
+// the leading mark of a symbol that follows. In a coding of one level a bit every bit may join the
+// run, so a mark may last the frame's marks and every bit of its fields together.
 double longestMark(const FrameTemplate& f) {
+  if (isLevelCoding(f.coding[0]) && f.coding[0].symbol_count == 2) {
+    double run = 0;
+    for (const Step& s : f.steps) {
+      if (s.kind == StepKind::kDuration && s.us > 0) run += s.us;
+      if (s.kind == StepKind::kField) run += s.width * f.coding[0].us[1][0];
+    }
+    return run;
+  }
   double longest = 0, leading = 0;
   for (const Coding& c : f.coding) {
     for (int i = 0; i < c.symbol_count; ++i) {
@@ -260,6 +270,40 @@ bool timedAlike(const FrameTemplate& a, const FrameTemplate& b) {
   return sameCoding(a.coding[0], b.coding[0]) && !a_us.empty() && a_us == b_us;
 }
 
+// The pair whose space holds the frame's lead-out, where the frame is a fixed number of pairs:
+// durations of alternating marks and spaces and fields of fixed width in symbols of one mark and
+// one space, nothing merging; -1 elsewhere.
+int fixedLeadOutPair(const FrameTemplate& frame) {
+  int pairs = 0;
+  bool open_mark = false;
+  for (const Step& step : frame.steps) {
+    if (step.kind == StepKind::kDuration) {
+      if ((step.us > 0) == open_mark) return -1;  // two marks or two spaces in a row merge
+      if (step.us < 0) ++pairs;
+      open_mark = step.us > 0;
+    } else if (step.kind == StepKind::kField) {
+      const Coding& coding = frame.coding[step.coding];
+      if (!coding.pairs || step.width_letter != 0 || open_mark ||
+          step.width % coding.bits_per_symbol != 0) {
+        return -1;
+      }
+      pairs += step.width / coding.bits_per_symbol;
+    } else {
+      return open_mark ? pairs : pairs - 1;
+    }
+  }
+  return -1;
+}
+
+// Where a signal of the row may begin with a frame read whole only (no half, no frame without
+// its lead-in, no wrapper or repeat frame opening it), the pair of its first frame's lead-out.
+int leadOutPairOf(const Protocol& p) {
+  if (p.has_halves || p.repeat_lacks_lead_in || p.has_wrapper || hasFlag(*p.row, kRepeatMayStart)) {
+    return -1;
+  }
+  return fixedLeadOutPair(p.frame);
+}
+
 }  // namespace
 
 void compileHabits(const ProtocolRow& row, Protocol* p) {
@@ -273,6 +317,7 @@ void compileHabits(const ProtocolRow& row, Protocol* p) {
   if (p->has_repeat) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->repeat));
   if (p->has_wrapper) p->longest_mark_us = std::max(p->longest_mark_us, longestMark(p->wrapper));
   p->longest_mark_us = longestFit(p->longest_mark_us, true);
+  p->lead_out_pair = leadOutPairOf(*p);
 }
 
 void findRivals(std::vector<Protocol>* protocols) {

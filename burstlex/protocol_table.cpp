@@ -38,6 +38,13 @@ constexpr const char* kXmpRepeat =
     "T=8,S:4:4,C:4,S:4,15:4,O:8,D:8,210,-13.8m,S:4:4,K:4,T:4,S:4,F:8,0:8,210,-80.4m"
     "{C=-(S:4:4+S:4+15+O:4:4+O:4+D:4:4+D:4),K=-(S:4:4+T+S:4+F:4:4+F:4)}";
 
+// Sejin: a mark in one of four slots a symbol; C adds up the nibbles of D, F, S and E.
+constexpr const char* kSejinCoding = "1,-3|-1,1,-2|-2,1,-1|-3,1";
+constexpr const char* kSejinFrame =
+    "3,3:2,D:8,F:8,S:8,E:4,C:4,-77{C=D:4+D:4:4+F:4+F:4:4+S:4+S:4:4+E}";
+// Sejin-1-38 (38.8 kHz) and Sejin-1-56 (56.3 kHz) differ only in carrier.
+constexpr int32_t kSejin56MinHz = 47000;
+
 using R = RepeatRule;
 
 // clang-format off
@@ -235,13 +242,45 @@ const ProtocolRow kRows[] = {
    "1,-5,1:1,F:8,D:7,-110m", "", "1,-5,1:1,254:8,127:7,-15m",
    R::kAny, 0, kAnyHz, "", nrc16Check, nullptr},
   // RC5's coding with 15 bits; D's sixth bit is sent inverted as the 2nd start bit, and a D that
-  // uses it is StreamZap's (not read yet).
+  // uses it is StreamZap's.
   {"RC5-7F", 889, kMsbFirst, "1,-1|-1,1",
    "1,~D:1:5,T:1,D:5,F:7,^114m[D:0..31]", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // The same 15 bits as D:6,F:6 with F's seventh bit in the 2nd start bit: the codes RC5-7F
+  // leaves, those whose 2nd start bit is 0 (F from 64).
+  {"StreamZap", 889, kMsbFirst, "1,-1|-1,1",
+   "1,~F:1:6,T:1,D:6,F:6,^114m[F:64..127]", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
   // RC6 mode 6 with 24 data bits.
   {"Replay", 444, kMsbFirst, kRc6Coding,
    "6,-2,1:1,6:3,<-2,2|2,-2>(T:1),D:8,S:8,F:8,-100m", "", "",
+   R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // Pulse width, twelve bits sent twice and again while held. Fans send the copies 6.5 to 8 ms
+  // apart rather than the 34 ms (80 units) of the protocol's description: the lead-out is
+  // taken as 16 units, so that both read (a longer one always does).
+  {"F12", 422, kLsbFirst, "1,-3|3,-1",
+   "D:3,S:1,F:8,-16", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // One level a bit: a 0 a space of one unit, a 1 a mark; equal levels merge into runs.
+  {"PCTV", 832, kLsbFirst, "-1|1",
+   "2,-8,1,D:8,F:8,2,-100m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Two bits a symbol, one mark in one of four slots (1000, 0100, 0010, 0001); equal levels
+  // merge. The same at 56.3 kHz is Sejin-1-56; without carrier the framing reads as the 38 kHz
+  // row.
+  {"Sejin-1-56", 310, kMsbFirst | kNeedsCarrier, kSejinCoding,
+   kSejinFrame, "", "",
+   R::kAny, kSejin56MinHz, kAnyHz, "E0", nullptr, nullptr},
+  {"Sejin-1-38", 310, kMsbFirst, kSejinCoding,
+   kSejinFrame, "", "",
+   R::kAny, 0, kAnyHz, "E0", nullptr, nullptr},
+  // RC6 of any mode M with 28 data bits.
+  {"RC6-M-28", 444, kMsbFirst, kRc6Coding,
+   "6,-2,1:1,M:3,<-2,2|2,-2>(T:1),D:8,S:12,F:8,-100m", "", "",
+   R::kAny, 0, kAnyHz, "MT", nullptr, nullptr},
+  // Two bits a symbol, each six units with one or two marks; T toggles.
+  {"Grundig16", 578, kMsbFirst, "-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1",
+   "806u,-2960u,1346u,T:1,F:8,D:7,-100", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,

@@ -23,10 +23,24 @@ bool carrierFits(const ProtocolRow& row, int32_t hz) {
   return hz >= row.min_hz && hz <= row.max_hz;
 }
 
+// Whether the space where a frame of a fixed number of pairs beginning at `pair` would have its
+// lead-out can be one: longer than any data space (kCutOverSpace), or at a part's end or beyond
+// one, where the lead-out may be cut or missing and the frame is left to the matcher.
+bool leadOutMayLie(const BurstStream& s, const Protocol& p, int pair) {
+  const int at = pair + p.lead_out_pair;
+  const int once = s.once_pairs, repeat = s.repeat_pairs;
+  for (int end : {once, once + repeat, once + 2 * repeat}) {
+    if (end > pair && end <= at + 1) return true;
+  }
+  if (at >= once + 2 * repeat) return false;
+  return durationAt(s, 2 * at + 1) > kCutOverSpace * p.frame.longest_symbol_space_us;
+}
+
 // A first frame begins a part or follows a gap; this keeps the tail of a frame caught
 // half-way from being read as a shorter protocol. A mark before the gap longer than any the
 // protocol sends is another protocol's lead-in: what follows it is never this protocol.
 bool mayStartAt(const BurstStream& s, const Protocol& p, int pair) {
+  if (p.lead_out_pair >= 0 && !leadOutMayLie(s, p, pair)) return false;
   if (pair == 0 || pair == s.once_pairs) return true;
   return durationAt(s, 2 * pair - 1) >= p.min_gap_us &&
          durationAt(s, 2 * pair - 2) <= p.longest_mark_us;

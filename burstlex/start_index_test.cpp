@@ -120,7 +120,9 @@ std::vector<signal_encoder::LearnedCode> manyCodes() {
       if (device < limits.device_min || device > limits.device) {
         device = limits.device_min + device % (limits.device - limits.device_min + 1);
       }
-      const signal_encoder::IrFields fields{device, 3, seed % 64, seed % 2, 1};
+      // StreamZap reads only functions from 64: below, its bursts are RC5-7F's.
+      const uint32_t function = protocol == "StreamZap" ? 64 + seed % 64 : seed % 64;
+      const signal_encoder::IrFields fields{device, 3, function, seed % 2, 1};
       if (signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) {
         codes.push_back(code);
       }

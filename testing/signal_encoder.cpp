@@ -684,6 +684,48 @@ void gxb(Builder& b, const IrFields& f) {
   padTo(b, 100000);
 }
 
+// Twelve bits without lead-in or stop mark; a remote sends the frame twice and again while held.
+void f12(Builder& b, const IrFields& f) {
+  send(b, f.device, 3);
+  send(b, f.subdevice, 1);
+  send(b, f.function, 8);
+  units(b, {-80});
+}
+
+// One level a bit: a 0 a space of one unit, a 1 a mark; adjacent levels merge.
+void pctv(Builder& b, const IrFields& f) {
+  leadIn(b, 2, 8);
+  units(b, {1});
+  send(b, f.device, 8);
+  send(b, f.function, 8);
+  units(b, {2});
+  emit(b, -100000);
+}
+
+// Two bits a symbol, one mark in one of four slots (1000, 0100, 0010, 0001); C adds up the
+// nibbles of D, F and S and E.
+void sejin(Builder& b, const IrFields& f) {
+  const uint32_t d = f.device & 0xFFu, s = f.subdevice & 0xFFu, fn = f.function & 0xFFu;
+  const uint32_t e = f.extra & 15u;
+  leadIn(b, 3, 0);
+  check(b, 3, 2);
+  send(b, d, 8);
+  send(b, fn, 8);
+  send(b, s, 8);
+  send(b, e, 4);
+  check(b, (d & 15u) + (d >> 4) + (fn & 15u) + (fn >> 4) + (s & 15u) + (s >> 4) + e, 4);
+  units(b, {-77});
+}
+
+// Two bits a symbol, each six units with one or two marks; T:1,F:8,D:7 sent as one run of
+// symbols (T shares the first with F's top bit).
+void grundig16(Builder& b, const IrFields& f) {
+  leadIn(b, 806.0 / 578, 2960.0 / 578);
+  emit(b, 1346);
+  send(b, ((f.toggle & 1u) << 15) | ((f.function & 0xFFu) << 7) | (f.device & 0x7Fu), 16);
+  units(b, {-100});
+}
+
 void nrc16Fixed(Builder& b) {
   b.undamaged = true;
   units(b, {1, -5});
@@ -718,6 +760,16 @@ void dgtec(Builder& b, const IrFields& f) {
 }
 
 // RC5 with 15 bits: the 2nd start bit is D's sixth bit inverted.
+// RC5's coding with a 6-bit D: the 2nd start bit is F's seventh bit inverted.
+void streamZap(Builder& b, const IrFields& f) {
+  units(b, {1});
+  send(b, ~f.function >> 6, 1);
+  send(b, f.toggle, 1);
+  send(b, f.device, 6);
+  send(b, f.function, 6);
+  padTo(b, 114000);
+}
+
 void rc5_7f(Builder& b, const IrFields& f) {
   units(b, {1});
   send(b, ~f.device >> 5, 1);
@@ -726,6 +778,18 @@ void rc5_7f(Builder& b, const IrFields& f) {
   send(b, f.function, 7);
   padTo(b, 114000);
 }
+// Any mode M (the extra field), 28 data bits.
+void rc6M28(Builder& b, const IrFields& f) {
+  leadIn(b, 6, 2);
+  check(b, 1, 1);
+  send(b, f.extra & 7u, 3);  // a field here, not a constant
+  sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
+  send(b, f.device, 8);
+  send(b, f.subdevice, 12);
+  send(b, f.function, 8);
+  emit(b, -100000);
+}
+
 void replay(Builder& b, const IrFields& f) {
   rc6Header(b, 6);
   sendWith(b, kRc6Toggle, f.toggle, 1, true, false);
@@ -783,6 +847,9 @@ const Coding kPaceMss{{{1, -7}, {1, -11}}};
 const Coding kJerrold{{{44, -7500}, {44, -11500}}};  // in µs
 const Coding kNokia{{{6, -10}, {6, -16}, {6, -22}, {6, -28}}};
 const Coding kPulseWidthThree{{{1, -3}, {3, -1}}};
+const Coding kLevels{{{-1}, {1}}};
+const Coding kGrundig16{{{-4, 2}, {-3, 1, -1, 1}, {-2, 1, -2, 1}, {-1, 1, -3, 1}}};
+const Coding kSejin{{{1, -3}, {-1, 1, -2}, {-2, 1, -1}, {-3, 1}}};
 constexpr double kCarrierPeriod36k = 1e6 / 36000;
 
 // XMP's 16 symbols in µs: a 210 µs mark and a space of 760 + 136·n µs for the nibble n.
@@ -851,10 +918,17 @@ const std::vector<ProtocolCode>& table() {
     {"Nokia12", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(15, 0, 255), nokia12, nullptr, nullptr},
     {"Nokia", 36000, kCarrierPeriod36k, true, kNokia, true, true, limitsOf(255, 255, 255), nokia24, nullptr, nullptr},
     {"GXB", 38300, 520, true, kPulseWidthThree, true, true, limitsOf(15, 0, 255), gxb, nullptr, nullptr},
+    {"Sejin-1-38", 38800, 310, true, kSejin, true, true, limitsOf(255, 255, 255, 0, 15), sejin, nullptr, nullptr},
+    {"Sejin-1-56", 56300, 310, true, kSejin, true, true, limitsOf(255, 255, 255, 0, 15), sejin, nullptr, nullptr},
+    {"Grundig16", 35700, 578, true, kGrundig16, true, true, limitsOf(127, 0, 255, 1), grundig16, nullptr, nullptr},
+    {"PCTV", 38400, 832, false, kLevels, true, true, limitsOf(255, 0, 255), pctv, nullptr, nullptr},
+    {"F12", 37900, 422, false, kPulseWidthThree, false, true, limitsOf(7, 1, 255), f12, nullptr, nullptr},
     {"NRC16", 38000, 500, false, kRc6Coding, true, true, limitsOf(127, 0, 255), nrc16, nrc16Data, nrc16End},
     {"Dgtec", 38000, 560, false, kPulseDistance, true, false, limitsOf(255, 0, 255), dgtec, necDitto, nullptr},
     {"RC5-7F", 36000, 889, true, kBiphase, false, true, limitsOf(31, 0, 127, 1), rc5_7f, nullptr, nullptr},
+    {"StreamZap", 36000, 889, true, kBiphase, false, true, limitsOf(63, 0, 127, 1), streamZap, nullptr, nullptr},
     {"Replay", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 255, 255, 1), replay, nullptr, nullptr},
+    {"RC6-M-28", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 4095, 255, 1, 7), rc6M28, nullptr, nullptr},
     {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
     {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
   };
