@@ -159,8 +159,8 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   m.lead_out_lost = gaps.empty();
   measureRepeatFrame(pairs, spans, g, frames, &m);
   settleShape(memory, &m);
-  std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
-  std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
+  writeReadingName(m, out->protocol, kTextBytes);
+  writeReadingIrp(m, out->misc, kTextBytes);
   out->error[0] = '\0';
   if (broken > 0) append(out->error, broken == 1 ? "mark broken in two" : "marks broken in two");
   // A first copy that begins the code without the lead-in that the others show was cut too.
