@@ -148,6 +148,33 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
   return i;
 }
 
+// The steps of the sweep from `inside` on whose sums are at most `open_limit`, each with its sum
+// less `slack`, into `open`; every change passed read back to zero. Returns the steps passed.
+size_t openSteps(SumChange* changes, double first, double last, size_t most, size_t inside,
+                 double squares, double open_limit, double slack, OpenStep* open,
+                 size_t* open_count) {
+  double level_sum = 0, level_square = 0;
+  size_t count = 0;
+  size_t i = 0;
+  double step = first;
+  for (; i < inside; step *= kStepRatio, ++i) {
+    level_sum += changes[i].level_sum;
+    level_square += changes[i].level_square;
+    changes[i] = SumChange{};
+  }
+  for (; step <= last && i < most; step *= kStepRatio, ++i) {
+    level_sum += changes[i].level_sum;
+    level_square += changes[i].level_square;
+    changes[i] = SumChange{};
+    const double per_step = 1 / step;
+    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
+    if (sum <= open_limit)
+      open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
+  }
+  *open_count = count;
+  return i;
+}
+
 // The steps of the sweep (first, first * kStepRatio, ... up to `last`, made as sweptStep makes
 // them) whose grids the sample may fit with a sum of squared distances of at most `sum_limit`,
 // each with that sum less kSlack a space (the running sums round otherwise than gridMisfit
@@ -192,24 +219,10 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
     }
   }
   const double slack = kSlack * static_cast<double>(sample.size());
-  const double open_limit = sum_limit + slack;
   const size_t inside = firstInside(first, last, most, shortest, longest);
-  OpenStep* open = scratch->open.data();
-  size_t open_count = 0;
-  double level_sum = 0, level_square = 0;
-  size_t i = 0;
-  for (double step = first; step <= last && i < most; step *= kStepRatio, ++i) {
-    level_sum += changes[i].level_sum;
-    level_square += changes[i].level_square;
-    changes[i] = SumChange{};
-    const double per_step = 1 / step;
-    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
-    if (sum <= open_limit && i >= inside) {
-      open[open_count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
-    }
-  }
-  for (; i < most; ++i) changes[i] = SumChange{};
-  scratch->open_count = open_count;
+  const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,
+                             scratch->open.data(), &scratch->open_count);
+  for (size_t rest = i; rest < most; ++rest) changes[rest] = SumChange{};
 }
 
 // The same step, found from the sweep's sums: the steps they leave open are judged on every
@@ -225,25 +238,35 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
       static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio))) + 3;
   SweepScratch& scratch = sweepScratch();
   sweptSteps(sample, base, first, last, most, shortest, longest, limit, &scratch);
+  // The open steps taken in the order of their sums (of equal sums, the earlier step first):
+  // each time the least left, those whose sums the best misfit so far rules out dropped.
   OpenStep* open = scratch.open.data();
-  OpenStep* open_end = open + scratch.open_count;
-  // A heap whose top is the least sum (of equal sums, the earliest step).
-  const auto later = [](const OpenStep& a, const OpenStep& b) {
-    return a.bound > b.bound || (a.bound == b.bound && a.index > b.index);
-  };
-  std::make_heap(open, open_end, later);
+  size_t left = scratch.open_count;
   double best = kBestMisfit, best_step = 0;
   int best_index = 0;
-  for (OpenStep* end = open_end; end != open; --end) {
-    std::pop_heap(open, end, later);
-    const OpenStep& o = *(end - 1);
-    if (o.bound > (best * best + kSlack) * count) break;
+  while (left > 0) {
+    size_t least = 0;
+    for (size_t j = 1; j < left; ++j) {
+      const OpenStep& a = open[j];
+      const OpenStep& b = open[least];
+      if (a.bound < b.bound || (a.bound == b.bound && a.index < b.index)) least = j;
+    }
+    const OpenStep o = open[least];
+    open[least] = open[--left];
+    const double ruled_out = (best * best + kSlack) * count;
+    if (o.bound > ruled_out) break;
     double misfit = 0;
     if (!sampleFits(sample, base, o.step, &misfit)) continue;
     if (misfit < best || (misfit == best && best_step != 0 && o.index < best_index)) {
       best = misfit;
       best_step = o.step;
       best_index = o.index;
+      const double now_ruled_out = (best * best + kSlack) * count;
+      size_t kept = 0;
+      for (size_t j = 0; j < left; ++j) {
+        if (open[j].bound <= now_ruled_out) open[kept++] = open[j];
+      }
+      left = kept;
     }
   }
   return best_step;
