@@ -24,6 +24,7 @@ void closeCluster(double sum, Cluster* c) {
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
   std::sort(durations.begin(), durations.end());
   std::vector<Cluster> out;
+  out.reserve(4);
   double sum = 0;
   for (double us : durations) {
     if (out.empty() || us > out.back().low * reach + 60) {

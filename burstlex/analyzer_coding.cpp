@@ -52,6 +52,8 @@ bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
 // long closing mark, and a trailer's space and mark (endsApart), are left out too.
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  std::vector<double>* marks, std::vector<double>* spaces) {
+  marks->reserve(pairs.size());
+  spaces->reserve(pairs.size());
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
     const bool skip_space = ends_apart && endsApart(pairs, f, false);
