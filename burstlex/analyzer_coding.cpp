@@ -142,6 +142,7 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
 // The frames they stand in then fail, and their copies vote.
 std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark) {
   std::vector<double> kept;
+  kept.reserve(spaces.size());
   for (double us : spaces) {
     if (us >= kBreakPerGridMark * mark) kept.push_back(us);
   }

@@ -309,6 +309,7 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   // its cost does not grow with the code; the step found is then judged on all of them.
   std::vector<double> sample;
   const size_t stride = (spaces.size() + kGridSample - 1) / kGridSample;
+  sample.reserve(spaces.size() / stride + 3);
   for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
   if (stride > 1) sample.insert(sample.end(), {*low, *high});
   const double first = std::max(80.0, range / 15.4), last = range / 1.8;
