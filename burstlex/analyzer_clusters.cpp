@@ -11,6 +11,8 @@ namespace burstlex {
 
 namespace {
 
+constexpr size_t kScannedClusters = 4;  // clusters found by a scan each; beyond them, a sort
+
 // A cluster's mean, and the range fittingCluster takes in: widened by 12% of the mean and 60 µs.
 void closeCluster(double sum, Cluster* c) {
   c->mean = sum / c->count;
@@ -22,13 +24,46 @@ void closeCluster(double sum, Cluster* c) {
 }  // namespace
 
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
-  std::sort(durations.begin(), durations.end());
   std::vector<Cluster> out;
   out.reserve(4);
+  if (durations.empty()) return out;
+  // The first clusters, as a code has few lengths, found without sorting: each by a scan over the
+  // durations not yet taken, which finds the shortest of those beyond it too, the next one's start.
+  // (The mean is summed in the durations' order: whole µs sum alike in any order.)
+  double taken = -std::numeric_limits<double>::infinity();  // all up to this are in a cluster
+  double low = *std::min_element(durations.begin(), durations.end());
+  size_t left = durations.size();
+  while (left > 0 && out.size() < kScannedClusters) {
+    const double limit = low * reach + 60;
+    Cluster c{low, low, low, 0};
+    double sum = 0, next = std::numeric_limits<double>::infinity();
+    for (double us : durations) {
+      if (us <= taken) continue;
+      if (us <= limit) {
+        c.high = std::max(c.high, us);
+        ++c.count;
+        sum += us;
+      } else {
+        next = std::min(next, us);
+      }
+    }
+    closeCluster(sum, &c);
+    out.push_back(c);
+    left -= static_cast<size_t>(c.count);
+    taken = limit;
+    low = next;
+  }
+  if (left == 0) return out;
+  // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
+  durations.erase(std::remove_if(durations.begin(), durations.end(),
+                                 [taken](double us) { return us <= taken; }),
+                  durations.end());
+  std::sort(durations.begin(), durations.end());
   double sum = 0;
+  const size_t scanned = out.size();
   for (double us : durations) {
-    if (out.empty() || us > out.back().low * reach + 60) {
-      if (!out.empty()) closeCluster(sum, &out.back());
+    if (out.size() == scanned || us > out.back().low * reach + 60) {
+      if (out.size() > scanned) closeCluster(sum, &out.back());
       out.push_back(Cluster{us, us, us, 0});
       sum = 0;
     }
@@ -37,7 +72,7 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
     ++c.count;
     sum += us;
   }
-  if (!out.empty()) closeCluster(sum, &out.back());
+  closeCluster(sum, &out.back());
   return out;
 }
 
