@@ -43,14 +43,21 @@ double onGrid(double v) {
   return std::round(m / step) * step * decade;
 }
 
-// The nearest of `steps` (from 1 up to 10) times a power of ten, the nearest by ratio.
+// The nearest of `steps` (rising from 1 to 10) times a power of ten, the nearest by ratio (of
+// two as near, the lower): one of the two steps around v.
 double nearestStep(double v, const double* steps, size_t count) {
   if (v <= 0) return 0;
   const double decade = std::pow(10.0, std::floor(std::log10(v)));
   const double m = v / decade;
-  double best = 1;
-  for (size_t i = 0; i < count; ++i) {
-    if (std::fabs(std::log(m / steps[i])) < std::fabs(std::log(m / best))) best = steps[i];
+  size_t above = 0;
+  while (above < count && steps[above] <= m) ++above;
+  double best = steps[0];
+  if (above == count) {
+    best = steps[count - 1];
+  } else if (above > 0) {
+    const double below = steps[above - 1];
+    best = std::fabs(std::log(m / steps[above])) < std::fabs(std::log(m / below)) ? steps[above]
+                                                                                  : below;
   }
   return best * decade;
 }

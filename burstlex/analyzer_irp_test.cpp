@@ -34,6 +34,10 @@ TEST(AnalyzerIrp, NumbersRoundAsPrintfRoundsThem) {
       {455, 0.015, "{0k,500,msb}<1,-1|1,-3>(0.01,D:8,-40m)+{D=0xB2}"},     // 0.015 lies below
       {36700, 0.025, "{37k,500,msb}<1,-1|1,-3>(0.03,D:8,-40m)+{D=0xB2}"},  // 0.025 above
       {56000, 0.12, "{56k,500,msb}<1,-1|1,-3>(0.12,D:8,-40m)+{D=0xB2}"},
+      // The nearer step by ratio: 1.2 and 1.5 meet at 1.342, 8 and 10 at 8.94.
+      {38000, 1.34, "{38k,500,msb}<1,-1|1,-3>(1.2,D:8,-40m)+{D=0xB2}"},
+      {38000, 1.35, "{38k,500,msb}<1,-1|1,-3>(1.5,D:8,-40m)+{D=0xB2}"},
+      {38000, 9.5, "{38k,500,msb}<1,-1|1,-3>(10,D:8,-40m)+{D=0xB2}"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(readingIrp(eightBits(c.hz, c.lead)), c.text) << c.hz << " Hz, lead-in " << c.lead;
