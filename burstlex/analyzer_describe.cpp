@@ -41,6 +41,10 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       break;
     case BitCoding::kPulseWidth: {
       std::vector<double> after[2];  // the spaces after short and after long marks
+      size_t symbols = 0;
+      for (size_t i : g.members) symbols += frames[i].symbol_kinds.size();
+      after[0].reserve(symbols);
+      after[1].reserve(symbols);
       for (size_t i : g.members) {
         const FrameRead& f = frames[i];
         const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
