@@ -60,6 +60,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;
   std::vector<FrameRead> frames;
+  frames.reserve(spans.size());
   bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   if (!read) {
     shape = DataShape{};
