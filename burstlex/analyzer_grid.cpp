@@ -150,9 +150,9 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 
 // The steps of the sweep from `inside` on whose sums are at most `open_limit`, each with its sum
 // less `slack`, into `open`; every change passed read back to zero. Returns the steps passed.
-size_t openSteps(SumChange* changes, double first, double last, size_t most, size_t inside,
-                 double squares, double open_limit, double slack, OpenStep* open,
-                 size_t* open_count) {
+[[gnu::noinline]] size_t openSteps(SumChange* changes, double first, double last, size_t most,
+                                   size_t inside, double squares, double open_limit, double slack,
+                                   OpenStep* open, size_t* open_count) {
   double level_sum = 0, level_square = 0;
   size_t count = 0;
   size_t i = 0;
@@ -175,24 +175,12 @@ size_t openSteps(SumChange* changes, double first, double last, size_t most, siz
   return i;
 }
 
-// The steps of the sweep (first, first * kStepRatio, ... up to `last`, made as sweptStep makes
-// them) whose grids the sample may fit with a sum of squared distances of at most `sum_limit`,
-// each with that sum less kSlack a space (the running sums round otherwise than gridMisfit
-// does), into the scratch's open steps, found in one pass: as the step grows each space's level
-// falls one at a time, at a step found from its logarithm, so that the sums of the levels and
-// of the levels times the distances are kept as changes at those steps, and a step's sum costs
-// the same however many spaces there are. A level change found a step off lies where the space
-// is half a step from two levels alike, within kSlack. `most` is at least the number of steps.
-void sweptSteps(const std::vector<double>& sample, double base, double first, double last,
-                size_t most, double shortest, double longest, double sum_limit,
-                SweepScratch* scratch) {
+// The changes of the sums at the steps where each space's level falls, into `changes` (the
+// sweep's first step holding every space's first level); returns the sum of the squared
+// distances from the base.
+[[gnu::noinline]] double addLevelChanges(const std::vector<double>& sample, double base,
+                                         double first, size_t most, SumChange* changes) {
   static const HalfLevelSteps half_levels;
-  scratch->open_count = 0;
-  if (first > last) return;
-  // Grown before any change is written, so that nothing below allocates or leaves one behind.
-  if (scratch->changes.size() < most) scratch->changes.resize(most);
-  if (scratch->open.size() < most) scratch->open.resize(most);
-  SumChange* changes = scratch->changes.data();
   const double log_first = std::log(first), log_ratio = std::log(kStepRatio);
   const double last_change = static_cast<double>(most - 1);
   double squares = 0;
@@ -218,6 +206,27 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
       changes[i].level_square -= static_cast<double>(2 * k - 1);
     }
   }
+  return squares;
+}
+
+// The steps of the sweep (first, first * kStepRatio, ... up to `last`, made as sweptStep makes
+// them) whose grids the sample may fit with a sum of squared distances of at most `sum_limit`,
+// each with that sum less kSlack a space (the running sums round otherwise than gridMisfit
+// does), into the scratch's open steps, found in one pass: as the step grows each space's level
+// falls one at a time, at a step found from its logarithm, so that the sums of the levels and
+// of the levels times the distances are kept as changes at those steps, and a step's sum costs
+// the same however many spaces there are. A level change found a step off lies where the space
+// is half a step from two levels alike, within kSlack. `most` is at least the number of steps.
+void sweptSteps(const std::vector<double>& sample, double base, double first, double last,
+                size_t most, double shortest, double longest, double sum_limit,
+                SweepScratch* scratch) {
+  scratch->open_count = 0;
+  if (first > last) return;
+  // Grown before any change is written, so that nothing below allocates or leaves one behind.
+  if (scratch->changes.size() < most) scratch->changes.resize(most);
+  if (scratch->open.size() < most) scratch->open.resize(most);
+  SumChange* changes = scratch->changes.data();
+  const double squares = addLevelChanges(sample, base, first, most, changes);
   const double slack = kSlack * static_cast<double>(sample.size());
   const size_t inside = firstInside(first, last, most, shortest, longest);
   const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,
