@@ -166,12 +166,13 @@ bool repeatsMoreThan(const std::vector<double>& durations, int most) {
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {
   int best = -1;
   double best_distance = 0;
-  for (size_t i = 0; i < clusters.size(); ++i) {
-    const Cluster& c = clusters[i];
-    if (us < c.fit_low || us > c.fit_high) continue;
-    const double distance = us < c.mean ? c.mean - us : us - c.mean;
+  const Cluster* const first = clusters.data();
+  const Cluster* const end = first + clusters.size();
+  for (const Cluster* c = first; c != end; ++c) {
+    if (us < c->fit_low || us > c->fit_high) continue;
+    const double distance = std::fabs(us - c->mean);
     if (best < 0 || distance < best_distance) {
-      best = static_cast<int>(i);
+      best = static_cast<int>(c - first);
       best_distance = distance;
     }
   }
