@@ -251,12 +251,10 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
-  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
-  // first test, before the clusters are sorted out.
-  if (repeatsMoreThan(marks, 2)) return false;
+  // Marks of more than two lengths that repeat (noise) fail here, before the spaces are clustered.
   shape->marks = clusterDurations(std::move(marks));
-  shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
+  shape->spaces = clusterDurations(spaces);
   if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
