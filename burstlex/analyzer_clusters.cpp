@@ -28,15 +28,37 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
   out.reserve(4);
   if (durations.empty()) return out;
   // The first clusters, as a code has few lengths, found without sorting: each by a scan over the
-  // durations not yet taken, which finds the shortest of those beyond it too, the next one's start.
-  // (The mean is summed in the durations' order: whole µs sum alike in any order.)
+  // durations not yet taken, which measures those beyond it too (their shortest the next one's
+  // start), so that where they are all one cluster it is found by the same scan. Each cluster's
+  // mean is summed in the durations' order (whole µs sum alike in any order).
+  struct Rest {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    double sum = 0;
+    int count = 0;
+    void take(double us) {
+      low = std::min(low, us);
+      high = std::max(high, us);
+      sum += us;
+      ++count;
+    }
+  };
+  Rest rest;
+  for (double us : durations) rest.take(us);
   double taken = -std::numeric_limits<double>::infinity();  // all up to this are in a cluster
-  double low = *std::min_element(durations.begin(), durations.end());
   size_t left = durations.size();
-  while (left > 0 && out.size() < kScannedClusters) {
-    const double limit = low * reach + 60;
-    Cluster c{low, low, low, 0};
-    double sum = 0, next = std::numeric_limits<double>::infinity();
+  while (left > 0) {
+    const double limit = rest.low * reach + 60;
+    if (rest.high <= limit) {  // the rest is one cluster
+      Cluster c{rest.low, rest.high, rest.low, rest.count};
+      closeCluster(rest.sum, &c);
+      out.push_back(c);
+      return out;
+    }
+    if (out.size() == kScannedClusters) break;
+    Cluster c{rest.low, rest.low, rest.low, 0};
+    double sum = 0;
+    Rest beyond;
     for (double us : durations) {
       if (us <= taken) continue;
       if (us <= limit) {
@@ -44,14 +66,14 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
         ++c.count;
         sum += us;
       } else {
-        next = std::min(next, us);
+        beyond.take(us);
       }
     }
     closeCluster(sum, &c);
     out.push_back(c);
     left -= static_cast<size_t>(c.count);
     taken = limit;
-    low = next;
+    rest = beyond;
   }
   if (left == 0) return out;
   // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
