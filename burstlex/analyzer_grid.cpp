@@ -150,6 +150,7 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 
 // The steps of the sweep from `inside` on whose sums are at most `open_limit`, each with its sum
 // less `slack`, into `open`; every change passed read back to zero. Returns the steps passed.
+// (This and addLevelChanges are kept out of line, where their loops keep the sums in registers.)
 [[gnu::noinline]] size_t openSteps(SumChange* changes, double first, double last, size_t most,
                                    size_t inside, double squares, double open_limit, double slack,
                                    OpenStep* open, size_t* open_count) {
