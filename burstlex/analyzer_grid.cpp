@@ -194,13 +194,13 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
     changes[0].level_square += static_cast<double>(k * k);
     // In steps of the sweep from the first, where the space is one unit long.
     const double from = (std::log(d) - log_first) / log_ratio;
-    size_t i = 0;
+    long i = 0;  // (signed: whole numbers below `most` convert to and from doubles directly)
     for (; k > 0; --k) {
       // The first step at which the space's level is below k: the step `at` rounded up.
       const double at = from - half_levels.at[k];
       if (at > last_change) break;
       if (at > static_cast<double>(i)) {
-        const size_t whole = static_cast<size_t>(at);
+        const long whole = static_cast<long>(at);
         i = static_cast<double>(whole) < at ? whole + 1 : whole;
       }
       changes[i].level_sum -= d;
