@@ -40,17 +40,16 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       m->unit = shape.run_unit;
       break;
     case BitCoding::kPulseWidth: {
-      std::vector<double> after[2];  // the spaces after short and after long marks
-      size_t symbols = 0;
-      for (size_t i : g.members) symbols += frames[i].symbol_kinds.size();
-      after[0].reserve(symbols);
-      after[1].reserve(symbols);
+      // The spaces after short and after long marks: their sums and counts.
+      double after[2] = {0, 0};
+      size_t counts[2] = {0, 0};
       for (size_t i : g.members) {
         const FrameRead& f = frames[i];
         const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
         for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
-          after[f.symbol_kinds[static_cast<size_t>(k)]].push_back(
-              pairs[static_cast<size_t>(from + k)].space);
+          const int kind = f.symbol_kinds[static_cast<size_t>(k)];
+          after[kind] += pairs[static_cast<size_t>(from + k)].space;
+          ++counts[kind];
         }
       }
       // One space length is written once, the mean of all, so that the text holds one
@@ -58,8 +57,10 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       const double common = shape.spaces[0].mean;
       const bool one = shape.spaces.size() == 1;
       m->unit = mark;
-      m->symbols = {mark, one || after[0].empty() ? common : meanOf(after[0]), shape.marks[1].mean,
-                    one || after[1].empty() ? common : meanOf(after[1])};
+      const auto mean = [&](int kind) {
+        return one || counts[kind] == 0 ? common : after[kind] / static_cast<double>(counts[kind]);
+      };
+      m->symbols = {mark, mean(0), shape.marks[1].mean, mean(1)};
       break;
     }
   }

@@ -50,10 +50,4 @@ double copiesMean(const std::vector<double>& values) {
   return count == 0 ? mid : sum / count;
 }
 
-double meanOf(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0 : sum / static_cast<double>(v.size());
-}
-
 }  // namespace burstlex
