@@ -6,7 +6,7 @@
 // reading measured and written (analyzer_describe.cpp, analyzer_irp.cpp).
 #include "burstlex/analyzer.h"
 
-#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -20,11 +20,25 @@
 
 namespace burstlex {
 
+namespace {
+
+// A text of a reading into a text of the values, cut to fit as the reading's texts already are.
+void copyText(const char* from, char* to) {
+  const size_t most = kTextBytes - 1;
+  const void* end = std::memchr(from, '\0', most);
+  const size_t size =
+      end == nullptr ? most : static_cast<size_t>(static_cast<const char*>(end) - from);
+  std::memcpy(to, from, size);
+  to[size] = '\0';
+}
+
+}  // namespace
+
 void readingValues(const Reading& reading, DecodeValues* values) {
   *values = DecodeValues{};
-  std::snprintf(values->protocol, kTextBytes, "%s", reading.protocol);
-  std::snprintf(values->misc, kTextBytes, "%s", reading.misc);
-  std::snprintf(values->error, kTextBytes, "%s", reading.error);
+  copyText(reading.protocol, values->protocol);
+  copyText(reading.misc, values->misc);
+  copyText(reading.error, values->error);
 }
 
 int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps,
@@ -46,6 +60,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;
   std::vector<FrameRead> frames;
+  frames.reserve(spans.size());
   bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   if (!read) {
     shape = DataShape{};

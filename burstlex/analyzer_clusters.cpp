@@ -11,6 +11,8 @@ namespace burstlex {
 
 namespace {
 
+constexpr size_t kScannedClusters = 4;  // clusters found by a scan each; beyond them, a sort
+
 // A cluster's mean, and the range fittingCluster takes in: widened by 12% of the mean and 60 µs.
 void closeCluster(double sum, Cluster* c) {
   c->mean = sum / c->count;
@@ -22,12 +24,68 @@ void closeCluster(double sum, Cluster* c) {
 }  // namespace
 
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
-  std::sort(durations.begin(), durations.end());
   std::vector<Cluster> out;
+  out.reserve(4);
+  if (durations.empty()) return out;
+  // The first clusters, as a code has few lengths, found without sorting: each by a scan over the
+  // durations not yet taken, which measures those beyond it too (their shortest the next one's
+  // start), so that where they are all one cluster it is found by the same scan. Each cluster's
+  // mean is summed in the durations' order (whole µs sum alike in any order).
+  struct Rest {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    double sum = 0;
+    int count = 0;
+    void take(double us) {
+      low = std::min(low, us);
+      high = std::max(high, us);
+      sum += us;
+      ++count;
+    }
+  };
+  Rest rest;
+  for (double us : durations) rest.take(us);
+  double taken = -std::numeric_limits<double>::infinity();  // all up to this are in a cluster
+  size_t left = durations.size();
+  while (left > 0) {
+    const double limit = rest.low * reach + 60;
+    if (rest.high <= limit) {  // the rest is one cluster
+      Cluster c{rest.low, rest.high, rest.low, rest.count};
+      closeCluster(rest.sum, &c);
+      out.push_back(c);
+      return out;
+    }
+    if (out.size() == kScannedClusters) break;
+    Cluster c{rest.low, rest.low, rest.low, 0};
+    double sum = 0;
+    Rest beyond;
+    for (double us : durations) {
+      if (us <= taken) continue;
+      if (us <= limit) {
+        c.high = std::max(c.high, us);
+        ++c.count;
+        sum += us;
+      } else {
+        beyond.take(us);
+      }
+    }
+    closeCluster(sum, &c);
+    out.push_back(c);
+    left -= static_cast<size_t>(c.count);
+    taken = limit;
+    rest = beyond;
+  }
+  if (left == 0) return out;
+  // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
+  durations.erase(std::remove_if(durations.begin(), durations.end(),
+                                 [taken](double us) { return us <= taken; }),
+                  durations.end());
+  std::sort(durations.begin(), durations.end());
   double sum = 0;
+  const size_t scanned = out.size();
   for (double us : durations) {
-    if (out.empty() || us > out.back().low * reach + 60) {
-      if (!out.empty()) closeCluster(sum, &out.back());
+    if (out.size() == scanned || us > out.back().low * reach + 60) {
+      if (out.size() > scanned) closeCluster(sum, &out.back());
       out.push_back(Cluster{us, us, us, 0});
       sum = 0;
     }
@@ -36,7 +94,7 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
     ++c.count;
     sum += us;
   }
-  if (!out.empty()) closeCluster(sum, &out.back());
+  closeCluster(sum, &out.back());
   return out;
 }
 
@@ -130,12 +188,13 @@ bool repeatsMoreThan(const std::vector<double>& durations, int most) {
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {
   int best = -1;
   double best_distance = 0;
-  for (size_t i = 0; i < clusters.size(); ++i) {
-    const Cluster& c = clusters[i];
-    if (us < c.fit_low || us > c.fit_high) continue;
-    const double distance = us < c.mean ? c.mean - us : us - c.mean;
+  const Cluster* const first = clusters.data();
+  const Cluster* const end = first + clusters.size();
+  for (const Cluster* c = first; c != end; ++c) {
+    if (us < c->fit_low || us > c->fit_high) continue;
+    const double distance = std::fabs(us - c->mean);
     if (best < 0 || distance < best_distance) {
-      best = static_cast<int>(i);
+      best = static_cast<int>(c - first);
       best_distance = distance;
     }
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +58,50 @@ TEST(AnalyzerClusters, CheapTestNeverExceedsTheRepeatedClusters) {
       for (int most = 0; most <= 3; ++most) {
         ASSERT_EQ(repeatsMoreThan(durations, most), bound > most) << seed << " " << most;
       }
+    }
+  }
+}
+
+// The clusters as the definition gives them: the durations sorted, each cluster taking in every
+// following one up to 1.35 times its shortest plus 60 µs.
+std::vector<Cluster> sortedClusters(std::vector<double> durations) {
+  std::sort(durations.begin(), durations.end());
+  std::vector<Cluster> out;
+  double sum = 0;
+  for (double us : durations) {
+    if (out.empty() || us > out.back().low * 1.35 + 60) {
+      if (!out.empty()) out.back().mean = sum / out.back().count;
+      out.push_back(Cluster{us, us, 0, 0});
+      sum = 0;
+    }
+    out.back().high = us;
+    ++out.back().count;
+    sum += us;
+  }
+  if (!out.empty()) out.back().mean = sum / out.back().count;
+  return out;
+}
+
+// Whole µs as learning hardware gives them, of one to sixteen lengths (the first few clusters
+// are found by scans, the rest by a sort), at the edge of a cluster's reach and not.
+TEST(AnalyzerClusters, ClustersAreThoseOfTheSortedDurations) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    Random random{seed};
+    const int lengths = 1 + static_cast<int>(random.upTo(16));
+    const double jitter = random.upTo(0.2);
+    std::vector<double> durations;
+    for (int i = 0; i < 20 + static_cast<int>(random.upTo(300)); ++i) {
+      const double length = 200 * (1 + static_cast<int>(random.upTo(lengths)));
+      durations.push_back(std::round(length * (1 - jitter + random.upTo(2 * jitter))));
+    }
+    const std::vector<Cluster> found = clusterDurations(durations);
+    const std::vector<Cluster> sorted = sortedClusters(durations);
+    ASSERT_EQ(found.size(), sorted.size()) << seed;
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].low, sorted[i].low) << seed << " " << i;
+      EXPECT_EQ(found[i].high, sorted[i].high) << seed << " " << i;
+      EXPECT_EQ(found[i].count, sorted[i].count) << seed << " " << i;
+      EXPECT_EQ(found[i].mean, sorted[i].mean) << seed << " " << i;
     }
   }
 }

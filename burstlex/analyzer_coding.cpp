@@ -53,6 +53,8 @@ bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
 // long closing mark, and a trailer's space and mark (endsApart), are left out too.
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  std::vector<double>* marks, std::vector<double>* spaces) {
+  marks->reserve(pairs.size());
+  spaces->reserve(pairs.size());
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
     const bool skip_space = ends_apart && endsApart(pairs, f, false);
@@ -141,6 +143,7 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
 // The frames they stand in then fail, and their copies vote.
 std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark) {
   std::vector<double> kept;
+  kept.reserve(spaces.size());
   for (double us : spaces) {
     if (us >= kBreakPerGridMark * mark) kept.push_back(us);
   }
@@ -279,12 +282,10 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
-  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
-  // first test, before the clusters are sorted out.
-  if (repeatsMoreThan(marks, 2)) return false;
+  // Marks of more than two lengths that repeat (noise) fail here, before the spaces are clustered.
   shape->marks = clusterDurations(std::move(marks));
-  shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
+  shape->spaces = clusterDurations(spaces);
   if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);

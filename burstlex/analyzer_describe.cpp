@@ -40,13 +40,16 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       m->unit = shape.run_unit;
       break;
     case BitCoding::kPulseWidth: {
-      std::vector<double> after[2];  // the spaces after short and after long marks
+      // The spaces after short and after long marks: their sums and counts.
+      double after[2] = {0, 0};
+      size_t counts[2] = {0, 0};
       for (size_t i : g.members) {
         const FrameRead& f = frames[i];
         const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
         for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
-          after[f.symbol_kinds[static_cast<size_t>(k)]].push_back(
-              pairs[static_cast<size_t>(from + k)].space);
+          const int kind = f.symbol_kinds[static_cast<size_t>(k)];
+          after[kind] += pairs[static_cast<size_t>(from + k)].space;
+          ++counts[kind];
         }
       }
       // One space length is written once, the mean of all, so that the text holds one
@@ -54,8 +57,10 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       const double common = shape.spaces[0].mean;
       const bool one = shape.spaces.size() == 1;
       m->unit = mark;
-      m->symbols = {mark, one || after[0].empty() ? common : meanOf(after[0]), shape.marks[1].mean,
-                    one || after[1].empty() ? common : meanOf(after[1])};
+      const auto mean = [&](int kind) {
+        return one || counts[kind] == 0 ? common : after[kind] / static_cast<double>(counts[kind]);
+      };
+      m->symbols = {mark, mean(0), shape.marks[1].mean, mean(1)};
       break;
     }
   }
@@ -192,8 +197,8 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   m.lead_out_lost = gaps.empty();
   measureRepeatFrame(pairs, spans, g, frames, &m);
   settleShape(memory, &m);
-  std::snprintf(out->protocol, kTextBytes, "%s", readingName(m).c_str());
-  std::snprintf(out->misc, kTextBytes, "%s", readingIrp(m).c_str());
+  writeReadingName(m, out->protocol, kTextBytes);
+  writeReadingIrp(m, out->misc, kTextBytes);
   out->error[0] = '\0';
   if (broken > 0) append(out->error, broken == 1 ? "mark broken in two" : "marks broken in two");
   // A first copy that begins the code without the lead-in that the others show was cut too.

@@ -16,10 +16,11 @@ namespace burstlex {
 
 namespace {
 
-constexpr size_t kGridSample = 128;  // spaces a sweep of grid steps judges
-constexpr double kBestMisfit = 0.2;  // durations are whole carrier periods: up to 33 µs off
-constexpr double kWorstOff = 0.45;   // no space further from its level, in steps
-constexpr double kSlack = 1e-9;      // what the bound leaves to rounding, per space
+constexpr size_t kGridSample = 128;   // spaces a sweep of grid steps judges
+constexpr double kBestMisfit = 0.2;   // durations are whole carrier periods: up to 33 µs off
+constexpr double kWorstOff = 0.45;    // no space further from its level, in steps
+constexpr double kSlack = 1e-9;       // what the bound leaves to rounding, per space
+constexpr double kStepRatio = 1.004;  // each step of the sweep this much above the last
 
 // The level of the grid nearest to n steps above the base, for -0.5 < n < 15.5 (as lround).
 long nearestLevel(double n) {
@@ -96,7 +97,7 @@ bool sampleFits(const std::vector<double>& sample, double base, double step, dou
 // equal fits), or 0: every step judged on every space.
 double sweptStep(const std::vector<double>& sample, double base, double first, double last) {
   double best = kBestMisfit, best_step = 0;
-  for (double step = first; step <= last; step *= 1.004) {
+  for (double step = first; step <= last; step *= kStepRatio) {
     double misfit = 0;
     if (sampleFits(sample, base, step, &misfit) && misfit < best) {
       best = misfit;
@@ -106,57 +107,132 @@ double sweptStep(const std::vector<double>& sample, double base, double first, d
   return best_step;
 }
 
-// The steps of the sweep (`steps`) whose grids the sample may fit with a sum of squared
-// distances of at most `sum_limit`, each with that sum less kSlack a space (the running sums
-// round otherwise than gridMisfit does), found in one pass: as the step grows each space's level
-// falls one at a time, at a step found from its logarithm, so that the sums of the levels and of
-// the levels times the distances are kept as changes at those steps, and a step's sum costs the
-// same however many spaces there are. A level change found a step off lies where the space is
-// half a step from two levels alike, within kSlack.
-std::vector<OpenStep> sweptSteps(const std::vector<double>& sample, double base,
-                                 const std::vector<double>& steps, double shortest, double longest,
-                                 double sum_limit) {
-  const size_t count = steps.size();
-  std::vector<OpenStep> open;
-  if (count == 0) return open;
-  std::vector<double> level_sums(count + 1, 0), level_squares(count + 1, 0);
-  double log_half_levels[16];
-  for (int k = 1; k < 16; ++k) log_half_levels[k] = std::log(k - 0.5);
-  const double log_first = std::log(steps[0]), log_ratio = std::log(1.004);
+// log(k - 0.5) / log(kStepRatio), for the levels k = 1 to 15: where, in steps of the sweep, a
+// space's level falls below k.
+struct HalfLevelSteps {
+  double at[16] = {};
+  HalfLevelSteps() {
+    for (int k = 1; k < 16; ++k) at[k] = std::log(k - 0.5) / std::log(kStepRatio);
+  }
+};
+
+// What the running sums of a sweep change by at a step: the sum of the levels times the spaces,
+// and of the levels squared.
+struct SumChange {
+  double level_sum = 0;
+  double level_square = 0;
+};
+
+// The scratch of a sweep, kept from code to code so that a sweep neither allocates nor clears
+// what it uses: every change is read back to zero as the sweep passes it.
+struct SweepScratch {
+  std::vector<SumChange> changes;  // all zero between sweeps
+  std::vector<OpenStep> open;      // room for a step each; the first `open_count` found
+  size_t open_count = 0;
+};
+
+SweepScratch& sweepScratch() {
+  thread_local SweepScratch scratch;
+  return scratch;
+}
+
+// Where the first step lies at which no space of the sample is below the shortest level or
+// beyond sixteen (within kSlack): the steps before it fit no grid. From there on every step is
+// inside, as the step only grows.
+size_t firstInside(double first, double last, size_t most, double shortest, double longest) {
+  size_t i = 0;
+  for (double step = first; step <= last && i < most; step *= kStepRatio, ++i) {
+    const double per_step = 1 / step;
+    if (shortest * per_step > -0.5 - kSlack && longest * per_step < 15.5 + kSlack) break;
+  }
+  return i;
+}
+
+// The steps of the sweep from `inside` on whose sums are at most `open_limit`, each with its sum
+// less `slack`, into `open`; every change passed read back to zero. Returns the steps passed.
+// (This and addLevelChanges are kept out of line, where their loops keep the sums in registers.)
+[[gnu::noinline]] size_t openSteps(SumChange* changes, double first, double last, size_t most,
+                                   size_t inside, double squares, double open_limit, double slack,
+                                   OpenStep* open, size_t* open_count) {
+  double level_sum = 0, level_square = 0;
+  size_t count = 0;
+  size_t i = 0;
+  double step = first;
+  for (; i < inside; step *= kStepRatio, ++i) {
+    level_sum += changes[i].level_sum;
+    level_square += changes[i].level_square;
+    changes[i] = SumChange{};
+  }
+  for (; step <= last && i < most; step *= kStepRatio, ++i) {
+    level_sum += changes[i].level_sum;
+    level_square += changes[i].level_square;
+    changes[i] = SumChange{};
+    const double per_step = 1 / step;
+    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
+    if (sum <= open_limit)
+      open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
+  }
+  *open_count = count;
+  return i;
+}
+
+// The changes of the sums at the steps where each space's level falls, into `changes` (the
+// sweep's first step holding every space's first level); returns the sum of the squared
+// distances from the base.
+[[gnu::noinline]] double addLevelChanges(const std::vector<double>& sample, double base,
+                                         double first, size_t most, SumChange* changes) {
+  static const HalfLevelSteps half_levels;
+  const double log_first = std::log(first), log_ratio = std::log(kStepRatio);
+  const double last_change = static_cast<double>(most - 1);
   double squares = 0;
   for (double us : sample) {
     const double d = us - base;
     squares += d * d;
-    const auto level = [&](size_t i) { return nearestLevel((us - base) / steps[i]); };
-    long k = std::min(level(0), 15L);
+    long k = std::min(nearestLevel(d / first), 15L);
     if (k <= 0) continue;
-    level_sums[0] += static_cast<double>(k) * d;
-    level_squares[0] += static_cast<double>(k * k);
-    const double log_d = std::log(d);
-    size_t i = 0;
+    changes[0].level_sum += static_cast<double>(k) * d;
+    changes[0].level_square += static_cast<double>(k * k);
+    // In steps of the sweep from the first, where the space is one unit long.
+    const double from = (std::log(d) - log_first) / log_ratio;
+    long i = 0;  // (signed: whole numbers below `most` convert to and from doubles directly)
     for (; k > 0; --k) {
-      // The first step at which the space's level is below k.
-      const double at = std::ceil((log_d - log_half_levels[k] - log_first) / log_ratio);
-      i = std::max(i, at <= 0                            ? size_t{0}
-                      : at >= static_cast<double>(count) ? count
-                                                         : static_cast<size_t>(at));
-      if (i >= count) break;
-      level_sums[i] -= d;
-      level_squares[i] -= static_cast<double>(2 * k - 1);
+      // The first step at which the space's level is below k: the step `at` rounded up.
+      const double at = from - half_levels.at[k];
+      if (at > last_change) break;
+      if (at > static_cast<double>(i)) {
+        const long whole = static_cast<long>(at);
+        i = static_cast<double>(whole) < at ? whole + 1 : whole;
+      }
+      changes[i].level_sum -= d;
+      changes[i].level_square -= static_cast<double>(2 * k - 1);
     }
   }
+  return squares;
+}
+
+// The steps of the sweep (first, first * kStepRatio, ... up to `last`, made as sweptStep makes
+// them) whose grids the sample may fit with a sum of squared distances of at most `sum_limit`,
+// each with that sum less kSlack a space (the running sums round otherwise than gridMisfit
+// does), into the scratch's open steps, found in one pass: as the step grows each space's level
+// falls one at a time, at a step found from its logarithm, so that the sums of the levels and
+// of the levels times the distances are kept as changes at those steps, and a step's sum costs
+// the same however many spaces there are. A level change found a step off lies where the space
+// is half a step from two levels alike, within kSlack. `most` is at least the number of steps.
+void sweptSteps(const std::vector<double>& sample, double base, double first, double last,
+                size_t most, double shortest, double longest, double sum_limit,
+                SweepScratch* scratch) {
+  scratch->open_count = 0;
+  if (first > last) return;
+  // Grown before any change is written, so that nothing below allocates or leaves one behind.
+  if (scratch->changes.size() < most) scratch->changes.resize(most);
+  if (scratch->open.size() < most) scratch->open.resize(most);
+  SumChange* changes = scratch->changes.data();
+  const double squares = addLevelChanges(sample, base, first, most, changes);
   const double slack = kSlack * static_cast<double>(sample.size());
-  double level_sum = 0, level_square = 0;
-  for (size_t i = 0; i < count; ++i) {
-    level_sum += level_sums[i];
-    level_square += level_squares[i];
-    const double per_step = 1 / steps[i];
-    if (shortest * per_step <= -0.5 - kSlack || longest * per_step >= 15.5 + kSlack) continue;
-    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
-    const double bound = std::max(0.0, sum - slack);
-    if (bound <= sum_limit) open.push_back(OpenStep{steps[i], bound, static_cast<int>(i)});
-  }
-  return open;
+  const size_t inside = firstInside(first, last, most, shortest, longest);
+  const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,
+                             scratch->open.data(), &scratch->open_count);
+  for (size_t rest = i; rest < most; ++rest) changes[rest] = SumChange{};
 }
 
 // The same step, found from the sweep's sums: the steps they leave open are judged on every
@@ -167,23 +243,40 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
   const double shortest = *low - base, longest = *high - base;
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
-  std::vector<double> steps;
-  steps.reserve(static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(1.004))) + 2);
-  for (double step = first; step <= last; step *= 1.004) steps.push_back(step);
+  // More than the steps from first to last, whose products round a little each.
+  const size_t most =
+      static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio))) + 3;
+  SweepScratch& scratch = sweepScratch();
+  sweptSteps(sample, base, first, last, most, shortest, longest, limit, &scratch);
+  // The open steps taken in the order of their sums (of equal sums, the earlier step first):
+  // each time the least left, those whose sums the best misfit so far rules out dropped.
+  OpenStep* open = scratch.open.data();
+  size_t left = scratch.open_count;
   double best = kBestMisfit, best_step = 0;
   int best_index = 0;
-  std::vector<OpenStep> open = sweptSteps(sample, base, steps, shortest, longest, limit);
-  std::sort(open.begin(), open.end(), [](const OpenStep& a, const OpenStep& b) {
-    return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
-  });
-  for (const OpenStep& o : open) {
-    if (o.bound > (best * best + kSlack) * count) break;
+  while (left > 0) {
+    size_t least = 0;
+    for (size_t j = 1; j < left; ++j) {
+      const OpenStep& a = open[j];
+      const OpenStep& b = open[least];
+      if (a.bound < b.bound || (a.bound == b.bound && a.index < b.index)) least = j;
+    }
+    const OpenStep o = open[least];
+    open[least] = open[--left];
+    const double ruled_out = (best * best + kSlack) * count;
+    if (o.bound > ruled_out) break;
     double misfit = 0;
     if (!sampleFits(sample, base, o.step, &misfit)) continue;
     if (misfit < best || (misfit == best && best_step != 0 && o.index < best_index)) {
       best = misfit;
       best_step = o.step;
       best_index = o.index;
+      const double now_ruled_out = (best * best + kSlack) * count;
+      size_t kept = 0;
+      for (size_t j = 0; j < left; ++j) {
+        if (open[j].bound <= now_ruled_out) open[kept++] = open[j];
+      }
+      left = kept;
     }
   }
   return best_step;
@@ -226,6 +319,7 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   // its cost does not grow with the code; the step found is then judged on all of them.
   std::vector<double> sample;
   const size_t stride = (spaces.size() + kGridSample - 1) / kGridSample;
+  sample.reserve(spaces.size() / stride + 3);
   for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
   if (stride > 1) sample.insert(sample.end(), {*low, *high});
   const double first = std::max(80.0, range / 15.4), last = range / 1.8;

@@ -30,14 +30,22 @@ Grid gridOf(const std::vector<double>& spaces, GridSearch search) {
 
 // Spaces of invented codes as captures give them (levels on a grid of four or sixteen lengths,
 // jitter, carrier periods, strays, two lengths of pulse distance, spaces a grid of half the step
-// fits as well) and noise: the bounded sweep gives the exhaustive sweep's grid, bit for bit.
+// fits as well, fine grids) and noise: the bounded sweep gives the exhaustive sweep's grid, bit for
+// bit.
 TEST(AnalyzerGrid, BoundedSweepFindsTheExhaustiveGrid) {
   CaseRandom rng{2222};
   int found = 0, cases = 0;
   for (int round = 0; round < 3000; ++round) {
-    const int kind = static_cast<int>(rng.upTo(5));
-    const int levels = kind == 0 ? 4 : kind == 1 ? 16 : kind == 2 ? 2 : kind == 3 ? 8 : 0;
-    const double base = rng.uniform(150, 1800), step = rng.uniform(60, 700);
+    const int kind = static_cast<int>(rng.upTo(6));
+    const int levels = kind == 0 || kind == 5 ? 4
+                       : kind == 1            ? 16
+                       : kind == 2            ? 2
+                       : kind == 3            ? 8
+                                              : 0;
+    // Kind 5: fine grids, whose sweeps start at the shortest step, some with spaces below half
+    // a step under the base, and some too short to sweep at all.
+    const double base = kind == 5 ? rng.uniform(60, 300) : rng.uniform(150, 1800);
+    const double step = kind == 5 ? rng.uniform(20, 140) : rng.uniform(60, 700);
     const double jitter = rng.uniform(0, kind == 1 ? 0.02 : 0.08);
     const double period = rng.upTo(1) == 0 ? 1e6 / rng.uniform(30000, 56000) : 0;
     const int count = 3 + static_cast<int>(rng.upTo(kind == 4 ? 40 : 300));

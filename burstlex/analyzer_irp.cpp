@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace burstlex {
 
@@ -42,14 +43,21 @@ double onGrid(double v) {
   return std::round(m / step) * step * decade;
 }
 
-// The nearest of `steps` (from 1 up to 10) times a power of ten, the nearest by ratio.
+// The nearest of `steps` (rising from 1 to 10) times a power of ten, the nearest by ratio (of
+// two as near, the lower): one of the two steps around v.
 double nearestStep(double v, const double* steps, size_t count) {
   if (v <= 0) return 0;
   const double decade = std::pow(10.0, std::floor(std::log10(v)));
   const double m = v / decade;
-  double best = 1;
-  for (size_t i = 0; i < count; ++i) {
-    if (std::fabs(std::log(m / steps[i])) < std::fabs(std::log(m / best))) best = steps[i];
+  size_t above = 0;
+  while (above < count && steps[above] <= m) ++above;
+  double best = steps[0];
+  if (above == count) {
+    best = steps[count - 1];
+  } else if (above > 0) {
+    const double below = steps[above - 1];
+    best = std::fabs(std::log(m / steps[above])) < std::fabs(std::log(m / below)) ? steps[above]
+                                                                                  : below;
   }
   return best * decade;
 }
@@ -69,106 +77,183 @@ double leadOutOnGrid(double ms) {
   return nearestStep(ms, kSteps, sizeof kSteps / sizeof kSteps[0]);
 }
 
-// A number as short as it can be written: "5", "5.2", "0.35".
-std::string shortNumber(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", v);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
+// A text being written, which keeps counting past the room it has: `size` is the whole text's
+// length, of which the first kRoom - 1 characters are kept.
+constexpr size_t kRoom = 256;
+struct Text {
+  char data[kRoom];
+  size_t size = 0;
+};
+
+void put(Text* t, char c) {
+  if (t->size + 1 < kRoom) t->data[t->size] = c;
+  ++t->size;
+}
+
+void put(Text* t, const char* s) {
+  while (*s != '\0') put(t, *s++);
+}
+
+void putWhole(Text* t, uint64_t n) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  while (count > 0) put(t, digits[--count]);
+}
+
+// v to `decimals` places (0 or 2), rounded as printf's "%.*f" rounds it, the fraction's trailing
+// zeros left out ("5", "5.2", "0.35"). Written directly where v lies clearly between two
+// roundings; else, and for numbers out of the plain range, by printf itself.
+void putNumber(Text* t, double v, int decimals) {
+  const double scale = decimals == 0 ? 1 : 100;
+  const double scaled = v * scale;
+  const double whole = std::floor(scaled);
+  if (v >= 0 && scaled < 1e9 && std::fabs(scaled - whole - 0.5) > 1e-6) {
+    const uint64_t n = static_cast<uint64_t>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+    if (decimals == 0) return putWhole(t, n);
+    putWhole(t, n / 100);
+    const unsigned cents = static_cast<unsigned>(n % 100);
+    if (cents == 0) return;
+    put(t, '.');
+    put(t, static_cast<char>('0' + cents / 10));
+    if (cents % 10 != 0) put(t, static_cast<char>('0' + cents % 10));
+    return;
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  size_t end = std::strlen(text);
+  if (decimals > 0) {
+    while (end > 0 && text[end - 1] == '0') --end;
+    if (end > 0 && text[end - 1] == '.') --end;
+  }
+  text[end] = '\0';
+  put(t, text);
+}
+
+void putShort(Text* t, double v) {
+  putNumber(t, v, 2);
 }
 
 // A data duration in units.
-std::string units(double us, double unit, bool space) {
-  return (space ? "-" : "") + shortNumber(onGrid(us / unit));
+void putUnits(Text* t, double us, double unit, bool space) {
+  if (space) put(t, '-');
+  putShort(t, onGrid(us / unit));
 }
 
 // A duration of the frame around the data in units, and a lead-out in ms.
-std::string frameUnits(double us, double unit, bool space) {
-  return (space ? "-" : "") + shortNumber(coarseOnGrid(us / unit));
+void putFrameUnits(Text* t, double us, double unit, bool space) {
+  if (space) put(t, '-');
+  putShort(t, coarseOnGrid(us / unit));
 }
 
-std::string milliseconds(double us) {
-  return "-" + shortNumber(leadOutOnGrid(us / 1000)) + "m";
+void putMilliseconds(Text* t, double us) {
+  put(t, '-');
+  putShort(t, leadOutOnGrid(us / 1000));
+  put(t, 'm');
 }
 
 // The space lengths of a pulse-position code: the shortest and the step between them, each on
 // the grid, so that the lengths stay evenly apart.
-std::string positionSymbol(const MeasuredShape& m, size_t n) {
+void putPositionSymbol(Text* t, const MeasuredShape& m, size_t n) {
   const double base = onGrid(m.symbols[1] / m.unit);
   const double step = onGrid((m.symbols[3] - m.symbols[1]) / m.unit);
-  return "1,-" + shortNumber(base + static_cast<double>(n) * step);
+  put(t, "1,-");
+  putShort(t, base + static_cast<double>(n) * step);
 }
 
-std::string bitspec(const MeasuredShape& m) {
-  if (m.coding == BitCoding::kBiphase) return "<1,-1|-1,1>";
-  if (m.coding == BitCoding::kRuns) return "<-1|1>";
+void putBitspec(Text* t, const MeasuredShape& m) {
+  if (m.coding == BitCoding::kBiphase) return put(t, "<1,-1|-1,1>");
+  if (m.coding == BitCoding::kRuns) return put(t, "<-1|1>");
   const size_t symbols = m.symbols.size() / 2;
-  std::string out = "<";
+  const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
+  put(t, '<');
   for (size_t i = 0; i < symbols; ++i) {
     // Sixteen symbols are written as the page writes them: the first two, "...", the last.
     if (symbols == 16 && i >= 2 && i < 15) {
-      if (i == 2) out += "...|";
+      if (i == 2) put(t, "...|");
       continue;
     }
-    const bool position = m.coding == BitCoding::kPosition4 || m.coding == BitCoding::kPosition16;
     if (position) {
-      out += positionSymbol(m, i);
+      putPositionSymbol(t, m, i);
     } else {
-      const std::string mark = units(m.symbols[2 * i], m.unit, false);
-      const std::string space = units(m.symbols[2 * i + 1], m.unit, true);
-      out += m.space_first ? space + "," + mark : mark + "," + space;
+      const double mark = m.symbols[2 * i], space = m.symbols[2 * i + 1];
+      putUnits(t, m.space_first ? space : mark, m.unit, m.space_first);
+      put(t, ',');
+      putUnits(t, m.space_first ? mark : space, m.unit, !m.space_first);
     }
-    out += i + 1 < symbols ? "|" : ">";
+    put(t, i + 1 < symbols ? '|' : '>');
   }
-  return out;
 }
 
-std::string value(const std::vector<uint8_t>& bits) {
+void putValue(Text* t, const std::vector<uint8_t>& bits) {
   static const char kDigits[] = "0123456789ABCDEF";
-  std::string out = "0x";
+  put(t, "0x");
   const size_t lead = (4 - bits.size() % 4) % 4;  // zero bits that fill the first digit
   unsigned digit = 0;
   for (size_t i = 0; i < bits.size(); ++i) {
     digit = (digit << 1) | (bits[i] & 1u);
     if ((i + lead) % 4 == 3) {
-      out += kDigits[digit];
+      put(t, kDigits[digit]);
       digit = 0;
     }
   }
-  return out;
 }
 
-std::string repeatFrame(const MeasuredShape& m) {
-  std::string out = ",(";
+void putRepeatFrame(Text* t, const MeasuredShape& m) {
+  put(t, ",(");
   for (size_t i = 0; i < m.repeat_frame.size(); ++i) {
     const bool space = i % 2 == 1;
-    if (i > 0) out += ",";
-    out += i + 1 == m.repeat_frame.size() ? milliseconds(m.repeat_frame[i])
-                                          : frameUnits(m.repeat_frame[i], m.unit, space);
+    if (i > 0) put(t, ',');
+    if (i + 1 == m.repeat_frame.size()) {
+      putMilliseconds(t, m.repeat_frame[i]);
+    } else {
+      putFrameUnits(t, m.repeat_frame[i], m.unit, space);
+    }
   }
-  return out + ")*)";
+  put(t, ")*)");
 }
 
-std::string irp(const MeasuredShape& m, bool with_repeat_frame) {
-  char general[64];
-  std::snprintf(general, sizeof general, "{%.0fk,%.0f,msb}", m.frequency_hz / 1000.0,
-                onGrid(m.unit));
-  std::string out = general + bitspec(m) + "(";
-  if (m.lead_mark > 0) out += frameUnits(m.lead_mark, m.unit, false) + ",";
-  if (m.lead_space > 0) out += frameUnits(m.lead_space, m.unit, true) + ",";
-  char field[24];
-  std::snprintf(field, sizeof field, "D:%zu,", m.bits.size());
-  out += field;
-  if (m.closing_mark > 0) out += frameUnits(m.closing_mark, m.unit, false) + ",";
-  if (m.trailer_mark > 0) {
-    out += frameUnits(m.trailer_space, m.unit, true) + "," +
-           frameUnits(m.trailer_mark, m.unit, false) + ",";
+void putIrp(Text* t, const MeasuredShape& m, bool with_repeat_frame) {
+  put(t, '{');
+  putNumber(t, m.frequency_hz / 1000.0, 0);
+  put(t, "k,");
+  putNumber(t, onGrid(m.unit), 0);
+  put(t, ",msb}");
+  putBitspec(t, m);
+  put(t, '(');
+  if (m.lead_mark > 0) {
+    putFrameUnits(t, m.lead_mark, m.unit, false);
+    put(t, ',');
   }
-  out += milliseconds(m.lead_out);
-  out += with_repeat_frame && !m.repeat_frame.empty() ? repeatFrame(m) : ")+";
-  return out + "{D=" + value(m.bits) + "}";
+  if (m.lead_space > 0) {
+    putFrameUnits(t, m.lead_space, m.unit, true);
+    put(t, ',');
+  }
+  put(t, "D:");
+  putWhole(t, m.bits.size());
+  put(t, ',');
+  if (m.closing_mark > 0) {
+    putFrameUnits(t, m.closing_mark, m.unit, false);
+    put(t, ',');
+  }
+  if (m.trailer_mark > 0) {
+    putFrameUnits(t, m.trailer_space, m.unit, true);
+    put(t, ',');
+    putFrameUnits(t, m.trailer_mark, m.unit, false);
+    put(t, ',');
+  }
+  putMilliseconds(t, m.lead_out);
+  if (with_repeat_frame && !m.repeat_frame.empty()) {
+    putRepeatFrame(t, m);
+  } else {
+    put(t, ")+");
+  }
+  put(t, "{D=");
+  putValue(t, m.bits);
+  put(t, '}');
 }
 
 }  // namespace
@@ -206,11 +291,32 @@ std::string readingName(const MeasuredShape& shape) {
   return std::string("?") + codingLetters(shape.coding) + std::to_string(bits);
 }
 
+void writeReadingName(const MeasuredShape& shape, char* out, size_t room) {
+  Text t;
+  put(&t, '?');
+  put(&t, codingLetters(shape.coding));
+  putWhole(&t, shape.bits.size());
+  const size_t kept = std::min(t.size, room - 1);
+  std::memcpy(out, t.data, kept);
+  out[kept] = '\0';
+}
+
+void writeReadingIrp(const MeasuredShape& shape, char* out, size_t room) {
+  Text t;
+  putIrp(&t, shape, true);
+  if (t.size > kMaxText) {
+    t.size = 0;
+    putIrp(&t, shape, false);
+  }
+  const size_t kept = std::min({t.size, kMaxText, room - 1});
+  std::memcpy(out, t.data, kept);
+  out[kept] = '\0';
+}
+
 std::string readingIrp(const MeasuredShape& shape) {
-  std::string out = irp(shape, true);
-  if (out.size() > kMaxText) out = irp(shape, false);
-  if (out.size() > kMaxText) out.resize(kMaxText);
-  return out;
+  char text[kMaxText + 1];
+  writeReadingIrp(shape, text, sizeof text);
+  return text;
 }
 
 }  // namespace burstlex

@@ -2,6 +2,7 @@
 #ifndef BURSTLEX_ANALYZER_IRP_H_
 #define BURSTLEX_ANALYZER_IRP_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,11 +41,17 @@ struct MeasuredShape {
 // "?PP4-32", "?PP16-64", "?NRZ39".
 std::string readingName(const MeasuredShape& shape);
 
+// The same written into `out`, of `room` bytes, cut to fit and ended by '\0'.
+void writeReadingName(const MeasuredShape& shape, char* out, size_t room);
+
 // The IRP form, at most 127 characters: carrier, unit and msb order, the bit coding in units,
 // the frame with the data as field D (then the closing mark and a trailer), the repeat, and
 // D's value:
 // "{38k,550,msb}<1,-1|1,-3>(15,-8,D:32,1,-50m)+{D=0x20DF10EF}", every number on a coarse grid.
 std::string readingIrp(const MeasuredShape& shape);
+
+// The same written into `out`, of `room` bytes (128 hold it whole), ended by '\0'.
+void writeReadingIrp(const MeasuredShape& shape, char* out, size_t room);
 
 // The shape as its IRP form re-creates it: every duration the number the text writes, in µs,
 // the bits as measured. Its IRP form is the shape's own.

@@ -23,8 +23,23 @@ double quarterPoint(std::vector<double> values) {
   return values[values.size() / 4];
 }
 
+namespace {
+
+// The median of a few values, found in a copy on the stack.
+double fewMedian(const std::vector<double>& values) {
+  constexpr size_t kFew = 32;
+  if (values.empty() || values.size() > kFew) return median(values);
+  double copy[kFew];
+  std::copy(values.begin(), values.end(), copy);
+  const size_t mid = values.size() / 2;
+  std::nth_element(copy, copy + mid, copy + values.size());
+  return copy[mid];
+}
+
+}  // namespace
+
 double copiesMean(const std::vector<double>& values) {
-  const double mid = median(values);
+  const double mid = fewMedian(values);
   double sum = 0;
   int count = 0;
   for (double v : values) {
@@ -33,12 +48,6 @@ double copiesMean(const std::vector<double>& values) {
     ++count;
   }
   return count == 0 ? mid : sum / count;
-}
-
-double meanOf(const std::vector<double>& v) {
-  double sum = 0;
-  for (double x : v) sum += x;
-  return v.empty() ? 0 : sum / static_cast<double>(v.size());
 }
 
 }  // namespace burstlex

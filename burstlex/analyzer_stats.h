@@ -19,9 +19,6 @@ double quarterPoint(std::vector<double> values);
 // it, and a copy stretched or cut by the capture does not move it.
 double copiesMean(const std::vector<double>& values);
 
-// The mean of the values; 0 for none.
-double meanOf(const std::vector<double>& v);
-
 }  // namespace burstlex
 
 #endif  // BURSTLEX_ANALYZER_STATS_H_
