@@ -30,6 +30,21 @@ const char* codingLetters(BitCoding c) {
   return "";
 }
 
+// The largest power of ten not above v (v > 0), from a table of literals within the range IR
+// timings give, so that every platform finds the same one: some C libraries' pow(10, -2) is a bit
+// above 0.01 (which puts 1.5 times it above 0.015), and log10 of a power of ten may lie below it.
+double decadeOf(double v) {
+  static const double kDecades[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,
+                                    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9};
+  const size_t count = sizeof kDecades / sizeof kDecades[0];
+  if (v < kDecades[0] || v >= kDecades[count - 1] * 10) {
+    return std::pow(10.0, std::floor(std::log10(v)));
+  }
+  size_t at = 0;
+  while (at + 1 < count && kDecades[at + 1] <= v) ++at;
+  return kDecades[at];
+}
+
 // Every number of the text lies on a coarse grid, so that the jitter of a few per cent that
 // learning hardware adds rarely moves it to another: captures of one shape read alike.
 // Durations and the unit: steps of a tenth to a twentieth of the value (1.0 to 1.9 by 0.1, 2 to
@@ -37,7 +52,7 @@ const char* codingLetters(BitCoding c) {
 double onGrid(double v) {
   if (v <= 0) return 0;
   if (v < 1) return std::max(0.1, std::round(v * 10) / 10);
-  const double decade = std::pow(10.0, std::floor(std::log10(v)));
+  const double decade = decadeOf(v);
   const double m = v / decade;
   const double step = m < 2 ? 0.1 : m < 5 ? 0.2 : 0.5;
   return std::round(m / step) * step * decade;
@@ -47,7 +62,7 @@ double onGrid(double v) {
 // two as near, the lower): one of the two steps around v.
 double nearestStep(double v, const double* steps, size_t count) {
   if (v <= 0) return 0;
-  const double decade = std::pow(10.0, std::floor(std::log10(v)));
+  const double decade = decadeOf(v);
   const double m = v / decade;
   size_t above = 0;
   while (above < count && steps[above] <= m) ++above;
@@ -104,15 +119,28 @@ void putWhole(Text* t, uint64_t n) {
   while (count > 0) put(t, digits[--count]);
 }
 
-// v to `decimals` places (0 or 2), rounded as printf's "%.*f" rounds it, the fraction's trailing
-// zeros left out ("5", "5.2", "0.35"). Written directly where v lies clearly between two
-// roundings; else, and for numbers out of the plain range, by printf itself.
+// Whether v, which times `scale` lies near whole + 0.5, rounds up: by its exact value, as glibc's
+// printf rounds it (0.015 is stored as 0.01499... and gives "0.01"), a tie to the even neighbour.
+// The product's rounding error is exact by fma, so the test needs no wider type (the long double
+// of Windows' x87 is held to a double's precision) and no C library's printf.
+bool roundsUpFromHalf(double v, double scale, double scaled, double whole) {
+  const double error = std::fma(v, scale, -scaled);  // v * scale == scaled + error exactly
+  const double above = scaled - (whole + 0.5);       // exact: the two lie within 1e-6
+  if (above != -error) return above > -error;
+  return std::fmod(whole, 2.0) != 0;
+}
+
+// v to `decimals` places (0 or 2), rounded as glibc's printf "%.*f" rounds it, the fraction's
+// trailing zeros left out ("5", "5.2", "0.35"). Written directly in the plain range; printf
+// writes the rest.
 void putNumber(Text* t, double v, int decimals) {
   const double scale = decimals == 0 ? 1 : 100;
   const double scaled = v * scale;
   const double whole = std::floor(scaled);
-  if (v >= 0 && scaled < 1e9 && std::fabs(scaled - whole - 0.5) > 1e-6) {
-    const uint64_t n = static_cast<uint64_t>(whole) + (scaled - whole > 0.5 ? 1 : 0);
+  const bool near_half = std::fabs(scaled - whole - 0.5) <= 1e-6;
+  if (v >= 0 && scaled < 1e9) {
+    const bool up = near_half ? roundsUpFromHalf(v, scale, scaled, whole) : scaled - whole > 0.5;
+    const uint64_t n = static_cast<uint64_t>(whole) + (up ? 1 : 0);
     if (decimals == 0) return putWhole(t, n);
     putWhole(t, n / 100);
     const unsigned cents = static_cast<unsigned>(n % 100);
