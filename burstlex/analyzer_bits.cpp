@@ -88,6 +88,10 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
+  // A symbol a pair: room for them all at once (a frame read again keeps its room).
+  const size_t symbols = static_cast<size_t>(last - from + 1);
+  f->bits.reserve(symbols * static_cast<size_t>(width));
+  if (pulse_width) f->symbol_kinds.reserve(symbols);
   for (int i = from; i <= last; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
     if (any_closing && i == last) break;
@@ -191,6 +195,7 @@ bool readFramesAs(const std::vector<Pair>& pairs, const std::vector<Span>& spans
                   const DataShape& shape, double gap, bool space_first,
                   std::vector<FrameRead>* frames) {
   frames->clear();
+  frames->reserve(spans.size());
   int junk = 0, sound = 0;
   for (const Span& span : spans) {
     frames->push_back(readFrame(pairs, span, shape, gap));

@@ -53,6 +53,10 @@ bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
 // long closing mark, and a trailer's space and mark (endsApart), are left out too.
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  std::vector<double>* marks, std::vector<double>* spaces) {
+  size_t most = 0;  // every pair of the frames, so that the durations are gathered in place
+  for (const Span& f : frames) most += static_cast<size_t>(f.size());
+  marks->reserve(most);
+  spaces->reserve(most);
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
     const bool skip_space = ends_apart && endsApart(pairs, f, false);
