@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "burstlex/analyzer_grid.h"
@@ -35,50 +36,89 @@ bool within(double us, const Range& range, bool above_only) {
   return (above_only || us >= range.low * 0.8 - 60) && us <= range.high * 1.25 + 60;
 }
 
+// The range grown to take in `us`.
+void widen(double us, Range* range) {
+  range->low = std::min(range->low, us);
+  range->high = std::max(range->high, us);
+}
+
 // Whether the frame's last mark, or the space before it, is more than half again as long as
 // any other of the frame's data: a long closing mark, or a trailer's space.
-bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
-  double longest = 0;
-  for (int i = f.first + 1; i < f.last - (mark ? 0 : 1); ++i) {
+struct EndsApart {
+  bool space = false;
+  bool mark = false;
+};
+
+EndsApart endsApart(const std::vector<Pair>& pairs, const Span& f) {
+  if (f.size() < 5) return EndsApart{};
+  double longest_mark = 0, longest_space = 0;
+  for (int i = f.first + 1; i < f.last - 1; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
-    longest = std::max(longest, mark ? p.mark : p.space);
+    longest_mark = std::max(longest_mark, p.mark);
+    longest_space = std::max(longest_space, p.space);
   }
-  const Pair& end = pairs[static_cast<size_t>(mark ? f.last : f.last - 1)];
-  return f.size() >= 5 && (mark ? end.mark : end.space) > 1.5 * longest;
+  const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
+  longest_mark = std::max(longest_mark, before.mark);
+  return EndsApart{before.space > 1.5 * longest_space,
+                   pairs[static_cast<size_t>(f.last)].mark > 1.5 * longest_mark};
 }
 
 // The marks and spaces of the data: those inside frames of some length but the space that ends
 // the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
 // what a cut left of one); its space may be the shortest of all. With `ends_apart`, a frame's
-// long closing mark, and a trailer's space and mark (endsApart), are left out too.
+// long closing mark, and a trailer's space and mark (endsApart), are left out too. Gathered in
+// place in one pass, their ranges with them.
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  std::vector<double>* marks, std::vector<double>* spaces) {
-  size_t most = 0;  // every pair of the frames, so that the durations are gathered in place
+  size_t most = 0;  // every pair of the frames
   for (const Span& f : frames) most += static_cast<size_t>(f.size());
-  marks->reserve(most);
-  spaces->reserve(most);
+  marks->resize(most);
+  spaces->resize(most);
+  double* mark_at = marks->data();
+  double* space_at = spaces->data();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  Range inner_marks{kInf, -kInf}, inner_spaces{kInf, -kInf};
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
-    const bool skip_space = ends_apart && endsApart(pairs, f, false);
-    const bool skip_mark = skip_space || (ends_apart && endsApart(pairs, f, true));
-    for (int i = f.first + 1; i <= f.last; ++i) {
-      if (i < f.last || !skip_mark) marks->push_back(pairs[static_cast<size_t>(i)].mark);
-      if (i < f.last && (i + 1 < f.last || !skip_space)) {
-        spaces->push_back(pairs[static_cast<size_t>(i)].space);
-      }
+    const EndsApart apart = ends_apart ? endsApart(pairs, f) : EndsApart{};
+    const bool skip_space = apart.space;
+    const bool skip_mark = skip_space || apart.mark;
+    for (int i = f.first + 1; i < f.last - 1; ++i) {
+      const Pair& p = pairs[static_cast<size_t>(i)];
+      *mark_at++ = p.mark;
+      *space_at++ = p.space;
+      widen(p.mark, &inner_marks);
+      widen(p.space, &inner_spaces);
+    }
+    const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
+    *mark_at++ = before.mark;
+    widen(before.mark, &inner_marks);
+    if (!skip_space) {
+      *space_at++ = before.space;
+      widen(before.space, &inner_spaces);
+    }
+    if (!skip_mark) {
+      const double last = pairs[static_cast<size_t>(f.last)].mark;
+      *mark_at++ = last;
+      widen(last, &inner_marks);
     }
   }
-  if (marks->empty() || spaces->empty()) return;
-  const Range inner_marks = rangeOf(*marks), inner_spaces = rangeOf(*spaces);
+  if (mark_at == marks->data() || space_at == spaces->data()) {
+    marks->resize(static_cast<size_t>(mark_at - marks->data()));
+    spaces->resize(static_cast<size_t>(space_at - spaces->data()));
+    return;
+  }
   for (const Span& f : frames) {
     const Pair& head = pairs[static_cast<size_t>(f.first)];
     if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
         !within(head.space, inner_spaces, true)) {
       continue;
     }
-    marks->push_back(head.mark);
-    spaces->push_back(head.space);
+    *mark_at++ = head.mark;
+    *space_at++ = head.space;
   }
+  marks->resize(static_cast<size_t>(mark_at - marks->data()));
+  spaces->resize(static_cast<size_t>(space_at - spaces->data()));
 }
 
 // The mean of the durations within a quarter above the shortest, `low`.
