@@ -29,8 +29,10 @@ int spaceSymbol(const DataShape& shape, double us) {
   return static_cast<int>(k);
 }
 
-void pushSymbol(int symbol, int bits, std::vector<uint8_t>* out) {
-  for (int b = bits - 1; b >= 0; --b) out->push_back(static_cast<uint8_t>((symbol >> b) & 1));
+// The symbol's bits, most significant first, written from `out` on; the end of them.
+uint8_t* putSymbol(int symbol, int bits, uint8_t* out) {
+  for (int b = bits - 1; b >= 0; --b) *out++ = static_cast<uint8_t>((symbol >> b) & 1);
+  return out;
 }
 
 // Bi-phase: each duration is one or two half-bits; a pair of halves is a mark then a space
@@ -88,28 +90,36 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
-  // A symbol a pair: room for them all at once (a frame read again keeps its room).
+  // A symbol a pair at most, written in place; the bits read stay where a pair fits no length.
   const size_t symbols = static_cast<size_t>(last - from + 1);
-  f->bits.reserve(symbols * static_cast<size_t>(width));
-  if (pulse_width) f->symbol_kinds.reserve(symbols);
+  const size_t bits_at = f->bits.size(), kinds_at = f->symbol_kinds.size();
+  f->bits.resize(bits_at + symbols * static_cast<size_t>(width));
+  if (pulse_width) f->symbol_kinds.resize(kinds_at + symbols);
+  uint8_t* bit = f->bits.data() + bits_at;
+  int* kind = f->symbol_kinds.data() + kinds_at;
+  const auto read = [&](bool fits) {
+    f->bits.resize(static_cast<size_t>(bit - f->bits.data()));
+    if (pulse_width) f->symbol_kinds.resize(static_cast<size_t>(kind - f->symbol_kinds.data()));
+    return fits;
+  };
   for (int i = from; i <= last; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
     if (any_closing && i == last) break;
     const int m = fittingCluster(shape.marks, p.mark);
-    if (m < 0) return false;
+    if (m < 0) return read(false);
     if (pulse_width) {
-      f->bits.push_back(static_cast<uint8_t>(m));
-      f->symbol_kinds.push_back(m);
-      if (i < last && fittingCluster(shape.spaces, p.space) < 0) return false;
+      *bit++ = static_cast<uint8_t>(m);
+      *kind++ = m;
+      if (i < last && fittingCluster(shape.spaces, p.space) < 0) return read(false);
       continue;
     }
     if (i == last) break;  // the closing mark
     const int s =
         positionCoding(shape) ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
-    if (s < 0) return false;
-    pushSymbol(s, width, &f->bits);
+    if (s < 0) return read(false);
+    bit = putSymbol(s, width, bit);
   }
-  return true;
+  return read(true);
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
