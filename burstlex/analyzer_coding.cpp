@@ -269,7 +269,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   if (marks.size() + spaces.size() < static_cast<size_t>(kMinSymbols) || spaces.empty()) {
     return false;
   }
-  if (repeatsMoreThan(marks, 2)) return false;  // as codingOf: the noise shortcut holds
+  if (repeatsMoreThan(marks, 2)) return false;  // marks of more than two lengths that repeat
   const Range mark_range = rangeOf(marks), space_range = rangeOf(spaces);
   // One bit's length first from the shortest mark and space, one bit each (their mean, the
   // skew half their difference) or the shorter one bit alone, then fitted to every duration.
@@ -323,9 +323,8 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
-  // Marks of more than two lengths that repeat cannot pass dropStrays below (noise): the cheap
-  // first test, before the clusters are sorted out.
-  if (repeatsMoreThan(marks, 2)) return false;
+  // Noise, marks of more than two lengths that repeat, is told before the coding
+  // (marksRepeatTooOften); where it is not, dropStrays below fails it.
   shape->marks = clusterDurations(std::move(marks));
   shape->spaces = clusterDurations(spaces);
   if (!dropStrays(&shape->marks, 2)) return false;
