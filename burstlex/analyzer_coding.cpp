@@ -182,14 +182,19 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
 
 // The spaces without the few far shorter than the marks: spaces that broke a mark in two and
 // were too long to be merged back, which would otherwise set the shortest length of a grid.
-// The frames they stand in then fail, and their copies vote.
-std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark) {
-  std::vector<double> kept;
+// The frames they stand in then fail, and their copies vote. The spaces themselves where there
+// are none such or too many, else `kept`, filled with the rest.
+const std::vector<double>& withoutBreaks(const std::vector<double>& spaces, double mark,
+                                         std::vector<double>* kept) {
+  const double least = kBreakPerGridMark * mark;
+  size_t breaks = 0;
+  for (double us : spaces) breaks += us >= least ? 0 : 1;
+  if (breaks == 0 || breaks > std::max<size_t>(1, spaces.size() / 16)) return spaces;
+  kept->reserve(spaces.size() - breaks);
   for (double us : spaces) {
-    if (us >= kBreakPerGridMark * mark) kept.push_back(us);
+    if (us >= least) kept->push_back(us);
   }
-  const size_t breaks = spaces.size() - kept.size();
-  return breaks <= std::max<size_t>(1, spaces.size() / 16) ? kept : spaces;
+  return *kept;
 }
 
 // The bit's length and the skew that fit the durations best (least squares over d = k * unit +
@@ -331,9 +336,10 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
+  std::vector<double> kept;
   if (shape->marks.size() == 1 && !two_tight &&
-      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean), &shape->coding, &shape->grid_base,
-                &shape->grid_step)) {
+      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean, &kept), &shape->coding,
+                &shape->grid_base, &shape->grid_step)) {
     return true;
   }
   if (!dropStrays(&shape->spaces, 2)) return false;
