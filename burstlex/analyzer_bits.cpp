@@ -91,7 +91,7 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
   // A symbol a pair at most, written in place; the bits read stay where a pair fits no length.
-  const size_t symbols = static_cast<size_t>(last - from + 1);
+  const size_t symbols = from <= last ? static_cast<size_t>(last - from + 1) : 0;
   const size_t bits_at = f->bits.size(), kinds_at = f->symbol_kinds.size();
   f->bits.resize(bits_at + symbols * static_cast<size_t>(width));
   if (pulse_width) f->symbol_kinds.resize(kinds_at + symbols);
@@ -102,22 +102,30 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
     if (pulse_width) f->symbol_kinds.resize(static_cast<size_t>(kind - f->symbol_kinds.data()));
     return fits;
   };
-  for (int i = from; i <= last; ++i) {
+  const bool position = positionCoding(shape);
+  // Each pair before the last: a mark and a space.
+  for (int i = from; i < last; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
-    if (any_closing && i == last) break;
     const int m = fittingCluster(shape.marks, p.mark);
     if (m < 0) return read(false);
     if (pulse_width) {
       *bit++ = static_cast<uint8_t>(m);
       *kind++ = m;
-      if (i < last && fittingCluster(shape.spaces, p.space) < 0) return read(false);
+      if (fittingCluster(shape.spaces, p.space) < 0) return read(false);
       continue;
     }
-    if (i == last) break;  // the closing mark
-    const int s =
-        positionCoding(shape) ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
+    const int s = position ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
     if (s < 0) return read(false);
     bit = putSymbol(s, width, bit);
+  }
+  // The last: a mark alone, a bit of pulse width and else the closing mark, where it is not
+  // told apart (`any_closing`).
+  if (any_closing || from > last) return read(true);
+  const int m = fittingCluster(shape.marks, pairs[static_cast<size_t>(last)].mark);
+  if (m < 0) return read(false);
+  if (pulse_width) {
+    *bit++ = static_cast<uint8_t>(m);
+    *kind++ = m;
   }
   return read(true);
 }
