@@ -15,6 +15,15 @@ namespace burstlex {
 
 namespace {
 
+// Whether `us` fits one of the lengths, where it matters not which (fittingCluster finds it):
+// within the range a cluster takes in.
+bool fitsAny(const std::vector<Cluster>& clusters, double us) {
+  for (const Cluster& c : clusters) {
+    if (!(us < c.fit_low || us > c.fit_high)) return true;
+  }
+  return false;
+}
+
 bool positionCoding(const DataShape& shape) {
   return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
 }
@@ -106,14 +115,15 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
   // Each pair before the last: a mark and a space.
   for (int i = from; i < last; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
-    const int m = fittingCluster(shape.marks, p.mark);
-    if (m < 0) return read(false);
     if (pulse_width) {
+      const int m = fittingCluster(shape.marks, p.mark);
+      if (m < 0) return read(false);
       *bit++ = static_cast<uint8_t>(m);
       *kind++ = m;
-      if (fittingCluster(shape.spaces, p.space) < 0) return read(false);
+      if (!fitsAny(shape.spaces, p.space)) return read(false);
       continue;
     }
+    if (!fitsAny(shape.marks, p.mark)) return read(false);
     const int s = position ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
     if (s < 0) return read(false);
     bit = putSymbol(s, width, bit);
@@ -134,9 +144,9 @@ bool fitsData(const DataShape& shape, double mark, double space) {
   if (shape.coding == BitCoding::kRuns) {
     return runBits(shape, mark, true) > 0 && runBits(shape, space, false) > 0;
   }
-  return fittingCluster(shape.marks, mark) >= 0 &&
+  return fitsAny(shape.marks, mark) &&
          (shape.coding == BitCoding::kPosition16 ? spaceSymbol(shape, space) >= 0
-                                                 : fittingCluster(shape.spaces, space) >= 0);
+                                                 : fitsAny(shape.spaces, space));
 }
 
 // The data from `from` to the frame's end, which is one of: the last data mark (or closing
