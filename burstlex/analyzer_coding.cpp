@@ -328,12 +328,15 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
-  // Noise, marks of more than two lengths that repeat, is told before the coding
-  // (marksRepeatTooOften); where it is not, dropStrays below fails it.
+  // The marks first: where they show no coding, the spaces are not clustered (noise, marks of
+  // more than two lengths that repeat, is told before the coding, by marksRepeatTooOften, and
+  // where it is not, dropStrays fails it); and only a grid, of one mark length, takes the spaces
+  // again.
   shape->marks = clusterDurations(std::move(marks));
-  shape->spaces = clusterDurations(spaces);
-  if (!dropStrays(&shape->marks, 2)) return false;
-  if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
+  if (!dropStrays(&shape->marks, 2) || shape->marks[0].low < kShortestUs) return false;
+  shape->spaces =
+      shape->marks.size() == 1 ? clusterDurations(spaces) : clusterDurations(std::move(spaces));
+  if (shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
   std::vector<double> kept;
