@@ -32,7 +32,10 @@ bool positionCoding(const DataShape& shape) {
 int spaceSymbol(const DataShape& shape, double us) {
   const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
   const double n = (us - shape.grid_base) / shape.grid_step;
-  const long k = std::lround(n);
+  // Outside the levels' reach (or not a number) first; within it, n + 0.5 is positive and its
+  // whole part the nearest level (a tie lies beyond the reach of either level).
+  if (!(n >= -0.46 && n <= levels - 0.54)) return -1;
+  const long k = static_cast<long>(n + 0.5);
   const double off = n - static_cast<double>(k);
   if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
   return static_cast<int>(k);
