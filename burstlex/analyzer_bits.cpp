@@ -15,6 +15,15 @@ namespace burstlex {
 
 namespace {
 
+// Whether `us` fits one of the lengths, where it matters not which (fittingCluster finds it):
+// within the range a cluster takes in.
+bool fitsAny(const std::vector<Cluster>& clusters, double us) {
+  for (const Cluster& c : clusters) {
+    if (!(us < c.fit_low || us > c.fit_high)) return true;
+  }
+  return false;
+}
+
 bool positionCoding(const DataShape& shape) {
   return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
 }
@@ -23,14 +32,19 @@ bool positionCoding(const DataShape& shape) {
 int spaceSymbol(const DataShape& shape, double us) {
   const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
   const double n = (us - shape.grid_base) / shape.grid_step;
-  const long k = std::lround(n);
+  // Outside the levels' reach (or not a number) first; within it, n + 0.5 is positive and its
+  // whole part the nearest level (a tie lies beyond the reach of either level).
+  if (!(n >= -0.46 && n <= levels - 0.54)) return -1;
+  const long k = static_cast<long>(n + 0.5);
   const double off = n - static_cast<double>(k);
   if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
   return static_cast<int>(k);
 }
 
-void pushSymbol(int symbol, int bits, std::vector<uint8_t>* out) {
-  for (int b = bits - 1; b >= 0; --b) out->push_back(static_cast<uint8_t>((symbol >> b) & 1));
+// The symbol's bits, most significant first, written from `out` on; the end of them.
+uint8_t* putSymbol(int symbol, int bits, uint8_t* out) {
+  for (int b = bits - 1; b >= 0; --b) *out++ = static_cast<uint8_t>((symbol >> b) & 1);
+  return out;
 }
 
 // Bi-phase: each duration is one or two half-bits; a pair of halves is a mark then a space
@@ -88,33 +102,54 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
-  for (int i = from; i <= last; ++i) {
+  // A symbol a pair at most, written in place; the bits read stay where a pair fits no length.
+  const size_t symbols = from <= last ? static_cast<size_t>(last - from + 1) : 0;
+  const size_t bits_at = f->bits.size(), kinds_at = f->symbol_kinds.size();
+  f->bits.resize(bits_at + symbols * static_cast<size_t>(width));
+  if (pulse_width) f->symbol_kinds.resize(kinds_at + symbols);
+  uint8_t* bit = f->bits.data() + bits_at;
+  int* kind = f->symbol_kinds.data() + kinds_at;
+  const auto read = [&](bool fits) {
+    f->bits.resize(static_cast<size_t>(bit - f->bits.data()));
+    if (pulse_width) f->symbol_kinds.resize(static_cast<size_t>(kind - f->symbol_kinds.data()));
+    return fits;
+  };
+  const bool position = positionCoding(shape);
+  // Each pair before the last: a mark and a space.
+  for (int i = from; i < last; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
-    if (any_closing && i == last) break;
-    const int m = fittingCluster(shape.marks, p.mark);
-    if (m < 0) return false;
     if (pulse_width) {
-      f->bits.push_back(static_cast<uint8_t>(m));
-      f->symbol_kinds.push_back(m);
-      if (i < last && fittingCluster(shape.spaces, p.space) < 0) return false;
+      const int m = fittingCluster(shape.marks, p.mark);
+      if (m < 0) return read(false);
+      *bit++ = static_cast<uint8_t>(m);
+      *kind++ = m;
+      if (!fitsAny(shape.spaces, p.space)) return read(false);
       continue;
     }
-    if (i == last) break;  // the closing mark
-    const int s =
-        positionCoding(shape) ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
-    if (s < 0) return false;
-    pushSymbol(s, width, &f->bits);
+    if (!fitsAny(shape.marks, p.mark)) return read(false);
+    const int s = position ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
+    if (s < 0) return read(false);
+    bit = putSymbol(s, width, bit);
   }
-  return true;
+  // The last: a mark alone, a bit of pulse width and else the closing mark, where it is not
+  // told apart (`any_closing`).
+  if (any_closing || from > last) return read(true);
+  const int m = fittingCluster(shape.marks, pairs[static_cast<size_t>(last)].mark);
+  if (m < 0) return read(false);
+  if (pulse_width) {
+    *bit++ = static_cast<uint8_t>(m);
+    *kind++ = m;
+  }
+  return read(true);
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
   if (shape.coding == BitCoding::kRuns) {
     return runBits(shape, mark, true) > 0 && runBits(shape, space, false) > 0;
   }
-  return fittingCluster(shape.marks, mark) >= 0 &&
+  return fitsAny(shape.marks, mark) &&
          (shape.coding == BitCoding::kPosition16 ? spaceSymbol(shape, space) >= 0
-                                                 : fittingCluster(shape.spaces, space) >= 0);
+                                                 : fitsAny(shape.spaces, space));
 }
 
 // The data from `from` to the frame's end, which is one of: the last data mark (or closing
@@ -191,6 +226,7 @@ bool readFramesAs(const std::vector<Pair>& pairs, const std::vector<Span>& spans
                   const DataShape& shape, double gap, bool space_first,
                   std::vector<FrameRead>* frames) {
   frames->clear();
+  frames->reserve(spans.size());
   int junk = 0, sound = 0;
   for (const Span& span : spans) {
     frames->push_back(readFrame(pairs, span, shape, gap));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "burstlex/analyzer_grid.h"
@@ -35,48 +36,89 @@ bool within(double us, const Range& range, bool above_only) {
   return (above_only || us >= range.low * 0.8 - 60) && us <= range.high * 1.25 + 60;
 }
 
+// The range grown to take in `us`.
+void widen(double us, Range* range) {
+  range->low = std::min(range->low, us);
+  range->high = std::max(range->high, us);
+}
+
 // Whether the frame's last mark, or the space before it, is more than half again as long as
 // any other of the frame's data: a long closing mark, or a trailer's space.
-bool endsApart(const std::vector<Pair>& pairs, const Span& f, bool mark) {
-  double longest = 0;
-  for (int i = f.first + 1; i < f.last - (mark ? 0 : 1); ++i) {
+struct EndsApart {
+  bool space = false;
+  bool mark = false;
+};
+
+EndsApart endsApart(const std::vector<Pair>& pairs, const Span& f) {
+  if (f.size() < 5) return EndsApart{};
+  double longest_mark = 0, longest_space = 0;
+  for (int i = f.first + 1; i < f.last - 1; ++i) {
     const Pair& p = pairs[static_cast<size_t>(i)];
-    longest = std::max(longest, mark ? p.mark : p.space);
+    longest_mark = std::max(longest_mark, p.mark);
+    longest_space = std::max(longest_space, p.space);
   }
-  const Pair& end = pairs[static_cast<size_t>(mark ? f.last : f.last - 1)];
-  return f.size() >= 5 && (mark ? end.mark : end.space) > 1.5 * longest;
+  const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
+  longest_mark = std::max(longest_mark, before.mark);
+  return EndsApart{before.space > 1.5 * longest_space,
+                   pairs[static_cast<size_t>(f.last)].mark > 1.5 * longest_mark};
 }
 
 // The marks and spaces of the data: those inside frames of some length but the space that ends
 // the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
 // what a cut left of one); its space may be the shortest of all. With `ends_apart`, a frame's
-// long closing mark, and a trailer's space and mark (endsApart), are left out too.
+// long closing mark, and a trailer's space and mark (endsApart), are left out too. Gathered in
+// place in one pass, their ranges with them.
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  std::vector<double>* marks, std::vector<double>* spaces) {
-  marks->reserve(pairs.size());
-  spaces->reserve(pairs.size());
+  size_t most = 0;  // every pair of the frames
+  for (const Span& f : frames) most += static_cast<size_t>(f.size());
+  marks->resize(most);
+  spaces->resize(most);
+  double* mark_at = marks->data();
+  double* space_at = spaces->data();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  Range inner_marks{kInf, -kInf}, inner_spaces{kInf, -kInf};
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
-    const bool skip_space = ends_apart && endsApart(pairs, f, false);
-    const bool skip_mark = skip_space || (ends_apart && endsApart(pairs, f, true));
-    for (int i = f.first + 1; i <= f.last; ++i) {
-      if (i < f.last || !skip_mark) marks->push_back(pairs[static_cast<size_t>(i)].mark);
-      if (i < f.last && (i + 1 < f.last || !skip_space)) {
-        spaces->push_back(pairs[static_cast<size_t>(i)].space);
-      }
+    const EndsApart apart = ends_apart ? endsApart(pairs, f) : EndsApart{};
+    const bool skip_space = apart.space;
+    const bool skip_mark = skip_space || apart.mark;
+    for (int i = f.first + 1; i < f.last - 1; ++i) {
+      const Pair& p = pairs[static_cast<size_t>(i)];
+      *mark_at++ = p.mark;
+      *space_at++ = p.space;
+      widen(p.mark, &inner_marks);
+      widen(p.space, &inner_spaces);
+    }
+    const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
+    *mark_at++ = before.mark;
+    widen(before.mark, &inner_marks);
+    if (!skip_space) {
+      *space_at++ = before.space;
+      widen(before.space, &inner_spaces);
+    }
+    if (!skip_mark) {
+      const double last = pairs[static_cast<size_t>(f.last)].mark;
+      *mark_at++ = last;
+      widen(last, &inner_marks);
     }
   }
-  if (marks->empty() || spaces->empty()) return;
-  const Range inner_marks = rangeOf(*marks), inner_spaces = rangeOf(*spaces);
+  if (mark_at == marks->data() || space_at == spaces->data()) {
+    marks->resize(static_cast<size_t>(mark_at - marks->data()));
+    spaces->resize(static_cast<size_t>(space_at - spaces->data()));
+    return;
+  }
   for (const Span& f : frames) {
     const Pair& head = pairs[static_cast<size_t>(f.first)];
     if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
         !within(head.space, inner_spaces, true)) {
       continue;
     }
-    marks->push_back(head.mark);
-    spaces->push_back(head.space);
+    *mark_at++ = head.mark;
+    *space_at++ = head.space;
   }
+  marks->resize(static_cast<size_t>(mark_at - marks->data()));
+  spaces->resize(static_cast<size_t>(space_at - spaces->data()));
 }
 
 // The mean of the durations within a quarter above the shortest, `low`.
@@ -140,15 +182,19 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
 
 // The spaces without the few far shorter than the marks: spaces that broke a mark in two and
 // were too long to be merged back, which would otherwise set the shortest length of a grid.
-// The frames they stand in then fail, and their copies vote.
-std::vector<double> withoutBreaks(const std::vector<double>& spaces, double mark) {
-  std::vector<double> kept;
-  kept.reserve(spaces.size());
+// The frames they stand in then fail, and their copies vote. The spaces themselves where there
+// are none such or too many, else `kept`, filled with the rest.
+const std::vector<double>& withoutBreaks(const std::vector<double>& spaces, double mark,
+                                         std::vector<double>* kept) {
+  const double least = kBreakPerGridMark * mark;
+  size_t breaks = 0;
+  for (double us : spaces) breaks += us >= least ? 0 : 1;
+  if (breaks == 0 || breaks > std::max<size_t>(1, spaces.size() / 16)) return spaces;
+  kept->reserve(spaces.size() - breaks);
   for (double us : spaces) {
-    if (us >= kBreakPerGridMark * mark) kept.push_back(us);
+    if (us >= least) kept->push_back(us);
   }
-  const size_t breaks = spaces.size() - kept.size();
-  return breaks <= std::max<size_t>(1, spaces.size() / 16) ? kept : spaces;
+  return *kept;
 }
 
 // The bit's length and the skew that fit the durations best (least squares over d = k * unit +
@@ -228,7 +274,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
   if (marks.size() + spaces.size() < static_cast<size_t>(kMinSymbols) || spaces.empty()) {
     return false;
   }
-  if (repeatsMoreThan(marks, 2)) return false;  // as codingOf: the noise shortcut holds
+  if (repeatsMoreThan(marks, 2)) return false;  // marks of more than two lengths that repeat
   const Range mark_range = rangeOf(marks), space_range = rangeOf(spaces);
   // One bit's length first from the shortest mark and space, one bit each (their mean, the
   // skew half their difference) or the shorter one bit alone, then fitted to every duration.
@@ -282,16 +328,21 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   std::vector<double> marks, spaces;
   clusterData(pairs, frames, ends_apart, &marks, &spaces);
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
-  // Marks of more than two lengths that repeat (noise) fail here, before the spaces are clustered.
+  // The marks first: where they show no coding, the spaces are not clustered (noise, marks of
+  // more than two lengths that repeat, is told before the coding, by marksRepeatTooOften, and
+  // where it is not, dropStrays fails it); and only a grid, of one mark length, takes the spaces
+  // again.
   shape->marks = clusterDurations(std::move(marks));
-  if (!dropStrays(&shape->marks, 2)) return false;
-  shape->spaces = clusterDurations(spaces);
-  if (shape->marks[0].low < kShortestUs || shape->spaces[0].low < kShortestUs) return false;
+  if (!dropStrays(&shape->marks, 2) || shape->marks[0].low < kShortestUs) return false;
+  shape->spaces =
+      shape->marks.size() == 1 ? clusterDurations(spaces) : clusterDurations(std::move(spaces));
+  if (shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
+  std::vector<double> kept;
   if (shape->marks.size() == 1 && !two_tight &&
-      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean), &shape->coding, &shape->grid_base,
-                &shape->grid_step)) {
+      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean, &kept), &shape->coding,
+                &shape->grid_base, &shape->grid_step)) {
     return true;
   }
   if (!dropStrays(&shape->spaces, 2)) return false;

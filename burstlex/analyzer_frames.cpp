@@ -27,11 +27,12 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 }  // namespace
 
 double gapLimit(const std::vector<Pair>& pairs) {
-  std::vector<double> spaces;
-  spaces.reserve(pairs.size());
+  std::vector<double> spaces(pairs.size());
+  double* space_at = spaces.data();
   for (const Pair& p : pairs) {
-    if (!p.part_end) spaces.push_back(p.space);
+    if (!p.part_end) *space_at++ = p.space;
   }
+  spaces.resize(static_cast<size_t>(space_at - spaces.data()));
   double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
@@ -67,16 +68,18 @@ std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
       first = i + 1;
     }
   }
-  std::vector<Span> joined;
+  // Joined in place: a frame is written no later than it is read.
+  size_t joined = 0;
   for (size_t k = 0; k < frames.size(); ++k) {
     if (k + 1 < frames.size() && leadInApart(pairs, frames[k], frames[k + 1])) {
-      joined.push_back(Span{frames[k].first, frames[k + 1].last});
+      frames[joined++] = Span{frames[k].first, frames[k + 1].last};
       ++k;
     } else {
-      joined.push_back(frames[k]);
+      frames[joined++] = frames[k];
     }
   }
-  return joined;
+  frames.resize(joined);
+  return frames;
 }
 
 std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, double* gap_out) {

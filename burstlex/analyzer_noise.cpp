@@ -15,13 +15,20 @@
 namespace burstlex {
 
 bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames) {
-  std::vector<double> marks;
-  marks.reserve(pairs.size());
+  // Put in their bins a batch at a time, as storedShape does.
+  RepeatBins bins;
+  double batch[64];
+  size_t batched = 0;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
-    for (int i = f.first + 1; i < f.last; ++i) marks.push_back(pairs[static_cast<size_t>(i)].mark);
+    for (int i = f.first + 1; i < f.last; ++i) {
+      batch[batched++] = pairs[static_cast<size_t>(i)].mark;
+      if (batched < std::size(batch)) continue;
+      if (addRepeats(batch, batched, 2, &bins)) return true;
+      batched = 0;
+    }
   }
-  return repeatsMoreThan(marks, 2);
+  return addRepeats(batch, batched, 2, &bins);
 }
 
 Stored storedShape(const BurstStream& s, double limit) {

@@ -18,10 +18,11 @@ enum class Stored { kNoise, kFramesAreParts, kNotYetKnown };
 
 // Whether the marks inside the frames repeat at more lengths than any coding has: the marks of
 // pairs between the first and the last of each frame of four pairs or more, which clusterData
-// takes however it treats the frames' ends. codingOf rejects every code whose marks cluster into
-// more than two repeated lengths, which leastRepeatedClusters bounds from below; that bound never
-// falls as marks are added, so where these marks alone show more, both of its tellings reject the
-// code, and the analyzer reads nothing. Noise ends here, before its durations are clustered.
+// takes however it treats the frames' ends. codingOf rejects every code whose marks fall into
+// more than two clusters of two marks or more (dropStrays leaves them); leastRepeatedClusters is a
+// lower bound on those clusters that never falls as marks are added, so where these marks alone
+// show more, both of its tellings reject the code, and the analyzer reads nothing. Noise ends
+// here, before its durations are clustered.
 bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames);
 
 // The stored durations of a code, told apart before pairs are read. readPairs ends a pair at each

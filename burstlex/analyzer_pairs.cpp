@@ -58,7 +58,7 @@ bool mergesNothing(const BurstStream& s) {
 
 double storedUs(const int32_t* durations, int i) {
   const int32_t value = durations[i];
-  return value < 0 ? 0.0 : static_cast<double>(value);
+  return static_cast<double>(std::max(value, 0));
 }
 
 double selectedBreakLimit(const BurstStream& s) {
