@@ -282,6 +282,16 @@ const ProtocolRow kRows[] = {
   {"Grundig16", 578, kMsbFirst, "-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1",
    "806u,-2960u,1346u,T:1,F:8,D:7,-100", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // Dgtec's frame with D's nibble and its complement, its repeat frames F alone. A remote sends
+  // at least one repeat frame: a first frame alone is Dgtec's.
+  {"Kathrein", 540, kLsbFirst, kPulseDistance,
+   "16,-8,D:4,~D:4,F:8,~F:8,1,^105m", "16,-8,F:8,1,^105m", "",
+   R::kWithRepeatFrame, 0, kAnyHz, "", nullptr, nullptr},
+  // The data frames follow one 1,-11 lead-in and end in the same pair; a code may hold the data
+  // frames alone, read where two follow each other.
+  {"Dishplayer", 535, kMsbFirst | kRepeatMayStart, "1,-5|1,-3",
+   "1,-11,F:6,S:5,D:2,1,-11", "F:6,S:5,D:2,1,-11", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

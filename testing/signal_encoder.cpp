@@ -837,6 +837,34 @@ const Coding kDenon{{{1, -3}, {1, -7}}};
 const Coding kRca{{{1, -2}, {1, -4}}};
 const Coding kDish{{{1, -7}, {1, -4}}};
 const Coding kGiCable{{{1, -4.5}, {1, -9}}};
+// Dgtec's frame with D's nibble and its complement; the repeat frames carry F alone.
+void kathrein(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.device, 4);
+  check(b, ~f.device, 4);
+  send(b, f.function, 8);
+  check(b, ~f.function, 8);
+  units(b, {1});
+  padTo(b, 105000);
+}
+void kathreinRepeat(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.function, 8);
+  units(b, {1});
+  padTo(b, 105000);
+}
+// The data frames follow a 1,-11 lead-in and end in the same pair.
+void dishplayerData(Builder& b, const IrFields& f) {
+  send(b, f.function, 6);
+  send(b, f.subdevice, 5);
+  send(b, f.device, 2);
+  units(b, {1, -11});
+}
+void dishplayer(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 11);
+  dishplayerData(b, f);
+}
+const Coding kDishplayer{{{1, -5}, {1, -3}}};
 const Coding kDirectv{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
 const Coding kRecs80{{{1, -31}, {1, -47}}};
 const Coding kThomson{{{1, -4}, {1, -9}}};
@@ -931,6 +959,8 @@ const std::vector<ProtocolCode>& table() {
     {"RC6-M-28", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 4095, 255, 1, 7), rc6M28, nullptr, nullptr},
     {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
     {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
+    {"Dishplayer", 38400, 535, true, kDishplayer, false, true, limitsOf(3, 31, 63), dishplayer, dishplayerData, nullptr},
+    {"Kathrein", 38000, 540, false, kPulseDistance, true, false, limitsOf(15, 0, 255), kathrein, kathreinRepeat, nullptr},
   };
   // clang-format on
   return rows;
