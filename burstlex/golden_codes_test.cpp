@@ -693,6 +693,23 @@ Code dgtec(uint32_t d, uint32_t f) {
   return code(38000, once, repeat);
 }
 
+// Solidtek16's three copies of D=5 F=0x2C in µs, marks and spaces merged by hand from the
+// halves -624,468 (a 0) and 468,-624 (a 1) after the 1820,-590 lead-in. The bits, lsb first:
+// 0, D 1010, F 0011010, R, C (F:4 + F:3:4 + 8 R = 14, then 22) 0111 or 0110, 1.
+Code solidtek16() {
+  const std::vector<int32_t> first = {1820, 1214, 936, 1248, 936, 1248, 468, 624,   468, 624,
+                                      936,  624,  468, 1248, 936, 1248, 468, 624,   468, 624,
+                                      936,  624,  468, 624,  468, 624,  468, 143624};
+  const std::vector<int32_t> again = {1820, 1214, 936, 1248, 936, 1248, 468, 624,
+                                      468,  624,  936, 624,  468, 1248, 936, 1248,
+                                      936,  1248, 936, 624,  468, 1248, 936, 143624};
+  Code c{first, 38000, 0, 0};
+  for (int copy = 0; copy < 2; ++copy)
+    c.durations.insert(c.durations.end(), again.begin(), again.end());
+  c.once_pairs = static_cast<int32_t>(c.durations.size() / 2);
+  return c;
+}
+
 // 1,-11,F:6,S:5,D:2,1,-11 at a 535 µs unit, 0 sent as 1,-5 and 1 as 1,-3; the repeat part holds
 // the frame again without its lead-in. `spaces`: the 13 bits' spaces in units, as sent. A lone
 // frame: the once part holds the frame without its lead-in, and nothing repeats.
@@ -1258,6 +1275,7 @@ const GoldenCase kCases[] = {
      [] { return dgtec(0x35, 0x1C); },
      {{"Dgtec", 0x35, kNone, 0x1C, kNone, "", ""}},
      nullptr},
+    {"Solidtek16", solidtek16, {{"Solidtek16", 0x5, kNone, 0x2C, kNone, "", ""}}, nullptr},
     // F=0x2C S=0x15 D=2, msb first: bits 101100 10101 10.
     {"Dishplayer",
      [] { return dishplayer({3, 5, 3, 3, 5, 5, 3, 5, 3, 5, 3, 3, 5}); },

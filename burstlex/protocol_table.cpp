@@ -292,6 +292,12 @@ const ProtocolRow kRows[] = {
   {"Dishplayer", 535, kMsbFirst | kRepeatMayStart, "1,-5|1,-3",
    "1,-11,F:6,S:5,D:2,1,-11", "F:6,S:5,D:2,1,-11", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Bi-phase of unequal halves, the frame sent three times: R (S of the protocol's description,
+  // no sub-device) is 0 in the first copy and 1 in the others; C adds up F's two parts and 8 R.
+  {"Solidtek16", 1, kLsbFirst | kRepeatMayStart, "-624,468|468,-624",
+   "R=0,1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}",
+   "R=1,1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

@@ -864,6 +864,27 @@ void dishplayer(Builder& b, const IrFields& f) {
   leadIn(b, 1, 11);
   dishplayerData(b, f);
 }
+// Bi-phase of unequal halves; R is 0 in the first of three copies and 1 in the others, and
+// C adds up F's two parts and 8 R.
+void solidtek16(Builder& b, const IrFields& f, uint32_t r) {
+  const uint32_t fn = f.function & 127u;
+  emit(b, 1820);
+  emit(b, -590);
+  check(b, 0, 1);
+  send(b, f.device, 4);
+  send(b, fn, 7);
+  check(b, r, 1);
+  check(b, (fn & 15u) + (fn >> 4) + 8 * r, 4);
+  check(b, 1, 1);
+  emit(b, -143000);
+}
+void solidtek16First(Builder& b, const IrFields& f) {
+  solidtek16(b, f, 0);
+}
+void solidtek16Again(Builder& b, const IrFields& f) {
+  solidtek16(b, f, 1);
+}
+const Coding kSolidtek16{{{-624, 468}, {468, -624}}};  // in µs
 const Coding kDishplayer{{{1, -5}, {1, -3}}};
 const Coding kDirectv{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
 const Coding kRecs80{{{1, -31}, {1, -47}}};
@@ -960,6 +981,7 @@ const std::vector<ProtocolCode>& table() {
     {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
     {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
     {"Dishplayer", 38400, 535, true, kDishplayer, false, true, limitsOf(3, 31, 63), dishplayer, dishplayerData, nullptr},
+    {"Solidtek16", 38000, 1, false, kSolidtek16, true, true, limitsOf(15, 0, 127), solidtek16First, solidtek16Again, nullptr},
     {"Kathrein", 38000, 540, false, kPulseDistance, true, false, limitsOf(15, 0, 255), kathrein, kathreinRepeat, nullptr},
   };
   // clang-format on
