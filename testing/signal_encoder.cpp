@@ -868,8 +868,7 @@ void dishplayer(Builder& b, const IrFields& f) {
 // C adds up F's two parts and 8 R.
 void solidtek16(Builder& b, const IrFields& f, uint32_t r) {
   const uint32_t fn = f.function & 127u;
-  emit(b, 1820);
-  emit(b, -590);
+  leadIn(b, 1820, 590);
   check(b, 0, 1);
   send(b, f.device, 4);
   send(b, fn, 7);
