@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "burstlex/coding_states.h"
 #include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
@@ -160,6 +161,7 @@ struct Cursor {
   // The open run is read by its period: kNotLoose, kLooseDuration (a duration outside the
   // symbols), or kLooseSymbol + v (the mark or space of a symbol of value v).
   int8_t loose = 0;
+  uint8_t coding_state = 0;  // the state the next symbol stands in (a coding of states)
   TimingFit fit;
 };
 
@@ -627,7 +629,9 @@ bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
-  const Coding& coding = s->frame.coding[step.coding];
+  const CodingStates* states = s->frame.states.get();
+  const Coding& coding =
+      states != nullptr ? states->coding[c.coding_state] : s->frame.coding[step.coding];
   if (have >= step.min_width) {
     if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
     if (finishField(s, index, c, fields, sent, have, have)) return true;
@@ -650,6 +654,7 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
     for (int k = 0; laid && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);
     }
+    if (states != nullptr) next.coding_state = states->next[c.coding_state][value];
     const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
     if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
       return true;
@@ -1033,6 +1038,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const bool any_marks = reading == MarkReading::kAnyMarks;
   if (any_marks && !readsByPeriods(frame)) return false;
+  if (frame.states != nullptr && reading != MarkReading::kNominal) return false;
   const double first = durationAt(stream, start);
   const double longest_first = any_marks
                                    ? std::max(frame.first_mark_highest_us, anyMarkLongestUs(frame))
@@ -1064,6 +1070,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   }
   Cursor c;
   c.pos = start;
+  if (frame.states != nullptr) c.coding_state = static_cast<uint8_t>(frame.states->initial);
   if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
       frame.linear_charge < kSearchBudget) {
     if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;

@@ -693,6 +693,25 @@ Code dgtec(uint32_t d, uint32_t f) {
   return code(38000, once, repeat);
 }
 
+// B&O's frame, 200u,-1,200u,-1,200u,-5,D:9,F:8,200u,-4,200u,-100m at a 3125 µs unit, sent once
+// at 455 kHz; `spaces`: the 17 bits' spaces in units, as sent.
+Code bAndO(std::initializer_list<double> spaces) {
+  Train once = train(3125, kOneThree, true), repeat = once;
+  for (double lead : {-1, -1, -5}) {
+    putUs(&once, 200);
+    put(&once, lead);
+  }
+  for (double space : spaces) {
+    putUs(&once, 200);
+    put(&once, -space);
+  }
+  putUs(&once, 200);
+  put(&once, -4);
+  putUs(&once, 200);
+  putUs(&once, -100000);
+  return code(455000, once, repeat);
+}
+
 // Solidtek16's three copies of D=5 F=0x2C in µs, marks and spaces merged by hand from the
 // halves -624,468 (a 0) and 468,-624 (a 1) after the 1820,-590 lead-in. The bits, lsb first:
 // 0, D 1010, F 0011010, R, C (F:4 + F:3:4 + 8 R = 14, then 22) 0111 or 0110, 1.
@@ -1275,6 +1294,12 @@ const GoldenCase kCases[] = {
      [] { return dgtec(0x35, 0x1C); },
      {{"Dgtec", 0x35, kNone, 0x1C, kNone, "", ""}},
      nullptr},
+    // D=0x1A5 F=0x3C: bits 110100101 00111100, each space by the bit and the one before it
+    // (2 the same again, 3 a 1 after a 0, 1 a 0 after a 1; the first as if after the other).
+    {"B_O",
+     [] { return bAndO({3, 2, 1, 3, 1, 2, 3, 1, 3, 1, 2, 3, 2, 2, 2, 1, 2}); },
+     {{"B&O", 0x1A5, kNone, 0x3C, kNone, "", ""}},
+     nullptr},
     {"Solidtek16", solidtek16, {{"Solidtek16", 0x5, kNone, 0x2C, kNone, "", ""}}, nullptr},
     // F=0x2C S=0x15 D=2, msb first: bits 101100 10101 10.
     {"Dishplayer",
@@ -1408,6 +1433,12 @@ struct BrokenCheck {
 const BrokenCheck kBrokenChecks[] = {
     {"Sejin_1_38", [] { return sejin(38800, 0x35, 0x5B, 0x1C, 0, 4); }, "Sejin-1-38"},
     {"Kathrein", [] { return kathrein(0x5, 0xB, 0x1C, true); }, "Kathrein"},
+    // The sixth bit's space one unit after a 0 (only a 0 after a 1 is sent so).
+    {"B_O_ShortSpaceAfterA0",
+     [] {
+       return bAndO({3, 2, 1, 3, 1, 1, 3, 1, 3, 1, 2, 3, 2, 2, 2, 1, 2});
+     },
+     "B&O"},
     // A frame without its lead-in that nothing repeats has nothing but its symbols to tell it.
     {"Dishplayer_LoneFrame",
      [] {

@@ -298,6 +298,14 @@ const ProtocolRow kRows[] = {
    "R=0,1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}",
    "R=1,1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Every mark 200 µs; a bit is told by its space and the bit before it: the same bit again 2
+  // units, a 1 after a 0 3 units, a 0 after a 1 one unit. The coding's symbols assign the spaces
+  // the next bit sends (the values before the first bit in braces). The carrier is 455 kHz;
+  // stored codes often claim 38 kHz.
+  {"B&O", 3125, kMsbFirst, "200u,-zeroGap,zeroGap=2,oneGap=3|200u,-oneGap,zeroGap=1,oneGap=2"
+   "{zeroGap=1,oneGap=3}",
+   "200u,-1,200u,-1,200u,-5,D:9,F:8,200u,-4,200u,-100m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

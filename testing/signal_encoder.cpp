@@ -864,6 +864,42 @@ void dishplayer(Builder& b, const IrFields& f) {
   leadIn(b, 1, 11);
   dishplayerData(b, f);
 }
+// B&O's bits, msb first: a 200 µs mark and a space told by the bit and the one before it, 2
+// units for the same bit again, 3 for a 1 after a 0, 1 for a 0 after a 1 (the first bit as if
+// after the other one). `last`: the bit sent before, -1 for none; a dropped bit's bursts are
+// lost, but the remote sent it.
+void sendByLastBit(Builder& b, uint32_t value, int width, int* last) {
+  for (int i = width - 1; i >= 0; --i) {
+    const int bit = static_cast<int>((value >> i) & 1u);
+    const int index = b.symbols_sent++;
+    const int before = *last < 0 ? 1 - bit : *last;
+    *last = bit;
+    if (b.damage == Damage::kDropBit && index == b.target) continue;
+    const bool twice = b.damage == Damage::kExtraBit && index == b.target;
+    emit(b, 200);
+    units(b, {bit == before ? -2.0 : bit == 1 ? -3.0 : -1.0});
+    if (twice) {
+      emit(b, 200);
+      units(b, {-2});
+    }
+  }
+}
+
+void bAndO(Builder& b, const IrFields& f) {
+  leadIn(b, 200 / b.unit, 1);
+  emit(b, 200);
+  units(b, {-1});
+  emit(b, 200);
+  units(b, {-5});
+  int last = -1;
+  sendByLastBit(b, f.device, 9, &last);
+  sendByLastBit(b, f.function, 8, &last);
+  emit(b, 200);
+  units(b, {-4});
+  emit(b, 200);
+  emit(b, -100000);
+}
+
 // Bi-phase of unequal halves; R is 0 in the first of three copies and 1 in the others, and
 // C adds up F's two parts and 8 R.
 void solidtek16(Builder& b, const IrFields& f, uint32_t r) {
@@ -981,6 +1017,7 @@ const std::vector<ProtocolCode>& table() {
     {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
     {"Dishplayer", 38400, 535, true, kDishplayer, false, true, limitsOf(3, 31, 63), dishplayer, dishplayerData, nullptr},
     {"Solidtek16", 38000, 1, false, kSolidtek16, true, true, limitsOf(15, 0, 127), solidtek16First, solidtek16Again, nullptr},
+    {"B&O", 455000, 3125, true, kPulseDistance, true, true, limitsOf(511, 0, 255), bAndO, nullptr, nullptr},
     {"Kathrein", 38000, 540, false, kPulseDistance, true, false, limitsOf(15, 0, 255), kathrein, kathreinRepeat, nullptr},
   };
   // clang-format on
