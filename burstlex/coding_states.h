@@ -15,9 +15,9 @@ namespace burstlex {
 
 constexpr int kMaxCodingStates = 4;
 
+// State 0 is the one before a frame's first symbol.
 struct CodingStates {
   int count = 0;
-  int initial = 0;  // the state before the first symbol of a frame
   Coding coding[kMaxCodingStates];
   uint8_t next[kMaxCodingStates][kMaxSymbols] = {};
 };

@@ -14,7 +14,6 @@ TEST(CodingStates, SpacesByTheBitBefore) {
       "<200u,-zeroGap,zeroGap=2,oneGap=3|200u,-oneGap,zeroGap=1,oneGap=2>{zeroGap=1,oneGap=3}",
       3125, &states));
   ASSERT_EQ(states.count, 3);
-  EXPECT_EQ(states.initial, 0);
   const double spaces[3][2] = {{-1, -3}, {-2, -3}, {-1, -2}};  // first, after a 0, after a 1
   for (int s = 0; s < 3; ++s) {
     const Coding& c = states.coding[s];

@@ -92,6 +92,7 @@ bool firstPeriodRange(const FrameTemplate& frame, double* lo_us, double* hi_us) 
 }
 
 bool readsByPeriods(const FrameTemplate& frame) {
+  if (frame.states != nullptr) return false;  // read symbol by symbol in their states only
   for (const Step& step : frame.steps) {
     if (step.kind != StepKind::kField) continue;
     const Coding& coding = frame.coding[step.coding];
@@ -161,7 +162,7 @@ struct Cursor {
   // The open run is read by its period: kNotLoose, kLooseDuration (a duration outside the
   // symbols), or kLooseSymbol + v (the mark or space of a symbol of value v).
   int8_t loose = 0;
-  uint8_t coding_state = 0;  // the state the next symbol stands in (a coding of states)
+  uint8_t coding_state = 0;  // the state the next symbol stands in (a coding of states; 0 first)
   TimingFit fit;
 };
 
@@ -626,12 +627,41 @@ bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
   return false;
 }
 
+// matchSymbols for a frame of a coding of states (coding_states.h): each symbol read with the
+// coding of the state it stands in, by the search alone.
+bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
+                          const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const CodingStates& states = *s->frame.states;
+  const Coding& coding = states.coding[c.coding_state];
+  if (have >= step.min_width) {
+    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
+    if (finishField(s, index, c, fields, sent, have, have)) return true;
+    if (s->budget < 0 || have >= step.width) return false;
+  }
+  Cursor before = c;
+  if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    Cursor next = before;
+    bool laid = true;
+    for (int k = 0; laid && k < coding.length[value]; ++k) {
+      laid = lay(s, &next, coding.us[value][k], false);
+    }
+    next.coding_state = states.next[c.coding_state][value];
+    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
+    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+      return true;
+    }
+    if (s->budget < 0) return false;
+  }
+  return false;
+}
+
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
+  if (s->frame.states != nullptr) return matchSymbolsInStates(s, index, sent, have, c, fields);
   const Step& step = s->frame.steps[index];
-  const CodingStates* states = s->frame.states.get();
-  const Coding& coding =
-      states != nullptr ? states->coding[c.coding_state] : s->frame.coding[step.coding];
+  const Coding& coding = s->frame.coding[step.coding];
   if (have >= step.min_width) {
     if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
     if (finishField(s, index, c, fields, sent, have, have)) return true;
@@ -654,7 +684,6 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
     for (int k = 0; laid && k < coding.length[value]; ++k) {
       laid = lay(s, &next, coding.us[value][k], false, fine);
     }
-    if (states != nullptr) next.coding_state = states->next[c.coding_state][value];
     const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
     if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
       return true;
@@ -1038,7 +1067,6 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   if (start < 0 || start >= length || !isMarkIndex(start)) return false;
   const bool any_marks = reading == MarkReading::kAnyMarks;
   if (any_marks && !readsByPeriods(frame)) return false;
-  if (frame.states != nullptr && reading != MarkReading::kNominal) return false;
   const double first = durationAt(stream, start);
   const double longest_first = any_marks
                                    ? std::max(frame.first_mark_highest_us, anyMarkLongestUs(frame))
@@ -1070,7 +1098,6 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   }
   Cursor c;
   c.pos = start;
-  if (frame.states != nullptr) c.coding_state = static_cast<uint8_t>(frame.states->initial);
   if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
       frame.linear_charge < kSearchBudget) {
     if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;

@@ -68,7 +68,7 @@ uint32_t sentBits(const Step& step, const Fields& fields, int width) {
 bool emitField(const FrameTemplate& frame, const Step& step, const Fields& fields, Layout* out) {
   int width = 0;
   if (!stepWidth(step, fields, &width)) return false;
-  const CodingStates* states = frame.states.get();
+  const CodingStates* states = frame.states;
   const uint32_t sent = sentBits(step, fields, width);
   for (int i = width - 1; i >= 0; --i) {
     const Coding& coding =
@@ -96,7 +96,6 @@ bool inRanges(const FrameTemplate& frame, const Fields& fields) {
 bool renderFrame(const FrameTemplate& frame, const Fields& fields, RenderedPart* part) {
   if (!inRanges(frame, fields)) return false;
   Layout out{part};
-  if (frame.states != nullptr) out.state = frame.states->initial;
   for (const Step& step : frame.steps) {
     // A symbol left half filled by the fields before (no row of the table does so).
     if (step.kind != StepKind::kField && out.pending_bits != 0) return false;

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "burstlex/definitions.h"
@@ -72,10 +71,10 @@ struct CodingStates;
 struct FrameTemplate {
   std::vector<Step> steps;
   Coding coding[2];
-  // A coding whose symbols depend on those before them (coding_states.h): coding[0] is its
-  // first state's, and every symbol of the frame is read in the state it stands in; null for a
-  // plain coding.
-  std::shared_ptr<const CodingStates> states;
+  // A coding whose symbols depend on those before them (coding_states.h), held by the protocol:
+  // coding[0] is its first state's, and every symbol of the frame is read in the state it stands
+  // in; null for a plain coding.
+  const CodingStates* states = nullptr;
   uint32_t letters = 0;   // bit (letter - 'A') set for each field the frame sends
   uint32_t assigned = 0;  // fields the frame fixes (T=8): the same in every copy
   uint32_t assigned_value[26] = {};

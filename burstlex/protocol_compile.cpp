@@ -30,7 +30,7 @@ bool readRowCoding(const ProtocolRow& row, Coding* coding,
   if (!hasCodingStates(row.coding)) return parseCoding(row.coding, row.unit_us, coding);
   auto parsed = std::make_shared<CodingStates>();
   if (!parseCodingStates(row.coding, row.unit_us, parsed.get())) return false;
-  *coding = parsed->coding[parsed->initial];
+  *coding = parsed->coding[0];
   *states = parsed;
   return true;
 }
@@ -47,8 +47,9 @@ bool compileFresh(const ProtocolRow& row, Protocol* out) {
   if (out->has_repeat && !compileFrame(row, coding, row.repeat, &out->repeat)) return false;
   if (out->has_wrapper && !compileFrame(row, coding, row.wrapper, &out->wrapper)) return false;
   if (states != nullptr) {
+    out->coding_states = states;
     for (FrameTemplate* frame : {&out->frame, &out->repeat, &out->wrapper}) {
-      frame->states = states;
+      frame->states = states.get();
       frame->linear_charge = -1;  // read symbol by symbol, by the search
     }
   }

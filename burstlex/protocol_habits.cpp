@@ -309,8 +309,8 @@ int leadOutPairOf(const Protocol& p) {
 void compileHabits(const ProtocolRow& row, Protocol* p) {
   compileHalves(row, p);
   p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
-  p->reads_by_period = isPulseWidth(p->frame.coding[0]);
-  p->reads_any_marks = !p->frame.plain && p->frame.states == nullptr && readsByPeriods(p->frame);
+  p->reads_by_period = isPulseWidth(p->frame.coding[0]) && p->frame.states == nullptr;
+  p->reads_any_marks = !p->frame.plain && readsByPeriods(p->frame);
   anyMarksPeriods(p);
   p->symbol_period_us = shortestSymbolUs(p->frame.coding[0]);
   p->longest_mark_us = longestMark(p->frame);
