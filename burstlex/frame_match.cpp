@@ -185,6 +185,7 @@ struct Search {
   // read as 0 for its mark told nothing (lastBitByMark).
   bool last_bit_unknown = false;
   bool direct = true;  // symbols the durations leave only one reading are read without the search
+  bool other_reading = false;  // by_period or any_marks, so that a nominal reading tests once
   // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
   // the once part and of each copy of the repeat part.
   int part_end[3] = {-1, -1, -1};
@@ -629,8 +630,8 @@ bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
 
 // matchSymbols for a frame of a coding of states (coding_states.h): each symbol read with the
 // coding of the state it stands in, by the search alone.
-bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
-                          const Fields& fields) {
+[[gnu::noinline]] bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have,
+                                            const Cursor& c, const Fields& fields) {
   const Step& step = s->frame.steps[index];
   const CodingStates& states = *s->frame.states;
   const Coding& coding = states.coding[c.coding_state];
@@ -649,7 +650,7 @@ bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have,
     }
     next.coding_state = states.next[c.coding_state][value];
     const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
-    if (laid && matchSymbols(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+    if (laid && matchSymbolsInStates(s, index, more, have + coding.bits_per_symbol, next, fields)) {
       return true;
     }
     if (s->budget < 0) return false;
@@ -659,7 +660,6 @@ bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have,
 
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
-  if (s->frame.states != nullptr) return matchSymbolsInStates(s, index, sent, have, c, fields);
   const Step& step = s->frame.steps[index];
   const Coding& coding = s->frame.coding[step.coding];
   if (have >= step.min_width) {
@@ -669,7 +669,7 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
-  if (s->any_marks || (s->by_period && isPulseWidth(coding))) {
+  if (s->other_reading && (s->any_marks || (s->by_period && isPulseWidth(coding)))) {
     return matchSymbolByPeriod(s, index, sent, have, before, fields);
   }
   DirectRun run;
@@ -996,6 +996,9 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
       const int have = c.pending_bits;
       c.pending = 0;
       c.pending_bits = 0;
+      if (s->frame.states != nullptr) {
+        return matchSymbolsInStates(s, index, pending, have, c, fields);
+      }
       return matchSymbols(s, index, pending, have, c, fields);
     }
   }
@@ -1079,6 +1082,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   s.start = start;
   s.opens_longer = by_period && opensWithLongerMark(frame);
   s.direct = direct;
+  s.other_reading = by_period || any_marks;
   findPartEnds(stream, s.part_end);
   if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
     Cursor c;
