@@ -293,10 +293,10 @@ const ProtocolRow kRows[] = {
    "1,-11,F:6,S:5,D:2,1,-11", "F:6,S:5,D:2,1,-11", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // Bi-phase of unequal halves, the frame sent three times: R (S of the protocol's description,
-  // no sub-device) is 0 in the first copy and 1 in the others; C adds up F's two parts and 8 R.
-  {"Solidtek16", 1, kLsbFirst | kRepeatMayStart, "-624,468|468,-624",
-   "R=0,1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}",
-   "R=1,1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}", "",
+  // no sub-device) is 0 in the first copy and 1 in the others, and C adds up F's two parts and
+  // 8 R. R is read as it comes, so that one frame template reads every copy (C checks it).
+  {"Solidtek16", 1, kLsbFirst, "-624,468|468,-624",
+   "1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}", "", "",
    R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // Every mark 200 µs; a bit is told by its space and the bit before it: the same bit again 2
   // units, a 1 after a 0 3 units, a 0 after a 1 one unit. The coding's symbols assign the spaces
