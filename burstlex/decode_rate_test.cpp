@@ -38,7 +38,7 @@ bool decodesExactly(const std::string& protocol, CaseRandom* rng, uint32_t seed)
     LearnedCode code;
     if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
     Decoded want = expectedDecode(protocol, fields);
-    want.protocol = expectedProtocol(want.protocol, options.shape, options.distortion.no_carrier);
+    expectShape(options.shape, options.distortion.no_carrier, &want);
     noteHabit(options.habit, &want);
     const std::vector<Decoded> got = decodeAll(code);
     return got.size() == 1 && sameDecode(got[0], want);
@@ -157,7 +157,7 @@ TEST(DecodeRate, CodesWithMarksOfAnyLengthDecodeExactly) {
       LearnedCode code;
       if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) continue;
       Decoded want = expectedDecode(protocol, fields);
-      want.protocol = expectedProtocol(want.protocol, options.shape, false);
+      expectShape(options.shape, false, &want);
       const std::vector<Decoded> got = decodeAll(code);
       const bool exact = got.size() == 1 && sameDecode(got[0], want);
       ++t.codes;

@@ -90,6 +90,16 @@ std::string expectedProtocol(const std::string& protocol, Shape shape, bool no_c
   return name;
 }
 
+void expectShape(Shape shape, bool no_carrier, Decoded* want) {
+  want->protocol = expectedProtocol(want->protocol, shape, no_carrier);
+  // Kathrein's remotes send at least one repeat frame; its first frame alone is Dgtec's, D's
+  // nibble and its complement one byte.
+  if (shape == Shape::kSingleFrame && want->protocol == "Kathrein") {
+    want->protocol = "Dgtec";
+    want->device |= (~want->device & 15) << 4;
+  }
+}
+
 namespace {
 
 bool isNecFamily(const std::string& p) {

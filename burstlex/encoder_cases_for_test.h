@@ -34,6 +34,10 @@ bool carrierSplitsFraming(const std::string& protocol);
 std::string expectedProtocol(const std::string& protocol, signal_encoder::Shape shape,
                              bool no_carrier);
 
+// Sets the name (and fields) a decode of a code held in this shape must report, from the
+// protocol's own decode.
+void expectShape(signal_encoder::Shape shape, bool no_carrier, Decoded* want);
+
 // The decode that encoding `fields` must give, the protocol name aside.
 Decoded expectedDecode(const std::string& protocol, const signal_encoder::IrFields& fields);
 

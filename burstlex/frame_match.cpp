@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "burstlex/coding_states.h"
 #include "burstlex/level_runs.h"
 #include "burstlex/timing.h"
 #include "burstlex/timing_fit.h"
@@ -91,6 +92,7 @@ bool firstPeriodRange(const FrameTemplate& frame, double* lo_us, double* hi_us) 
 }
 
 bool readsByPeriods(const FrameTemplate& frame) {
+  if (frame.states != nullptr) return false;  // read symbol by symbol in their states only
   for (const Step& step : frame.steps) {
     if (step.kind != StepKind::kField) continue;
     const Coding& coding = frame.coding[step.coding];
@@ -160,6 +162,7 @@ struct Cursor {
   // The open run is read by its period: kNotLoose, kLooseDuration (a duration outside the
   // symbols), or kLooseSymbol + v (the mark or space of a symbol of value v).
   int8_t loose = 0;
+  uint8_t coding_state = 0;  // the state the next symbol stands in (a coding of states; 0 first)
   TimingFit fit;
 };
 
@@ -182,6 +185,7 @@ struct Search {
   // read as 0 for its mark told nothing (lastBitByMark).
   bool last_bit_unknown = false;
   bool direct = true;  // symbols the durations leave only one reading are read without the search
+  bool other_reading = false;  // by_period or any_marks, so that a nominal reading tests once
   // The stream's durations that end a part (isPartEnd), -1 where there is none: the last of
   // the once part and of each copy of the repeat part.
   int part_end[3] = {-1, -1, -1};
@@ -624,6 +628,36 @@ bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
   return false;
 }
 
+// matchSymbols for a frame of a coding of states (coding_states.h): each symbol read with the
+// coding of the state it stands in, by the search alone.
+[[gnu::noinline]] bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have,
+                                            const Cursor& c, const Fields& fields) {
+  const Step& step = s->frame.steps[index];
+  const CodingStates& states = *s->frame.states;
+  const Coding& coding = states.coding[c.coding_state];
+  if (have >= step.min_width) {
+    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
+    if (finishField(s, index, c, fields, sent, have, have)) return true;
+    if (s->budget < 0 || have >= step.width) return false;
+  }
+  Cursor before = c;
+  if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    Cursor next = before;
+    bool laid = true;
+    for (int k = 0; laid && k < coding.length[value]; ++k) {
+      laid = lay(s, &next, coding.us[value][k], false);
+    }
+    next.coding_state = states.next[c.coding_state][value];
+    const uint64_t more = (sent << coding.bits_per_symbol) | static_cast<uint64_t>(value);
+    if (laid && matchSymbolsInStates(s, index, more, have + coding.bits_per_symbol, next, fields)) {
+      return true;
+    }
+    if (s->budget < 0) return false;
+  }
+  return false;
+}
+
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
@@ -635,7 +669,7 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
   }
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
-  if (s->any_marks || (s->by_period && isPulseWidth(coding))) {
+  if (s->other_reading && (s->any_marks || (s->by_period && isPulseWidth(coding)))) {
     return matchSymbolByPeriod(s, index, sent, have, before, fields);
   }
   DirectRun run;
@@ -962,6 +996,9 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
       const int have = c.pending_bits;
       c.pending = 0;
       c.pending_bits = 0;
+      if (s->frame.states != nullptr) {
+        return matchSymbolsInStates(s, index, pending, have, c, fields);
+      }
       return matchSymbols(s, index, pending, have, c, fields);
     }
   }
@@ -1045,6 +1082,7 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   s.start = start;
   s.opens_longer = by_period && opensWithLongerMark(frame);
   s.direct = direct;
+  s.other_reading = by_period || any_marks;
   findPartEnds(stream, s.part_end);
   if (direct && frame.plain && frame.assigned == 0 && !fine && !by_period) {
     Cursor c;

@@ -3,6 +3,8 @@
 // the frame to its extent.
 #include "burstlex/frame_render.h"
 
+#include "burstlex/coding_states.h"
+
 namespace burstlex {
 
 namespace {
@@ -22,6 +24,7 @@ struct Layout {
   double elapsed = 0;
   uint32_t pending = 0;  // bits read into the symbol being filled, first sent uppermost
   int pending_bits = 0;
+  int state = 0;  // of a coding of states: the one the next symbol stands in
 };
 
 void emit(Layout* out, double us) {
@@ -65,12 +68,15 @@ uint32_t sentBits(const Step& step, const Fields& fields, int width) {
 bool emitField(const FrameTemplate& frame, const Step& step, const Fields& fields, Layout* out) {
   int width = 0;
   if (!stepWidth(step, fields, &width)) return false;
-  const Coding& coding = frame.coding[step.coding];
+  const CodingStates* states = frame.states;
   const uint32_t sent = sentBits(step, fields, width);
   for (int i = width - 1; i >= 0; --i) {
+    const Coding& coding =
+        states != nullptr ? states->coding[out->state] : frame.coding[step.coding];
     out->pending = (out->pending << 1) | ((sent >> i) & 1u);
     if (++out->pending_bits < coding.bits_per_symbol) continue;
     for (int k = 0; k < coding.length[out->pending]; ++k) emit(out, coding.us[out->pending][k]);
+    if (states != nullptr) out->state = states->next[out->state][out->pending];
     out->pending = 0;
     out->pending_bits = 0;
   }

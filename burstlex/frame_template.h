@@ -66,9 +66,15 @@ struct Step {
   int coding = 0;           // 0: the protocol's coding, 1: the local one of <...>(...)
 };
 
+struct CodingStates;
+
 struct FrameTemplate {
   std::vector<Step> steps;
   Coding coding[2];
+  // A coding whose symbols depend on those before them (coding_states.h), held by the protocol:
+  // coding[0] is its first state's, and every symbol of the frame is read in the state it stands
+  // in; null for a plain coding.
+  const CodingStates* states = nullptr;
   uint32_t letters = 0;   // bit (letter - 'A') set for each field the frame sends
   uint32_t assigned = 0;  // fields the frame fixes (T=8): the same in every copy
   uint32_t assigned_value[26] = {};

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -692,6 +693,87 @@ Code dgtec(uint32_t d, uint32_t f) {
   return code(38000, once, repeat);
 }
 
+// B&O's frame, 200u,-1,200u,-1,200u,-5,D:9,F:8,200u,-4,200u,-100m at a 3125 µs unit, sent once
+// at 455 kHz; `spaces`: the 17 bits' spaces in units, as sent.
+Code bAndO(std::initializer_list<double> spaces) {
+  Train once = train(3125, kOneThree, true), repeat = once;
+  for (double lead : {-1, -1, -5}) {
+    putUs(&once, 200);
+    put(&once, lead);
+  }
+  for (double space : spaces) {
+    putUs(&once, 200);
+    put(&once, -space);
+  }
+  putUs(&once, 200);
+  put(&once, -4);
+  putUs(&once, 200);
+  putUs(&once, -100000);
+  return code(455000, once, repeat);
+}
+
+// Solidtek16's three copies of D=5 F=0x2C in µs, marks and spaces merged by hand from the
+// halves -624,468 (a 0) and 468,-624 (a 1) after the 1820,-590 lead-in. The bits, lsb first:
+// 0, D 1010, F 0011010, R, C (F:4 + F:3:4 + 8 R = 14, then 22) 0111 or 0110, 1.
+Code solidtek16() {
+  const std::vector<int32_t> first = {1820, 1214, 936, 1248, 936, 1248, 468, 624,   468, 624,
+                                      936,  624,  468, 1248, 936, 1248, 468, 624,   468, 624,
+                                      936,  624,  468, 624,  468, 624,  468, 143624};
+  const std::vector<int32_t> again = {1820, 1214, 936, 1248, 936, 1248, 468, 624,
+                                      468,  624,  936, 624,  468, 1248, 936, 1248,
+                                      936,  1248, 936, 624,  468, 1248, 936, 143624};
+  Code c{first, 38000, 0, 0};
+  for (int copy = 0; copy < 2; ++copy)
+    c.durations.insert(c.durations.end(), again.begin(), again.end());
+  c.once_pairs = static_cast<int32_t>(c.durations.size() / 2);
+  return c;
+}
+
+// 1,-11,F:6,S:5,D:2,1,-11 at a 535 µs unit, 0 sent as 1,-5 and 1 as 1,-3; the repeat part holds
+// the frame again without its lead-in. `spaces`: the 13 bits' spaces in units, as sent. A lone
+// frame: the once part holds the frame without its lead-in, and nothing repeats.
+Code dishplayer(std::initializer_list<double> spaces, bool lone = false) {
+  Train once = train(535, kOneThree, true), repeat = once;
+  if (!lone) {
+    put(&once, 1);
+    put(&once, -11);
+  }
+  for (Train* t : {&once, &repeat}) {
+    if (lone && t == &repeat) break;
+    for (double space : spaces) {
+      put(t, 1);
+      put(t, -space);
+    }
+    put(t, 1);
+    put(t, -11);
+  }
+  return code(38400, once, repeat);
+}
+
+// 16,-8,D:4,~D:4,F:8,~F:8,1,^105m at a 540 µs unit, then (where asked) the repeat frame
+// 16,-8,F:8,1,^105m.
+Code kathrein(uint32_t d, uint32_t not_d, uint32_t f, bool repeat_frame) {
+  Train once = train(540, kOneThree, false), repeat = once;
+  startFrame(&once);
+  put(&once, 16);
+  put(&once, -8);
+  bits(&once, d, 4);
+  bits(&once, not_d, 4);
+  bits(&once, f, 8);
+  bits(&once, inv(f), 8);
+  put(&once, 1);
+  padTo(&once, 105000);
+  if (repeat_frame) {
+    startFrame(&repeat);
+    put(&repeat, 16);
+    put(&repeat, -8);
+    bits(&repeat, f, 8);
+    put(&repeat, 1);
+    padTo(&repeat, 105000);
+  }
+  return code(38000, once, repeat);
+}
+
 // 10,-5,0:1,F:6,768:10,1,-10m at a 300 µs unit, lsb first.
 Code interVideo(uint32_t f) {
   Train once = train(300, kOneThree, false), repeat = once;
@@ -1212,6 +1294,28 @@ const GoldenCase kCases[] = {
      [] { return dgtec(0x35, 0x1C); },
      {{"Dgtec", 0x35, kNone, 0x1C, kNone, "", ""}},
      nullptr},
+    // D=0x1A5 F=0x3C: bits 110100101 00111100, each space by the bit and the one before it
+    // (2 the same again, 3 a 1 after a 0, 1 a 0 after a 1; the first as if after the other).
+    {"B_O",
+     [] { return bAndO({3, 2, 1, 3, 1, 2, 3, 1, 3, 1, 2, 3, 2, 2, 2, 1, 2}); },
+     {{"B&O", 0x1A5, kNone, 0x3C, kNone, "", ""}},
+     nullptr},
+    {"Solidtek16", solidtek16, {{"Solidtek16", 0x5, kNone, 0x2C, kNone, "", ""}}, nullptr},
+    // F=0x2C S=0x15 D=2, msb first: bits 101100 10101 10.
+    {"Dishplayer",
+     [] { return dishplayer({3, 5, 3, 3, 5, 5, 3, 5, 3, 5, 3, 3, 5}); },
+     {{"Dishplayer", 0x2, 0x15, 0x2C, kNone, "", ""}},
+     nullptr},
+    // D=5: the nibbles 1010 and 0101 sent, lsb first: the byte 0xA5 as Dgtec reads it.
+    {"Kathrein",
+     [] { return kathrein(0x5, inv(0x5), 0x1C, true); },
+     {{"Kathrein", 0x5, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
+    // Without the repeat frame every Kathrein remote sends, the frame is Dgtec's.
+    {"Kathrein_FirstFrameAloneIsDgtec",
+     [] { return kathrein(0x5, inv(0x5), 0x1C, false); },
+     {{"Dgtec", 0xA5, kNone, 0x1C, kNone, "", ""}},
+     nullptr},
     {"InterVideo_RC_201",
      [] { return interVideo(0x2C); },
      {{"InterVideo RC-201", kNone, kNone, 0x2C, kNone, "", ""}},
@@ -1328,6 +1432,19 @@ struct BrokenCheck {
 
 const BrokenCheck kBrokenChecks[] = {
     {"Sejin_1_38", [] { return sejin(38800, 0x35, 0x5B, 0x1C, 0, 4); }, "Sejin-1-38"},
+    {"Kathrein", [] { return kathrein(0x5, 0xB, 0x1C, true); }, "Kathrein"},
+    // The sixth bit's space one unit after a 0 (only a 0 after a 1 is sent so).
+    {"B_O_ShortSpaceAfterA0",
+     [] {
+       return bAndO({3, 2, 1, 3, 1, 1, 3, 1, 3, 1, 2, 3, 2, 2, 2, 1, 2});
+     },
+     "B&O"},
+    // A frame without its lead-in that nothing repeats has nothing but its symbols to tell it.
+    {"Dishplayer_LoneFrame",
+     [] {
+       return dishplayer({3, 5, 3, 3, 5, 5, 3, 5, 3, 5, 3, 3, 5}, true);
+     },
+     "Dishplayer"},
     {"Teac_K", [] { return teacK(1, 0x5, 0x5B, 0x1C, 1); }, "Teac-K"},
     {"SharpDVD", [] { return sharpDvd(0x5, 0x5B, 0x1C, 1, 8); }, "SharpDVD"},
     {"GXB_Parity",

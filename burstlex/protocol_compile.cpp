@@ -4,7 +4,9 @@
 #include "burstlex/protocol_compile.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "burstlex/coding_states.h"
 #include "burstlex/protocol_habits.h"
 #include "burstlex/timing.h"
 
@@ -22,16 +24,35 @@ bool compileFrame(const ProtocolRow& row, const Coding& coding, const char* text
   return parseFrame(text, coding, row.unit_us, hasFlag(row, kMsbFirst), frame);
 }
 
+// The row's coding; for a coding of states (coding_states.h) its first state's, and the states.
+bool readRowCoding(const ProtocolRow& row, Coding* coding,
+                   std::shared_ptr<const CodingStates>* states) {
+  if (!hasCodingStates(row.coding)) return parseCoding(row.coding, row.unit_us, coding);
+  auto parsed = std::make_shared<CodingStates>();
+  if (!parseCodingStates(row.coding, row.unit_us, parsed.get())) return false;
+  *coding = parsed->coding[0];
+  *states = parsed;
+  return true;
+}
+
 // Compiles the row into a protocol as constructed, not reset again.
 bool compileFresh(const ProtocolRow& row, Protocol* out) {
   out->row = &row;
   Coding coding;  // read once for all frames of the row
-  if (!parseCoding(row.coding, row.unit_us, &coding)) return false;
+  std::shared_ptr<const CodingStates> states;
+  if (!readRowCoding(row, &coding, &states)) return false;
   if (!compileFrame(row, coding, row.frame, &out->frame)) return false;
   out->has_repeat = row.repeat[0] != '\0';
   out->has_wrapper = row.wrapper[0] != '\0';
   if (out->has_repeat && !compileFrame(row, coding, row.repeat, &out->repeat)) return false;
   if (out->has_wrapper && !compileFrame(row, coding, row.wrapper, &out->wrapper)) return false;
+  if (states != nullptr) {
+    out->coding_states = states;
+    for (FrameTemplate* frame : {&out->frame, &out->repeat, &out->wrapper}) {
+      frame->states = states.get();
+      frame->linear_charge = -1;  // read symbol by symbol, by the search
+    }
+  }
   const double gap = std::max(shortestLeadOut(out->frame) * kLeadOutShare,
                               out->frame.longest_symbol_space_us * kGapOverSpace);
   out->min_gap_us = std::min(gap, kMaxGapBeforeUs);

@@ -23,6 +23,7 @@ struct Protocol {
   FrameTemplate wrapper;
   bool has_repeat = false;
   bool has_wrapper = false;
+  std::shared_ptr<const CodingStates> coding_states;  // the frames' coding of states, if any
   double min_gap_us = 0;  // the space before a signal's first frame, unless it starts a part
   // Capture habits the frames allow (protocol_habits.cpp).
   // A frame made of two halves that each carry all its fields (Denon's), either of which may

@@ -309,7 +309,7 @@ int leadOutPairOf(const Protocol& p) {
 void compileHabits(const ProtocolRow& row, Protocol* p) {
   compileHalves(row, p);
   p->repeat_lacks_lead_in = p->has_repeat && isFrameWithoutLeadIn(p->frame, p->repeat);
-  p->reads_by_period = isPulseWidth(p->frame.coding[0]);
+  p->reads_by_period = isPulseWidth(p->frame.coding[0]) && p->frame.states == nullptr;
   p->reads_any_marks = !p->frame.plain && readsByPeriods(p->frame);
   anyMarksPeriods(p);
   p->symbol_period_us = shortestSymbolUs(p->frame.coding[0]);

@@ -282,6 +282,30 @@ const ProtocolRow kRows[] = {
   {"Grundig16", 578, kMsbFirst, "-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1",
    "806u,-2960u,1346u,T:1,F:8,D:7,-100", "", "",
    R::kAny, 0, kAnyHz, "T", nullptr, nullptr},
+  // Dgtec's frame with D's nibble and its complement, its repeat frames F alone. A remote sends
+  // at least one repeat frame: a first frame alone is Dgtec's.
+  {"Kathrein", 540, kLsbFirst, kPulseDistance,
+   "16,-8,D:4,~D:4,F:8,~F:8,1,^105m", "16,-8,F:8,1,^105m", "",
+   R::kWithRepeatFrame, 0, kAnyHz, "", nullptr, nullptr},
+  // The data frames follow one 1,-11 lead-in and end in the same pair; a code may hold the data
+  // frames alone, read where two follow each other.
+  {"Dishplayer", 535, kMsbFirst | kRepeatMayStart, "1,-5|1,-3",
+   "1,-11,F:6,S:5,D:2,1,-11", "F:6,S:5,D:2,1,-11", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Bi-phase of unequal halves, the frame sent three times: R (S of the protocol's description,
+  // no sub-device) is 0 in the first copy and 1 in the others, and C adds up F's two parts and
+  // 8 R. R is read as it comes, so that one frame template reads every copy (C checks it).
+  {"Solidtek16", 1, kLsbFirst, "-624,468|468,-624",
+   "1820,-590,0:1,D:4,F:7,R:1,C:4,1:1,-143m{C=F:4+F:3:4+8*R}", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
+  // Every mark 200 µs; a bit is told by its space and the bit before it: the same bit again 2
+  // units, a 1 after a 0 3 units, a 0 after a 1 one unit. The coding's symbols assign the spaces
+  // the next bit sends (the values before the first bit in braces). The carrier is 455 kHz;
+  // stored codes often claim 38 kHz.
+  {"B&O", 3125, kMsbFirst, "200u,-zeroGap,zeroGap=2,oneGap=3|200u,-oneGap,zeroGap=1,oneGap=2"
+   "{zeroGap=1,oneGap=3}",
+   "200u,-1,200u,-1,200u,-5,D:9,F:8,200u,-4,200u,-100m", "", "",
+   R::kAny, 0, kAnyHz, "", nullptr, nullptr},
   // NEC1's frame without S: only a whole frame of 24 data bits and its lead-out.
   {"Dgtec", 560, kLsbFirst, kPulseDistance,
    "16,-8,D:8,F:8,~F:8,1,^108m", kNecDitto, "",

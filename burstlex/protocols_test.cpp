@@ -25,7 +25,7 @@ bool expectOneDecode(const std::string& protocol, const IrFields& fields,
   LearnedCode code;
   if (!signal_encoder::encodeLearnedCode(protocol, fields, options, &code)) return false;
   Decoded want = expectedDecode(protocol, fields);
-  want.protocol = expectedProtocol(want.protocol, options.shape, options.distortion.no_carrier);
+  expectShape(options.shape, options.distortion.no_carrier, &want);
   noteHabit(options.habit, &want);
   const std::vector<Decoded> got = decodeAll(code);
   std::string seen = " jitter " + std::to_string(options.distortion.jitter) + " skew " +

@@ -138,6 +138,7 @@ bool firstFrame(const BurstStream& s, const Protocol& p, int start, Pass pass, F
     if (matchWholeFrame(s, p, start, none, m, reading)) return true;
     if (hasFlag(*p.row, kRepeatMayStart) && p.has_repeat &&
         matchFrame(s, p.repeat, check, start, none, m, reading)) {
+      *how = Opening::kRepeatFrame;
       return true;
     }
   }
@@ -263,6 +264,7 @@ bool openSignal(const BurstStream& s, const Protocol& p, int pair, Pass pass, Si
   sig->scale = m.scale;
   sig->skew_us = m.skew_us;
   sig->no_lead_in = how == Opening::kWithoutLeadIn;
+  sig->bare_repeat = how == Opening::kRepeatFrame && p.repeat_lacks_lead_in;
   sig->half = how == Opening::kFirstHalf ? 1 : how == Opening::kSecondHalf ? 2 : 0;
   sig->reading = how == Opening::kByPeriod ? MarkReading::kPulseWidthPeriods
                  : pass == Pass::kAnyMarks ? MarkReading::kAnyMarks
@@ -277,6 +279,7 @@ bool closeSignal(const BurstStream& s, Signal* sig) {
   swallowRepeats(s, *sig->protocol, sig, &end);
   const int pairs = codePairs(s);
   sig->end_pair = end / 2 < pairs ? end / 2 : pairs;
+  if (sig->bare_repeat && sig->frames + sig->repeats < 2) return false;
   return repeatRuleHolds(s, *sig);
 }
 
@@ -359,13 +362,25 @@ bool rivalFitsWorse(const Signal& signal, const Protocol& p, const Protocol& riv
   return stretch > 0 && stretch * stretch > nominalDistance(signal);
 }
 
+// Whether a rival's closed signal `other`, of a first frame fitting better, still reads less of
+// the code than the best signal so far, `best`, closed once here when first asked (its repeat
+// frames are the rival's bursts no more: Kathrein's repeat frames after a frame Dgtec reads).
+bool readsLess(const BurstStream& stream, const Signal& other, Signal* best, bool* best_closed,
+               bool* best_holds) {
+  if (!*best_closed) {
+    *best_holds = closeSignal(stream, best);
+    *best_closed = true;
+  }
+  return *best_holds && best->end_pair > other.end_pair;
+}
+
 // Reads the signal whose first frame `signal` holds, of protocol `p`. Where a later row's frame
-// has the same layout, the better timing fit of the first frame wins; the table's order
-// decides between equal fits.
+// has the same layout, the better timing fit of the first frame wins, unless the rival's signal
+// reads less of the code; the table's order decides between equal fits.
 bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
                  const ProtocolSet& candidates, Pass pass, Signal* signal) {
   const std::vector<Protocol>& list = protocols();
-  bool rival_won = false;
+  bool rival_won = false, closed = false, holds = false;
   for (size_t r = 0; r < p.rivals.size(); ++r) {
     const int rival_index = p.rivals[r];
     const Protocol& rival = list[static_cast<size_t>(rival_index)];
@@ -386,12 +401,13 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
         (pass == Pass::kWhole && hasHabits(rival) &&
          openSignal(stream, rival, pair, Pass::kHabit, &other));
     if (opened && nominalDistance(other) < nominalDistance(*signal) &&
-        closeSignal(stream, &other)) {
+        closeSignal(stream, &other) && !readsLess(stream, other, signal, &closed, &holds)) {
       *signal = other;
       rival_won = true;
+      closed = holds = true;
     }
   }
-  return rival_won || closeSignal(stream, signal);
+  return rival_won || (closed ? holds : closeSignal(stream, signal));
 }
 
 // What the scan of a code looks at for every pair, looked up once a code.

@@ -24,6 +24,9 @@ struct Signal {
   // or no frame with the lead-in.
   int half = 0;
   bool no_lead_in = false;
+  // Opened by a repeat frame that is the first frame without its lead-in (kRepeatMayStart):
+  // it has nothing but its symbols to tell it, and is read only where another frame follows.
+  bool bare_repeat = false;
   MarkReading reading = MarkReading::kNominal;  // how its frames' marks were read
   bool last_bit_unknown = false;                // its last bit could not be told (FrameMatch)
   double residual = 0;                          // of the first frame's timing fit

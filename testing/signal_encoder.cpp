@@ -837,6 +837,90 @@ const Coding kDenon{{{1, -3}, {1, -7}}};
 const Coding kRca{{{1, -2}, {1, -4}}};
 const Coding kDish{{{1, -7}, {1, -4}}};
 const Coding kGiCable{{{1, -4.5}, {1, -9}}};
+// Dgtec's frame with D's nibble and its complement; the repeat frames carry F alone.
+void kathrein(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.device, 4);
+  check(b, ~f.device, 4);
+  send(b, f.function, 8);
+  check(b, ~f.function, 8);
+  units(b, {1});
+  padTo(b, 105000);
+}
+void kathreinRepeat(Builder& b, const IrFields& f) {
+  leadIn(b, 16, 8);
+  send(b, f.function, 8);
+  units(b, {1});
+  padTo(b, 105000);
+}
+// The data frames follow a 1,-11 lead-in and end in the same pair.
+void dishplayerData(Builder& b, const IrFields& f) {
+  send(b, f.function, 6);
+  send(b, f.subdevice, 5);
+  send(b, f.device, 2);
+  units(b, {1, -11});
+}
+void dishplayer(Builder& b, const IrFields& f) {
+  leadIn(b, 1, 11);
+  dishplayerData(b, f);
+}
+// B&O's bits, msb first: a 200 µs mark and a space told by the bit and the one before it, 2
+// units for the same bit again, 3 for a 1 after a 0, 1 for a 0 after a 1 (the first bit as if
+// after the other one). `last`: the bit sent before, -1 for none; a dropped bit's bursts are
+// lost, but the remote sent it.
+void sendByLastBit(Builder& b, uint32_t value, int width, int* last) {
+  for (int i = width - 1; i >= 0; --i) {
+    const int bit = static_cast<int>((value >> i) & 1u);
+    const int index = b.symbols_sent++;
+    const int before = *last < 0 ? 1 - bit : *last;
+    *last = bit;
+    if (b.damage == Damage::kDropBit && index == b.target) continue;
+    const bool twice = b.damage == Damage::kExtraBit && index == b.target;
+    emit(b, 200);
+    units(b, {bit == before ? -2.0 : bit == 1 ? -3.0 : -1.0});
+    if (twice) {
+      emit(b, 200);
+      units(b, {-2});
+    }
+  }
+}
+
+void bAndO(Builder& b, const IrFields& f) {
+  leadIn(b, 200 / b.unit, 1);
+  emit(b, 200);
+  units(b, {-1});
+  emit(b, 200);
+  units(b, {-5});
+  int last = -1;
+  sendByLastBit(b, f.device, 9, &last);
+  sendByLastBit(b, f.function, 8, &last);
+  emit(b, 200);
+  units(b, {-4});
+  emit(b, 200);
+  emit(b, -100000);
+}
+
+// Bi-phase of unequal halves; R is 0 in the first of three copies and 1 in the others, and
+// C adds up F's two parts and 8 R.
+void solidtek16(Builder& b, const IrFields& f, uint32_t r) {
+  const uint32_t fn = f.function & 127u;
+  leadIn(b, 1820, 590);
+  check(b, 0, 1);
+  send(b, f.device, 4);
+  send(b, fn, 7);
+  check(b, r, 1);
+  check(b, (fn & 15u) + (fn >> 4) + 8 * r, 4);
+  check(b, 1, 1);
+  emit(b, -143000);
+}
+void solidtek16First(Builder& b, const IrFields& f) {
+  solidtek16(b, f, 0);
+}
+void solidtek16Again(Builder& b, const IrFields& f) {
+  solidtek16(b, f, 1);
+}
+const Coding kSolidtek16{{{-624, 468}, {468, -624}}};  // in µs
+const Coding kDishplayer{{{1, -5}, {1, -3}}};
 const Coding kDirectv{{{1, -1}, {1, -2}, {2, -1}, {2, -2}}};
 const Coding kRecs80{{{1, -31}, {1, -47}}};
 const Coding kThomson{{{1, -4}, {1, -9}}};
@@ -931,6 +1015,10 @@ const std::vector<ProtocolCode>& table() {
     {"RC6-M-28", 36000, 444, true, kRc6Coding, true, true, limitsOf(255, 4095, 255, 1, 7), rc6M28, nullptr, nullptr},
     {"Teac-K", 37000, 432, false, kPulseDistance, true, false, limitsOf(15, 255, 255, 0, 15), teacK, teacKRepeat, nullptr},
     {"SharpDVD", 38000, 400, false, kPulseDistance, true, true, limitsOf(15, 255, 255, 0, 15), sharpDvd, nullptr, nullptr},
+    {"Dishplayer", 38400, 535, true, kDishplayer, false, true, limitsOf(3, 31, 63), dishplayer, dishplayerData, nullptr},
+    {"Solidtek16", 38000, 1, false, kSolidtek16, true, true, limitsOf(15, 0, 127), solidtek16First, solidtek16Again, nullptr},
+    {"B&O", 455000, 3125, true, kPulseDistance, true, true, limitsOf(511, 0, 255), bAndO, nullptr, nullptr},
+    {"Kathrein", 38000, 540, false, kPulseDistance, true, false, limitsOf(15, 0, 255), kathrein, kathreinRepeat, nullptr},
   };
   // clang-format on
   return rows;
