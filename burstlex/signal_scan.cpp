@@ -482,11 +482,13 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const ProtocolSet& by_carrier = tables.by_carrier;
   if (!mayBeginAnySignal(stream, pair)) return false;
   if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
-  // The start index knows marks of their nominal lengths only.
-  const ProtocolSet candidates = index.usable && !tables.any_marks
-                                     ? startCandidates(index, stream, pair, by_carrier)
-                                     : by_carrier;
+  // Read with marks of any length, a rival is weighed wherever the carrier allows it.
+  const ProtocolSet candidates = !index.usable ? by_carrier
+                                 : tables.any_marks
+                                     ? anyMarksCandidates(index, stream, pair, by_carrier)
+                                     : startCandidates(index, stream, pair, by_carrier);
   if (index.usable && isEmpty(candidates, index.words)) return false;  // most pairs of a code
+  const ProtocolSet& rivals = tables.any_marks ? by_carrier : candidates;
   bool habits = false, periods = false;  // whether a candidate has such openings
   for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
     if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
@@ -500,7 +502,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       periods = periods || p.reads_by_period;
       if (at >= 0 && !prefixFits(index, at, stream, pair, pass == Pass::kAnyMarks)) return false;
       return openSignal(stream, p, pair, pass, signal) &&
-             readBestFit(stream, p, pair, candidates, pass, signal);
+             readBestFit(stream, p, pair, rivals, pass, signal);
     };
     if (!index.usable) {
       for (const Protocol& p : list) {

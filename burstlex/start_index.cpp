@@ -27,7 +27,8 @@ Window wholeUs(double lo, double hi, int protocol) {
   Window w;
   w.protocol = protocol;
   w.from = static_cast<int64_t>(std::ceil(lo));
-  w.to = static_cast<int64_t>(std::floor(hi)) + 1;
+  w.to =
+      hi < static_cast<double>(kHighest / 2) ? static_cast<int64_t>(std::floor(hi)) + 1 : kHighest;
   return w;
 }
 
@@ -260,7 +261,7 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
   index.usable = true;
   index.words = static_cast<int>((list.size() + 63) / 64);
-  std::vector<Window> marks, spaces, gaps;
+  std::vector<Window> marks, spaces, gaps, periods;
   for (size_t i = 0; i < list.size(); ++i) {
     const int p = static_cast<int>(i);
     index.all.add(p);
@@ -282,11 +283,15 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
     gap.protocol = p;
     gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
     gaps.push_back(gap);
+    if (list[i].reads_any_marks) {
+      periods.push_back(wholeUs(list[i].any_marks_period_lo_us, list[i].any_marks_period_hi_us, p));
+    }
   }
   index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
   index.first_mark = indexOf(marks);
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);
+  index.first_period = indexOf(periods);
   return index;
 }
 
@@ -383,6 +388,22 @@ ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, 
   ProtocolSet out;
   for (int w = 0; w < index.words; ++w) {
     out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
+  }
+  return out;
+}
+
+ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                               const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  ProtocolSet out;
+  if (2 * pair + 1 >= streamLength(stream)) return out;
+  const ProtocolSet& period =
+      cellOf(index.first_period, durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  for (int w = 0; w < index.words; ++w) {
+    out.words[w] = allowed.words[w] & period.words[w] & gap.words[w];
   }
   return out;
 }

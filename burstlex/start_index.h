@@ -74,6 +74,9 @@ struct StartIndex {
   DurationIndex first_mark;
   DurationIndex first_space;
   DurationIndex gap_before;  // the space before the pair, against each protocol's min_gap_us
+  // Read with marks of any length: the first mark and space as one period, in the range of
+  // each protocol that reads so (no other protocol has a window).
+  DurationIndex first_period;
   ProtocolSet all;
   int words = 0;  // words of a set that hold protocols of the table
   // The prefixes of the templates that may open a signal of protocol i (as startTemplates
@@ -100,6 +103,12 @@ const StartIndex& startIndex();
 // of the table, signalAt would find nothing there.
 ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                             const ProtocolSet& allowed);
+
+// The protocols that may begin a signal read with marks of any length at `pair`, among
+// `allowed`: the others read no frame so (their first period out of range, no such reading, or
+// too short a gap before).
+ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                               const ProtocolSet& allowed);
 
 // Whether the durations from `pair` on fit the prefix (those past the stream's end are not
 // judged), read with marks of their nominal lengths or by bit periods, or, where `any_marks`,

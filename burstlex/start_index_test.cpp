@@ -167,8 +167,9 @@ std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
 
 // A protocol left out at a pair, by the windows of its first durations or by its frames'
 // prefixes: no first frame of it reads there, with marks of their nominal lengths or by the
-// bit periods (nor, where the prefix leaves it out so, with marks of any length), checks aside. And
-// every protocol of the table is kept somewhere its first frame reads.
+// bit periods (nor, where the prefix or the index of first periods leaves it out so, with marks
+// of any length), checks aside. And every protocol of the table is kept somewhere its first
+// frame reads.
 TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   const std::vector<Protocol>& list = protocols();
   const StartIndex& index = startIndex();
@@ -180,6 +181,7 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
                         code.frequency_hz};
     for (int pair = 0; pair < codePairs(s); ++pair) {
       const ProtocolSet candidates = startCandidates(index, s, pair, index.all);
+      const ProtocolSet any_marks_candidates = anyMarksCandidates(index, s, pair, index.all);
       for (size_t i = 0; i < list.size(); ++i) {
         const Protocol& p = list[i];
         if (!mayStartAt(s, p, pair)) continue;
@@ -202,6 +204,9 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
                                                                  &m, MarkReading::kAnyMarks);
           EXPECT_FALSE(any_marks && !prefixFits(index, static_cast<int>(i), s, pair, true))
               << p.row->name << " read with marks of any length, prefix fails at pair " << pair;
+          EXPECT_FALSE(any_marks && frame != &p.wrapper &&
+                       !any_marks_candidates.has(static_cast<int>(i)))
+              << p.row->name << " read with marks of any length, left out at pair " << pair;
           any_marks_read += any_marks ? 1 : 0;
           read[i] = read[i] || reads;
         }
