@@ -114,6 +114,21 @@ enum class Opening : uint8_t {
 // opens anywhere (findSignals).
 enum class Pass : uint8_t { kWhole, kHabit, kPeriod, kAnyMarks };
 
+// How the frames a pass opens are read, for their prefix test: whole frames and habits with
+// marks of their nominal lengths.
+PrefixReading prefixReading(Pass pass) {
+  switch (pass) {
+    case Pass::kWhole:
+    case Pass::kHabit:
+      return PrefixReading::kNominal;
+    case Pass::kPeriod:
+      return PrefixReading::kNominalOrPeriods;
+    case Pass::kAnyMarks:
+      return PrefixReading::kAnyMarks;
+  }
+  return PrefixReading::kNominalOrPeriods;
+}
+
 bool hasHabits(const Protocol& p) {
   return p.has_halves ||
          (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart));
@@ -374,7 +389,7 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
     if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
     if (rivalFitsWorse(*signal, p, rival)) continue;
     const StartIndex& index = startIndex();
-    if (index.usable && !prefixFits(index, rival_index, stream, pair, pass == Pass::kAnyMarks)) {
+    if (index.usable && !prefixFits(index, rival_index, stream, pair, prefixReading(pass))) {
       continue;
     }
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
@@ -500,7 +515,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
-      if (at >= 0 && !prefixFits(index, at, stream, pair, pass == Pass::kAnyMarks)) return false;
+      if (at >= 0 && !prefixFits(index, at, stream, pair, prefixReading(pass))) return false;
       return openSignal(stream, p, pair, pass, signal) &&
              readBestFit(stream, p, pair, rivals, pass, signal);
     };

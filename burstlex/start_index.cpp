@@ -210,6 +210,43 @@ double longestSymbolPeriod(const Coding& coding) {
   return longest;
 }
 
+// The windows of a space of a symbol of the coding, read with marks of their nominal lengths:
+// the hull of its nominal spaces' windows, less the widest stretch between two of them.
+struct SpaceWindows {
+  double shortest = 0;
+  double longest = std::numeric_limits<double>::infinity();
+  double hole_from = 0;
+  double hole_to = 0;
+};
+
+SpaceWindows symbolSpaceWindows(const Coding& coding) {
+  std::vector<double> nominal;
+  for (int value = 0; value < coding.symbol_count; ++value) nominal.push_back(-coding.us[value][1]);
+  std::sort(nominal.begin(), nominal.end());
+  SpaceWindows w;
+  w.shortest = shortestFit(nominal.front(), false);
+  w.longest = longestFit(nominal.back(), false);
+  for (size_t i = 0; i + 1 < nominal.size(); ++i) {
+    const double from = longestFit(nominal[i], false), to = shortestFit(nominal[i + 1], false);
+    if (to - from > w.hole_to - w.hole_from) {
+      w.hole_from = from;
+      w.hole_to = to;
+    }
+  }
+  return w;
+}
+
+SpaceWindows durationWindows(double nominal_us) {
+  SpaceWindows w;
+  w.shortest = shortestFit(nominal_us, false);
+  w.longest = longestFit(nominal_us, false);
+  return w;
+}
+
+// What the open space is made of: nothing yet, the frame's own spaces, one symbol's space, or a
+// symbol's space and spaces of the frame's own.
+enum class OpenSpace : uint8_t { kNone, kSteps, kSymbol, kMixed };
+
 // Builds a FramePrefix from the template's steps: the marks and spaces laid so far, and the
 // run open at the end (a mark, or a space that a later space step may lengthen).
 struct PrefixWalk {
@@ -219,6 +256,8 @@ struct PrefixWalk {
   double open_space_us = 0;
   bool open_space_unbounded = false;  // a space of symbols judged by their period
   double open_period_us = 0;          // the open space with the mark before it, nominal
+  OpenSpace open_kind = OpenSpace::kNone;
+  SpaceWindows open_symbol_windows;  // of the symbol's space, where open_kind is kSymbol
   bool seen_mark = false;
   int marks = 0;  // the marks laid, also those beyond the prefix's room
 
@@ -229,8 +268,12 @@ struct PrefixWalk {
   }
   // A space and the period it makes with its mark: read with marks of any length, the period
   // is within the jitter of its nominal length (frame_match.cpp).
-  void addSpace(double longest_us, double period_us) {
+  void addSpace(double longest_us, double period_us, const SpaceWindows& nominal) {
     if (prefix.spaces == FramePrefix::kDurations) return;
+    prefix.shortest_nominal_space_us[prefix.spaces] = nominal.shortest;
+    prefix.longest_nominal_space_us[prefix.spaces] = nominal.longest;
+    prefix.hole_from_us[prefix.spaces] = nominal.hole_from;
+    prefix.hole_to_us[prefix.spaces] = nominal.hole_to;
     prefix.longest_space_us[prefix.spaces] = longest_us;
     prefix.longest_period_us[prefix.spaces++] =
         judged_by_period ? std::numeric_limits<double>::infinity()
@@ -248,11 +291,23 @@ struct PrefixWalk {
   void closeSpace() {
     if (open_space_us <= 0) return;
     const bool unbounded = judged_by_period || open_space_unbounded;
+    SpaceWindows nominal;  // unbounded, unless the space is of one kind and judged by itself
+    if (!judged_by_period && open_kind == OpenSpace::kSteps)
+      nominal = durationWindows(open_space_us);
+    if (!judged_by_period && open_kind == OpenSpace::kSymbol) nominal = open_symbol_windows;
     addSpace(unbounded ? std::numeric_limits<double>::infinity() : longestFit(open_space_us, false),
-             open_period_us);
+             open_period_us, nominal);
     open_space_us = 0;
     open_period_us = 0;
     open_space_unbounded = false;
+    open_kind = OpenSpace::kNone;
+  }
+  // A space of the frame's own lengthens the open space.
+  void addStepSpace(double us) {
+    open_space_us += us;
+    open_period_us += us;
+    open_kind = open_kind == OpenSpace::kNone || open_kind == OpenSpace::kSteps ? OpenSpace::kSteps
+                                                                                : OpenSpace::kMixed;
   }
 };
 
@@ -341,10 +396,7 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
         walk.seen_mark = true;
       } else {
         walk.closeMark();
-        if (walk.seen_mark) {  // leading spaces join the gap
-          walk.open_space_us += -step.us;
-          walk.open_period_us += -step.us;
-        }
+        if (walk.seen_mark) walk.addStepSpace(-step.us);  // leading spaces join the gap
       }
       continue;
     }
@@ -358,6 +410,7 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     const bool by_period = isPulseWidth(coding);  // its spaces judged with their marks
     const double space_us = longestSymbolSpace(coding);
     const double period_us = longestSymbolPeriod(coding);
+    const SpaceWindows windows = symbolSpaceWindows(coding);
     const int symbols = step.min_width / coding.bits_per_symbol;
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
@@ -366,6 +419,8 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
       walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
       walk.open_period_us = period_us;
       walk.open_space_unbounded = by_period;
+      walk.open_kind = OpenSpace::kSymbol;
+      walk.open_symbol_windows = windows;
     }
     if (step.width != step.min_width) break;  // a field of variable width
   }

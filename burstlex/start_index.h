@@ -62,6 +62,14 @@ struct FramePrefix {
   // spaces judged so anyway included); where periods_hold (no wrapper frame comes first).
   double longest_period_us[kDurations] = {};
   bool periods_hold = false;
+  // Read with marks of their nominal lengths (not by bit periods): each space within the windows
+  // of the nominal lengths it can have, [shortest, longest] less the widest stretch between two
+  // of them (hole_from, hole_to), open at both ends; 0 and infinite where not bounded so (a space
+  // judged with its mark, or a space of a symbol merged with a space of the frame's own).
+  double shortest_nominal_space_us[kDurations] = {};
+  double longest_nominal_space_us[kDurations] = {};
+  double hole_from_us[kDurations] = {};
+  double hole_to_us[kDurations] = {};
   // Where every duration up to the lead-out is one of the frame's own: the lead-out's place
   // after the first mark (-1: none such) and the least it is inside a part (a gap is longer
   // than any data space).
@@ -110,11 +118,23 @@ ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, 
 ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
                                const ProtocolSet& allowed);
 
+// How a frame is read where its prefix is tested: with marks of their nominal lengths only, also
+// by bit periods, or with marks of any length.
+enum class PrefixReading : uint8_t { kNominal, kNominalOrPeriods, kAnyMarks };
+
+// Whether a space fits the windows of its nominal lengths (a space at a part's end may be cut
+// short, and is judged by its longest only).
+inline bool nominalSpaceFits(const FramePrefix& prefix, int k, double us) {
+  return us >= prefix.shortest_nominal_space_us[k] && us <= prefix.longest_nominal_space_us[k] &&
+         !(us > prefix.hole_from_us[k] && us < prefix.hole_to_us[k]);
+}
+
 // Whether the durations from `pair` on fit the prefix (those past the stream's end are not
-// judged), read with marks of their nominal lengths or by bit periods, or, where `any_marks`,
-// with marks of any length.
+// judged), read as `reading` says.
 inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int pair,
-                       bool any_marks) {
+                       PrefixReading reading) {
+  const bool any_marks = reading == PrefixReading::kAnyMarks;
+  const bool nominal = reading == PrefixReading::kNominal;
   const int length = streamLength(stream);
   const int lead_out = 2 * pair + prefix.lead_out;
   if (prefix.lead_out >= 0 && lead_out < length && !isPartEnd(stream, lead_out) &&
@@ -134,21 +154,24 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   const int durations = std::max(prefix.marks, prefix.spaces);
   for (int k = 0, at = 2 * pair; k < durations && at < length; ++k, at += 2) {
     if (k < prefix.marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
-    if (k < prefix.spaces && at + 1 < length &&
-        durationAt(stream, at + 1) > prefix.longest_space_us[k]) {
-      return false;
+    if (k < prefix.spaces && at + 1 < length) {
+      const double space = durationAt(stream, at + 1);
+      if (space > prefix.longest_space_us[k]) return false;
+      if (nominal && !nominalSpaceFits(prefix, k, space) && !isPartEnd(stream, at + 1)) {
+        return false;
+      }
     }
   }
   return true;
 }
 
 // Whether the prefix of some template that may open a signal of the protocol fits at `pair`:
-// where none does, signalAt finds no signal of it there (read as `any_marks` says).
+// where none does, signalAt finds no signal of it there (read as `reading` says).
 inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
-                       bool any_marks) {
+                       PrefixReading reading) {
   const auto p = static_cast<size_t>(protocol);
   for (int t = index.prefix_begin[p]; t < index.prefix_begin[p + 1]; ++t) {
-    if (prefixFits(index.prefixes[static_cast<size_t>(t)], stream, pair, any_marks)) return true;
+    if (prefixFits(index.prefixes[static_cast<size_t>(t)], stream, pair, reading)) return true;
   }
   return false;
 }

@@ -100,6 +100,43 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
   }
 }
 
+// Read with marks of their nominal lengths, a space of the prefix lies in a window of one of its
+// nominal lengths: not between a symbol's two spaces, not far below the shortest; a space that
+// merges a symbol's with the frame's own, and a space judged with its mark, are not judged so.
+TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int space;  // its place in the prefix
+    double us;
+    bool fits;
+  } cases[] = {
+      {"a lead-in's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 4512, true},
+      {"a lead-in's space, far too short", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 2500,
+       false},
+      {"a zero's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 1, 564, true},
+      {"a one's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 5, 1692, true},
+      {"between a zero's and a one's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 5, 1100,
+       false},
+      {"below a zero's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 200, false},
+      {"a symbol's space merged with the frame's", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 1, 1000, true},
+      {"pulse width, read nominally", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 2, 100, false},
+      {"fine coding: judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 1, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_LT(c.space, prefix.spaces);
+    EXPECT_EQ(nominalSpaceFits(prefix, c.space, c.us), c.fits);
+  }
+}
+
 // Codes of every protocol in every shape, distorted, and noise.
 std::vector<signal_encoder::LearnedCode> manyCodes() {
   std::vector<signal_encoder::LearnedCode> codes;
@@ -186,9 +223,12 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
         const Protocol& p = list[i];
         if (!mayStartAt(s, p, pair)) continue;
         const bool kept = candidates.has(static_cast<int>(i));
-        const bool prefix_kept = kept && prefixFits(index, static_cast<int>(i), s, pair, false);
+        const int at = static_cast<int>(i);
+        const bool prefix_kept = kept && prefixFits(index, at, s, pair, PrefixReading::kNominal);
+        const bool periods_kept =
+            kept && prefixFits(index, at, s, pair, PrefixReading::kNominalOrPeriods);
         left_out += kept ? 0 : 1;
-        prefixes_left_out += kept && !prefix_kept ? 1 : 0;
+        prefixes_left_out += kept && !periods_kept ? 1 : 0;
         for (const FrameTemplate* frame : firstFrames(p)) {
           const Fields none;
           FrameMatch m;
@@ -198,14 +238,13 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
           const bool by_periods =
               p.reads_by_period && frame == &p.frame &&
               matchFrame(s, *frame, nullptr, 2 * pair, none, &m, MarkReading::kPulseWidthPeriods);
-          EXPECT_FALSE(by_periods && !prefix_kept)
+          EXPECT_FALSE(by_periods && !periods_kept)
               << p.row->name << " read by periods, prefix fails at pair " << pair;
           const bool any_marks = p.reads_any_marks && matchFrame(s, *frame, nullptr, 2 * pair, none,
                                                                  &m, MarkReading::kAnyMarks);
-          EXPECT_FALSE(any_marks && !prefixFits(index, static_cast<int>(i), s, pair, true))
+          EXPECT_FALSE(any_marks && !prefixFits(index, at, s, pair, PrefixReading::kAnyMarks))
               << p.row->name << " read with marks of any length, prefix fails at pair " << pair;
-          EXPECT_FALSE(any_marks && frame != &p.wrapper &&
-                       !any_marks_candidates.has(static_cast<int>(i)))
+          EXPECT_FALSE(any_marks && frame != &p.wrapper && !any_marks_candidates.has(at))
               << p.row->name << " read with marks of any length, left out at pair " << pair;
           any_marks_read += any_marks ? 1 : 0;
           read[i] = read[i] || reads;
