@@ -311,6 +311,24 @@ struct PrefixWalk {
   }
 };
 
+bool sameDurations(const double* a, const double* b, int n) {
+  return std::equal(a, a + n, b);
+}
+
+// Whether two prefixes test alike.
+bool samePrefix(const FramePrefix& a, const FramePrefix& b) {
+  const int spaces = a.spaces;
+  return a.marks == b.marks && a.spaces == b.spaces && a.periods_hold == b.periods_hold &&
+         a.lead_out == b.lead_out && a.shortest_lead_out_us == b.shortest_lead_out_us &&
+         sameDurations(a.longest_mark_us, b.longest_mark_us, a.marks) &&
+         sameDurations(a.longest_space_us, b.longest_space_us, spaces) &&
+         sameDurations(a.longest_period_us, b.longest_period_us, spaces) &&
+         sameDurations(a.shortest_nominal_space_us, b.shortest_nominal_space_us, spaces) &&
+         sameDurations(a.longest_nominal_space_us, b.longest_nominal_space_us, spaces) &&
+         sameDurations(a.hole_from_us, b.hole_from_us, spaces) &&
+         sameDurations(a.hole_to_us, b.hole_to_us, spaces);
+}
+
 StartIndex buildIndex(const std::vector<Protocol>& list) {
   StartIndex index;
   if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
@@ -343,6 +361,11 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
     }
   }
   index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
+  for (size_t t = 0; t < index.prefixes.size(); ++t) {
+    size_t first = 0;
+    while (!samePrefix(index.prefixes[first], index.prefixes[t])) ++first;
+    index.prefix_first_equal.push_back(static_cast<int>(first));
+  }
   index.first_mark = indexOf(marks);
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);

@@ -91,6 +91,9 @@ struct StartIndex {
   // lists them): prefixes[prefix_begin[i]] up to prefixes[prefix_begin[i + 1]].
   std::vector<FramePrefix> prefixes;
   std::vector<int> prefix_begin;
+  // For each prefix the first one equal to it (rows of one framing share theirs): where one was
+  // tested at a pair, the others equal to it need not be.
+  std::vector<int> prefix_first_equal;
 };
 
 // The prefix of one frame as FramePrefix holds it: as far as its steps are durations and fields
@@ -165,15 +168,43 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   return true;
 }
 
+// The prefixes tested at one pair, read one way, and their outcomes (by the first prefix equal to
+// each); each test is made once however many rows share the prefix.
+struct PrefixMemo {
+  static constexpr int kCapacity = 1024;  // prefixes held; beyond, each is tested every time
+  PrefixReading reading = PrefixReading::kNominal;
+  uint64_t tested[kCapacity / 64] = {};
+  uint64_t fits[kCapacity / 64] = {};
+};
+
 // Whether the prefix of some template that may open a signal of the protocol fits at `pair`:
-// where none does, signalAt finds no signal of it there (read as `reading` says).
+// where none does, signalAt finds no signal of it there (read as `reading` says). `memo` holds
+// the outcomes at this pair so far.
 inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
-                       PrefixReading reading) {
+                       PrefixReading reading, PrefixMemo* memo) {
+  if (memo->reading != reading) *memo = PrefixMemo{reading};
   const auto p = static_cast<size_t>(protocol);
   for (int t = index.prefix_begin[p]; t < index.prefix_begin[p + 1]; ++t) {
-    if (prefixFits(index.prefixes[static_cast<size_t>(t)], stream, pair, reading)) return true;
+    const int first = index.prefix_first_equal[static_cast<size_t>(t)];
+    const uint64_t bit = uint64_t{1} << (first % 64);
+    if (first < PrefixMemo::kCapacity && (memo->tested[first / 64] & bit) != 0) {
+      if ((memo->fits[first / 64] & bit) != 0) return true;
+      continue;
+    }
+    const bool fits = prefixFits(index.prefixes[static_cast<size_t>(first)], stream, pair, reading);
+    if (first < PrefixMemo::kCapacity) {
+      memo->tested[first / 64] |= bit;
+      if (fits) memo->fits[first / 64] |= bit;
+    }
+    if (fits) return true;
   }
   return false;
+}
+
+inline bool prefixFits(const StartIndex& index, int protocol, const BurstStream& stream, int pair,
+                       PrefixReading reading) {
+  PrefixMemo memo{reading};
+  return prefixFits(index, protocol, stream, pair, reading, &memo);
 }
 
 }  // namespace burstlex
