@@ -397,10 +397,102 @@ bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
   return true;
 }
 
+// The runs a field of a level coding (bi-phase and the like: each symbol marks and spaces in
+// turn, of two segments or more) lays: the longest mark and space a run can be, its symbols'
+// segments merged across their boundaries, and the longest first segment of each level, which
+// merges with the run open before the field.
+struct LevelRuns {
+  double longest_mark = 0, longest_space = 0;
+  double first_mark = 0, first_space = 0;
+  int fewest_segments = 0;
+};
+
+bool levelRuns(const Coding& coding, LevelRuns* runs) {
+  if (coding.symbol_count == 0) return false;
+  const auto keep = [runs](double us) {
+    double& longest = us > 0 ? runs->longest_mark : runs->longest_space;
+    longest = std::max(longest, std::fabs(us));
+  };
+  runs->fewest_segments = coding.length[0];
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    const int length = coding.length[value];
+    if (length < 2) return false;
+    for (int k = 0; k < length; ++k) {
+      if (coding.us[value][k] == 0 ||
+          (k > 0 && (coding.us[value][k] > 0) == (coding.us[value][k - 1] > 0))) {
+        return false;
+      }
+      keep(coding.us[value][k]);
+    }
+    runs->fewest_segments = std::min(runs->fewest_segments, length);
+    const double first = coding.us[value][0];
+    double& first_of_level = first > 0 ? runs->first_mark : runs->first_space;
+    first_of_level = std::max(first_of_level, std::fabs(first));
+    // Its last segment and the next symbol's first, where of one level, make one run.
+    for (int next = 0; next < coding.symbol_count; ++next) {
+      const double last = coding.us[value][length - 1], after = coding.us[next][0];
+      if ((last > 0) == (after > 0)) keep(last + after);
+    }
+  }
+  return true;
+}
+
+// The runs of `symbols` symbols of a level coding, laid after the walk's open run: the open run
+// lengthened by at most a first segment, then the runs wholly inside the symbols (the last may
+// merge with what follows, the first with the open run, and symbols may merge at their
+// boundaries: of n symbols of s segments at least n * (s - 1) - 1 runs remain). Judged by their
+// longest only. False where no run is open (where the symbols begin is not known).
+bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  const SpaceWindows unbounded;
+  bool mark_next = false;
+  if (walk->open_mark_us > 0) {
+    walk->addMark(longestFit(walk->open_mark_us + runs.first_mark, true));
+    walk->open_mark_us = 0;
+  } else if (walk->open_space_us > 0) {
+    const double longest = walk->judged_by_period || walk->open_space_unbounded
+                               ? kOpen
+                               : longestFit(walk->open_space_us + runs.first_space, false);
+    walk->addSpace(longest, kOpen, unbounded);
+    walk->open_space_us = 0;
+    mark_next = true;
+  } else {
+    return false;
+  }
+  const int inside = symbols * (runs.fewest_segments - 1) - 1;
+  for (int k = 0; k < inside; ++k, mark_next = !mark_next) {
+    if (mark_next) {
+      walk->addMark(longestFit(runs.longest_mark, true));
+    } else {
+      walk->addSpace(walk->judged_by_period ? kOpen : longestFit(runs.longest_space, false), kOpen,
+                     unbounded);
+    }
+  }
+  return true;
+}
+
+// The symbols of the fields from `step` on of one level coding, each of a fixed width that is a
+// whole number of symbols.
+int levelSymbols(const FrameTemplate& frame, size_t step) {
+  const int coding = frame.steps[step].coding;
+  int symbols = 0;
+  for (size_t i = step; i < frame.steps.size(); ++i) {
+    const Step& field = frame.steps[i];
+    const int per_symbol = frame.coding[coding].bits_per_symbol;
+    if (field.kind != StepKind::kField || field.coding != coding ||
+        field.width != field.min_width || per_symbol <= 0 || field.width % per_symbol != 0) {
+      break;
+    }
+    symbols += field.width / per_symbol;
+  }
+  return symbols;
+}
+
 FramePrefix framePrefix(const FrameTemplate& frame) {
   PrefixWalk walk;
   walk.judged_by_period = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
-  for (const Step& step : frame.steps) {
+  for (size_t at = 0; at < frame.steps.size(); ++at) {
+    const Step& step = frame.steps[at];
     // At a lead-out the open mark is closed by it and an open space merges with it: the
     // lead-out lies on the space after the last mark.
     if (step.kind == StepKind::kLeadOut) {
@@ -426,6 +518,11 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     // A field: its symbols, each a mark and a space, show one mark each; a mark laid before
     // it would merge with its first one, and symbols shared between fields are not followed.
     const Coding& coding = frame.coding[step.coding];
+    LevelRuns runs;
+    if (!marksThenSpaces(coding) && walk.seen_mark && levelRuns(coding, &runs)) {
+      addLevelRuns(&walk, runs, levelSymbols(frame, at));
+      break;
+    }
     if (walk.open_mark_us > 0 || !marksThenSpaces(coding) ||
         step.min_width % coding.bits_per_symbol != 0) {
       break;
