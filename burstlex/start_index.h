@@ -53,7 +53,7 @@ struct DurationIndex {
 // frame's own reading would lay many symbols before a duration too long failed it (a coding of
 // short marks against a code of long ones, a frame of 32 bits against one of 16 and its gap).
 struct FramePrefix {
-  static constexpr int kDurations = 24;  // of each kind
+  static constexpr int kDurations = 40;  // of each kind
   int marks = 0;
   int spaces = 0;
   double longest_mark_us[kDurations] = {};
@@ -153,16 +153,19 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
     }
     return true;
   }
-  // In the order sent, so that a frame that does not fit fails at its first duration too long.
-  const int durations = std::max(prefix.marks, prefix.spaces);
-  for (int k = 0, at = 2 * pair; k < durations && at < length; ++k, at += 2) {
-    if (k < prefix.marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
-    if (k < prefix.spaces && at + 1 < length) {
-      const double space = durationAt(stream, at + 1);
-      if (space > prefix.longest_space_us[k]) return false;
-      if (nominal && !nominalSpaceFits(prefix, k, space) && !isPartEnd(stream, at + 1)) {
-        return false;
-      }
+  // In the order sent, so that a frame that does not fit fails at its first duration too long;
+  // the marks and spaces past the stream's end are not judged.
+  const int room = length - 2 * pair;
+  const int marks = std::min(prefix.marks, (room + 1) / 2);
+  const int spaces = std::min(prefix.spaces, room / 2);
+  const int durations = std::max(marks, spaces);
+  for (int k = 0, at = 2 * pair; k < durations; ++k, at += 2) {
+    if (k < marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
+    if (k >= spaces) continue;
+    const double space = durationAt(stream, at + 1);
+    if (space > prefix.longest_space_us[k]) return false;
+    if (nominal && !nominalSpaceFits(prefix, k, space) && !isPartEnd(stream, at + 1)) {
+      return false;
     }
   }
   return true;

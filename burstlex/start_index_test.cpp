@@ -61,8 +61,10 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
     double first_mark_us, first_space_us, last_mark_us, last_space_us;  // nominal, or kOpen
     int lead_out;
   } cases[] = {
-      {"lead-in and data, as far as held", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 24,
-       24, 9024, 4512, 564, 1692, 67},
+      {"lead-in and data", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 34, 33, 9024, 4512,
+       564, 1692, 67},
+      {"lead-in and data, as far as held", "1,-1|1,-3", "16,-8,D:32,S:32,1,^108m", 564,
+       FramePrefix::kDurations, FramePrefix::kDurations, 9024, 4512, 564, 1692, 131},
       {"a symbol's space merges with the spaces after it", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 3, 2,
        100, 300, 100, 500, 5},
       {"bi-phase symbols are not followed where no run is open before them", "1,-1|-1,1",
