@@ -54,6 +54,9 @@ struct DurationIndex {
 // short marks against a code of long ones, a frame of 32 bits against one of 16 and its gap).
 struct FramePrefix {
   static constexpr int kDurations = 40;  // of each kind
+  // Past this many, only the spaces' longest are tested: a frame that reads so far and then meets
+  // a gap is one of fewer bits (the tests before are what most frames that do not fit fail).
+  static constexpr int kFullyTested = 24;
   int marks = 0;
   int spaces = 0;
   double longest_mark_us[kDurations] = {};
@@ -158,7 +161,7 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   const int room = length - 2 * pair;
   const int marks = std::min(prefix.marks, (room + 1) / 2);
   const int spaces = std::min(prefix.spaces, room / 2);
-  const int durations = std::max(marks, spaces);
+  const int durations = std::min(std::max(marks, spaces), FramePrefix::kFullyTested);
   for (int k = 0, at = 2 * pair; k < durations; ++k, at += 2) {
     if (k < marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
     if (k >= spaces) continue;
@@ -167,6 +170,9 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
     if (nominal && !nominalSpaceFits(prefix, k, space) && !isPartEnd(stream, at + 1)) {
       return false;
     }
+  }
+  for (int k = durations, at = 2 * pair + 2 * durations + 1; k < spaces; ++k, at += 2) {
+    if (durationAt(stream, at) > prefix.longest_space_us[k]) return false;
   }
   return true;
 }
