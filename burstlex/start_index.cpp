@@ -271,7 +271,7 @@ struct PrefixWalk {
   void addSpace(double longest_us, double period_us, const SpaceWindows& nominal) {
     if (prefix.spaces == FramePrefix::kDurations) return;
     prefix.shortest_nominal_space_us[prefix.spaces] = nominal.shortest;
-    prefix.longest_nominal_space_us[prefix.spaces] = nominal.longest;
+    prefix.longest_nominal_space_us[prefix.spaces] = std::min(nominal.longest, longest_us);
     prefix.hole_from_us[prefix.spaces] = nominal.hole_from;
     prefix.hole_to_us[prefix.spaces] = nominal.hole_to;
     prefix.longest_space_us[prefix.spaces] = longest_us;

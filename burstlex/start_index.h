@@ -67,8 +67,9 @@ struct FramePrefix {
   bool periods_hold = false;
   // Read with marks of their nominal lengths (not by bit periods): each space within the windows
   // of the nominal lengths it can have, [shortest, longest] less the widest stretch between two
-  // of them (hole_from, hole_to), open at both ends; 0 and infinite where not bounded so (a space
-  // judged with its mark, or a space of a symbol merged with a space of the frame's own).
+  // of them (hole_from, hole_to), open at both ends; 0 and longest_space_us where not bounded so
+  // (a space judged with its mark, or a space of a symbol merged with a space of the frame's own).
+  // The longest is never above longest_space_us.
   double shortest_nominal_space_us[kDurations] = {};
   double longest_nominal_space_us[kDurations] = {};
   double hole_from_us[kDurations] = {};
@@ -162,7 +163,20 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   const int marks = std::min(prefix.marks, (room + 1) / 2);
   const int spaces = std::min(prefix.spaces, room / 2);
   const int durations = std::min(std::max(marks, spaces), FramePrefix::kFullyTested);
-  for (int k = 0, at = 2 * pair; k < durations; ++k, at += 2) {
+  const int pairs = std::min(marks, spaces) < durations ? std::min(marks, spaces) : durations;
+  const double* us = stream.us;
+  if (nominal && us != nullptr) {  // the scan's streams: marks and spaces in turn, each judged
+    for (int k = 0, at = 2 * pair; k < pairs; ++k, at += 2) {
+      if (us[at] > prefix.longest_mark_us[k]) return false;
+      const double space = us[at + 1];
+      if (!nominalSpaceFits(prefix, k, space) &&
+          (space > prefix.longest_space_us[k] || !isPartEnd(stream, at + 1))) {
+        return false;
+      }
+    }
+  }
+  for (int k = nominal && us != nullptr ? pairs : 0, at = 2 * pair + 2 * k; k < durations;
+       ++k, at += 2) {
     if (k < marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
     if (k >= spaces) continue;
     const double space = durationAt(stream, at + 1);

@@ -106,7 +106,8 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
 
 // Read with marks of their nominal lengths, a space of the prefix lies in a window of one of its
 // nominal lengths: not between a symbol's two spaces, not far below the shortest; a space that
-// merges a symbol's with the frame's own, and a space judged with its mark, are not judged so.
+// merges a symbol's with the frame's own is judged by its longest only, and a space judged with
+// its mark not at all.
 TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
   struct Case {
     const char* what;
@@ -125,7 +126,10 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
       {"between a zero's and a one's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 5, 1100,
        false},
       {"below a zero's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 200, false},
-      {"a symbol's space merged with the frame's", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 1, 1000, true},
+      {"a symbol's space merged with the frame's, short", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 1, 150,
+       true},
+      {"a symbol's space merged with the frame's, past its longest", "1,-1|1,-3", "D:2,-2,1,-9m",
+       100, 1, 1000, false},
       {"pulse width, read nominally", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 2, 100, false},
       {"fine coding: judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 1, 10, true},
   };
