@@ -471,21 +471,21 @@ bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
   return true;
 }
 
-// The symbols of the fields from `step` on of one level coding, each of a fixed width that is a
-// whole number of symbols.
+// The whole symbols of the fields from `step` on of one level coding, each of a fixed width (a
+// symbol may carry the last bits of one field and the first of the next).
 int levelSymbols(const FrameTemplate& frame, size_t step) {
   const int coding = frame.steps[step].coding;
-  int symbols = 0;
+  const int per_symbol = frame.coding[coding].bits_per_symbol;
+  int bits = 0;
   for (size_t i = step; i < frame.steps.size(); ++i) {
     const Step& field = frame.steps[i];
-    const int per_symbol = frame.coding[coding].bits_per_symbol;
     if (field.kind != StepKind::kField || field.coding != coding ||
-        field.width != field.min_width || per_symbol <= 0 || field.width % per_symbol != 0) {
+        field.width != field.min_width) {
       break;
     }
-    symbols += field.width / per_symbol;
+    bits += field.width;
   }
-  return symbols;
+  return per_symbol > 0 ? bits / per_symbol : 0;
 }
 
 FramePrefix framePrefix(const FrameTemplate& frame) {

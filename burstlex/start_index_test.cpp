@@ -71,6 +71,8 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
        "1:1,~F:1:6,T:1,D:5,F:6,^114m", 889, 0, 0, 0, 0, 0, 0, -1},
       {"bi-phase after a lead-in: the runs of one or two half-bits, as many as are sure",
        "1,-1|-1,1", "2,-1,D:3,F:5,^50m", 500, 5, 4, 1000, 1000, 1000, 1000, -1},
+      {"level symbols of two bits, across fields", "-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1",
+       "806u,-2960u,1346u,T:1,F:8,D:7,-100", 578, 5, 5, 806, 2960, 1156, 2312, -1},
       {"pulse width: spaces judged with their marks", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 13, 12,
        2400, 600, 1200, kOpen, 25},
       {"fine coding: every space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 5, 4, 100,
