@@ -40,6 +40,7 @@ struct SpaceSearch {
   const FrameTemplate& frame;
   double shortest = std::numeric_limits<double>::max();
   double longest = 0;
+  std::vector<double> lengths = {};  // the nominal lengths met, each once
   bool bounded = true;
   int paths = 0;
 };
@@ -55,6 +56,9 @@ bool addSegment(SpaceSearch* s, Reading* r, double us) {
     if (r->phase == 2) {
       s->shortest = std::min(s->shortest, r->space);
       s->longest = std::max(s->longest, r->space);
+      if (std::find(s->lengths.begin(), s->lengths.end(), r->space) == s->lengths.end()) {
+        s->lengths.push_back(r->space);
+      }
       return false;
     }
     r->phase = 1;
@@ -347,10 +351,18 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
       double lo = 0, hi = 0;
       firstMarkWindow(*frame, &lo, &hi);
       marks.push_back(wholeUs(lo, hi, p));
-      Window space;
-      space.protocol = p;
-      if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
-      spaces.push_back(space);
+      // A window for each nominal length the first space can have (Zenith's 520 or 5200 µs,
+      // nothing between), or one unbounded.
+      std::vector<double> lengths;
+      if (firstSpaceLengths(*frame, &lengths)) {
+        for (double us : lengths) {
+          spaces.push_back(wholeUs(shortestFit(us, false), longestFit(us, false), p));
+        }
+      } else {
+        Window space;
+        space.protocol = p;
+        spaces.push_back(space);
+      }
     }
     Window gap;
     gap.protocol = p;
@@ -386,14 +398,22 @@ void firstMarkWindow(const FrameTemplate& frame, double* lo, double* hi) {
   *hi = longestFit(frame.first_mark_max_us, true);
 }
 
-bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
+bool firstSpaceLengths(const FrameTemplate& frame, std::vector<double>* lengths) {
   // A fine coding judges a space with its mark (frame_match.cpp): no window of its own.
   if (frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0) return false;
   SpaceSearch search{frame};
   readFrom(&search, 0, 0, Reading{});
   if (!search.bounded || search.longest <= 0) return false;
-  *lo = shortestFit(search.shortest, false);
-  *hi = longestFit(search.longest, false);
+  *lengths = search.lengths;
+  return true;
+}
+
+bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
+  std::vector<double> lengths;
+  if (!firstSpaceLengths(frame, &lengths)) return false;
+  const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+  *lo = shortestFit(*shortest, false);
+  *hi = longestFit(*longest, false);
   return true;
 }
 

@@ -111,6 +111,10 @@ FramePrefix framePrefix(const FrameTemplate& frame);
 void firstMarkWindow(const FrameTemplate& frame, double* lo, double* hi);
 bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi);
 
+// The nominal lengths the first space of a frame laid at a mark can have, each judged by its own
+// window (shortestFit to longestFit); false where that is not bounded, as firstSpaceWindow.
+bool firstSpaceLengths(const FrameTemplate& frame, std::vector<double>* lengths);
+
 // The index of protocols(), built on first use.
 const StartIndex& startIndex();
 

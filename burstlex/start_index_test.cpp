@@ -24,17 +24,20 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
     double unit;
     bool bounded;
     double shortest_us, longest_us;  // nominal
+    int lengths;                     // the nominal lengths, each with its own window
   } cases[] = {
-      {"lead-in", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, true, 4512, 4512},
-      {"bi-phase half-bits merge", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, true, 889, 1778},
-      {"data units, no lead-in", "1,-3|1,-7", "D:5,F:8,0:2,1,-165", 264, true, 792, 1848},
-      {"leading space merges", "-1,1|1,-1", "6,-2,1:1,0:3,D:8,F:8,^107m", 444, true, 888, 1332},
-      {"space is the lead-out", "1,-1|1,-3", "16,-8m", 564, false, 0, 0},
-      {"space runs into the lead-out", "1,-1|-1,1", "1,T:1,-20m", 889, false, 0, 0},
-      {"fields share a symbol", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, true, 100, 800},
+      {"lead-in", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, true, 4512, 4512, 1},
+      {"bi-phase half-bits merge", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, true, 889, 1778,
+       2},
+      {"data units, no lead-in", "1,-3|1,-7", "D:5,F:8,0:2,1,-165", 264, true, 792, 1848, 2},
+      {"leading space merges", "-1,1|1,-1", "6,-2,1:1,0:3,D:8,F:8,^107m", 444, true, 888, 1332, 2},
+      {"space is the lead-out", "1,-1|1,-3", "16,-8m", 564, false, 0, 0, 0},
+      {"space runs into the lead-out", "1,-1|-1,1", "1,T:1,-20m", 889, false, 0, 0, 0},
+      {"fields share a symbol", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, true, 100, 800, 4},
       {"width given by a field", "1,-10|1,-1,1,-8", "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", 520, true,
-       520, 5200},
-      {"fine coding: a space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, false, 0, 0},
+       520, 5200, 2},
+      {"fine coding: a space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, false, 0, 0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,6 +50,9 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
     if (!c.bounded) continue;
     EXPECT_DOUBLE_EQ(lo, shortestFit(c.shortest_us, false));
     EXPECT_DOUBLE_EQ(hi, longestFit(c.longest_us, false));
+    std::vector<double> lengths;
+    ASSERT_TRUE(firstSpaceLengths(frame, &lengths));
+    EXPECT_EQ(static_cast<int>(lengths.size()), c.lengths);
   }
 }
 
