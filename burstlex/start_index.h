@@ -198,7 +198,7 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
 // The prefixes tested at one pair, read one way, and their outcomes (by the first prefix equal to
 // each); each test is made once however many rows share the prefix.
 struct PrefixMemo {
-  static constexpr int kCapacity = 1024;  // prefixes held; beyond, each is tested every time
+  static constexpr int kCapacity = 128;  // prefixes held; beyond, each is tested every time
   PrefixReading reading = PrefixReading::kNominal;
   uint64_t tested[kCapacity / 64] = {};
   uint64_t fits[kCapacity / 64] = {};
