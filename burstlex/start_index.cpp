@@ -251,6 +251,15 @@ SpaceWindows durationWindows(double nominal_us) {
 // symbol's space and spaces of the frame's own.
 enum class OpenSpace : uint8_t { kNone, kSteps, kSymbol, kMixed };
 
+// The shortest nominal period (mark and space) of a symbol of the coding.
+double shortestSymbolPeriod(const Coding& coding) {
+  double shortest = std::numeric_limits<double>::max();
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    shortest = std::min(shortest, coding.us[value][0] - coding.us[value][1]);
+  }
+  return shortest;
+}
+
 // Builds a FramePrefix from the template's steps: the marks and spaces laid so far, and the
 // run open at the end (a mark, or a space that a later space step may lengthen).
 struct PrefixWalk {
@@ -261,7 +270,8 @@ struct PrefixWalk {
   bool open_space_unbounded = false;  // a space of symbols judged by their period
   double open_period_us = 0;          // the open space with the mark before it, nominal
   OpenSpace open_kind = OpenSpace::kNone;
-  SpaceWindows open_symbol_windows;  // of the symbol's space, where open_kind is kSymbol
+  SpaceWindows open_symbol_windows;           // of the symbol's space, where open_kind is kSymbol
+  double open_symbol_shortest_period_us = 0;  // and the least period it makes with its mark
   bool seen_mark = false;
   int marks = 0;  // the marks laid, also those beyond the prefix's room
 
@@ -272,8 +282,11 @@ struct PrefixWalk {
   }
   // A space and the period it makes with its mark: read with marks of any length, the period
   // is within the jitter of its nominal length (frame_match.cpp).
-  void addSpace(double longest_us, double period_us, const SpaceWindows& nominal) {
+  void addSpace(double longest_us, double period_us, const SpaceWindows& nominal,
+                double shortest_symbol_period_us = 0, bool pulse_width_symbol = false) {
     if (prefix.spaces == FramePrefix::kDurations) return;
+    prefix.shortest_symbol_period_us[prefix.spaces] = shortest_symbol_period_us;
+    prefix.pulse_width_symbol[prefix.spaces] = pulse_width_symbol;
     prefix.shortest_nominal_space_us[prefix.spaces] = nominal.shortest;
     prefix.longest_nominal_space_us[prefix.spaces] = std::min(nominal.longest, longest_us);
     prefix.hole_from_us[prefix.spaces] = nominal.hole_from;
@@ -296,11 +309,14 @@ struct PrefixWalk {
     if (open_space_us <= 0) return;
     const bool unbounded = judged_by_period || open_space_unbounded;
     SpaceWindows nominal;  // unbounded, unless the space is of one kind and judged by itself
-    if (!judged_by_period && open_kind == OpenSpace::kSteps)
+    if (!judged_by_period && open_kind == OpenSpace::kSteps) {
       nominal = durationWindows(open_space_us);
-    if (!judged_by_period && open_kind == OpenSpace::kSymbol) nominal = open_symbol_windows;
+    }
+    const bool symbol = !judged_by_period && open_kind == OpenSpace::kSymbol;
+    if (symbol) nominal = open_symbol_windows;
     addSpace(unbounded ? std::numeric_limits<double>::infinity() : longestFit(open_space_us, false),
-             open_period_us, nominal);
+             open_period_us, nominal, symbol ? open_symbol_shortest_period_us : 0,
+             symbol && open_space_unbounded);
     open_space_us = 0;
     open_period_us = 0;
     open_space_unbounded = false;
@@ -330,7 +346,9 @@ bool samePrefix(const FramePrefix& a, const FramePrefix& b) {
          sameDurations(a.shortest_nominal_space_us, b.shortest_nominal_space_us, spaces) &&
          sameDurations(a.longest_nominal_space_us, b.longest_nominal_space_us, spaces) &&
          sameDurations(a.hole_from_us, b.hole_from_us, spaces) &&
-         sameDurations(a.hole_to_us, b.hole_to_us, spaces);
+         sameDurations(a.hole_to_us, b.hole_to_us, spaces) &&
+         sameDurations(a.shortest_symbol_period_us, b.shortest_symbol_period_us, spaces) &&
+         std::equal(a.pulse_width_symbol, a.pulse_width_symbol + spaces, b.pulse_width_symbol);
 }
 
 StartIndex buildIndex(const std::vector<Protocol>& list) {
@@ -551,6 +569,10 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     const double space_us = longestSymbolSpace(coding);
     const double period_us = longestSymbolPeriod(coding);
     const SpaceWindows windows = symbolSpaceWindows(coding);
+    // Read by its period, a symbol's space makes with its mark a period within the jitter of the
+    // symbol's (frame_match.cpp), the mark's excess kept as a float.
+    const double shortest_period_us =
+        shortestSymbolPeriod(coding) * (1 - kJitter) - kSlackUs - kRoundingUs;
     const int symbols = step.min_width / coding.bits_per_symbol;
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
@@ -561,6 +583,7 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
       walk.open_space_unbounded = by_period;
       walk.open_kind = OpenSpace::kSymbol;
       walk.open_symbol_windows = windows;
+      walk.open_symbol_shortest_period_us = shortest_period_us;
     }
     if (step.width != step.min_width) break;  // a field of variable width
   }

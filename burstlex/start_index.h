@@ -65,6 +65,10 @@ struct FramePrefix {
   // spaces judged so anyway included); where periods_hold (no wrapper frame comes first).
   double longest_period_us[kDurations] = {};
   bool periods_hold = false;
+  // A space of one symbol, read by its period (with marks of any length, or a pulse-width symbol
+  // read by bit periods): the period it makes with its mark is at least this (0: not bounded so).
+  double shortest_symbol_period_us[kDurations] = {};
+  bool pulse_width_symbol[kDurations] = {};  // read so by bit periods too
   // Read with marks of their nominal lengths (not by bit periods): each space within the windows
   // of the nominal lengths it can have, [shortest, longest] less the widest stretch between two
   // of them (hole_from, hole_to), open at both ends; 0 and longest_space_us where not bounded so
@@ -155,9 +159,9 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   if (any_marks) {
     for (int k = 0, at = 2 * pair; prefix.periods_hold && k < prefix.spaces && at + 1 < length;
          ++k, at += 2) {
-      if (durationAt(stream, at) + durationAt(stream, at + 1) > prefix.longest_period_us[k]) {
-        return false;
-      }
+      const double period = durationAt(stream, at) + durationAt(stream, at + 1);
+      if (period > prefix.longest_period_us[k]) return false;
+      if (period < prefix.shortest_symbol_period_us[k] && !isPartEnd(stream, at + 1)) return false;
     }
     return true;
   }
@@ -186,6 +190,11 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
     const double space = durationAt(stream, at + 1);
     if (space > prefix.longest_space_us[k]) return false;
     if (nominal && !nominalSpaceFits(prefix, k, space) && !isPartEnd(stream, at + 1)) {
+      return false;
+    }
+    if (!nominal && prefix.pulse_width_symbol[k] && k < marks &&
+        durationAt(stream, at) + space < prefix.shortest_symbol_period_us[k] &&
+        !isPartEnd(stream, at + 1)) {
       return false;
     }
   }

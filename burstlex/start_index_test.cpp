@@ -153,6 +153,41 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
   }
 }
 
+// Read by its period, a symbol's space makes with its mark at least the shortest symbol period,
+// less the jitter; a pulse-width symbol is read so by bit periods too. Spaces of the frame's own
+// and merged ones are not bounded so.
+TEST(StartIndex, SymbolPeriodsOfPrefixes) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int space;
+    double shortest_period_us;  // nominal, 0: not bounded
+    bool pulse_width;
+  } cases[] = {
+      {"a lead-in's space", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 0, 0, false},
+      {"a pulse-width symbol's space", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 1, 1200, true},
+      {"a pulse-distance symbol's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 1, 1128,
+       false},
+      {"a symbol's space merged with the frame's", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_LT(c.space, prefix.spaces);
+    // The jitter, the slack and a microsecond for the mark's excess kept as a float.
+    const double expected =
+        c.shortest_period_us > 0 ? c.shortest_period_us * (1 - kJitter) - kSlackUs - 1 : 0;
+    EXPECT_DOUBLE_EQ(prefix.shortest_symbol_period_us[c.space], expected);
+    EXPECT_EQ(prefix.pulse_width_symbol[c.space], c.pulse_width);
+  }
+}
+
 // Codes of every protocol in every shape, distorted, and noise.
 std::vector<signal_encoder::LearnedCode> manyCodes() {
   std::vector<signal_encoder::LearnedCode> codes;
