@@ -114,6 +114,21 @@ enum class Opening : uint8_t {
 // opens anywhere (findSignals).
 enum class Pass : uint8_t { kWhole, kHabit, kPeriod, kAnyMarks };
 
+// How the frames a pass opens are read, for their prefix test: whole frames and habits with
+// marks of their nominal lengths.
+PrefixReading prefixReading(Pass pass) {
+  switch (pass) {
+    case Pass::kWhole:
+    case Pass::kHabit:
+      return PrefixReading::kNominal;
+    case Pass::kPeriod:
+      return PrefixReading::kNominalOrPeriods;
+    case Pass::kAnyMarks:
+      return PrefixReading::kAnyMarks;
+  }
+  return PrefixReading::kNominalOrPeriods;
+}
+
 bool hasHabits(const Protocol& p) {
   return p.has_halves ||
          (p.has_repeat && p.repeat_lacks_lead_in && !hasFlag(*p.row, kRepeatMayStart));
@@ -377,8 +392,10 @@ bool readsLess(const BurstStream& stream, const Signal& other, Signal* best, boo
 // Reads the signal whose first frame `signal` holds, of protocol `p`. Where a later row's frame
 // has the same layout, the better timing fit of the first frame wins, unless the rival's signal
 // reads less of the code; the table's order decides between equal fits.
+// Read with marks of any length, a rival is weighed wherever the carrier allows it
+// (`candidates`).
 bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
-                 const ProtocolSet& candidates, Pass pass, Signal* signal) {
+                 const ProtocolSet& candidates, Pass pass, PrefixMemo* memo, Signal* signal) {
   const std::vector<Protocol>& list = protocols();
   bool rival_won = false, closed = false, holds = false;
   for (size_t r = 0; r < p.rivals.size(); ++r) {
@@ -389,7 +406,7 @@ bool readBestFit(const BurstStream& stream, const Protocol& p, int pair,
     if (p.rival_timed_alike[r] && !hasHabits(rival)) continue;
     if (rivalFitsWorse(*signal, p, rival)) continue;
     const StartIndex& index = startIndex();
-    if (index.usable && !prefixFits(index, rival_index, stream, pair, pass == Pass::kAnyMarks)) {
+    if (index.usable && !prefixFits(index, rival_index, stream, pair, prefixReading(pass), memo)) {
       continue;
     }
     // A rival opens as the pass allows, or by a habit; an earlier row's whole frame did not
@@ -498,12 +515,15 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   const ProtocolSet& by_carrier = tables.by_carrier;
   if (!mayBeginAnySignal(stream, pair)) return false;
   if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
-  // The start index knows marks of their nominal lengths only.
-  const ProtocolSet candidates = index.usable && !tables.any_marks
-                                     ? startCandidates(index, stream, pair, by_carrier)
-                                     : by_carrier;
+  ProtocolSet candidates = index.usable && !tables.any_marks
+                               ? startCandidates(index, stream, pair, by_carrier)
+                               : by_carrier;
+  if (index.usable && tables.any_marks) {
+    candidates = anyMarksCandidates(index, stream, pair, by_carrier);
+  }
   if (index.usable && isEmpty(candidates, index.words)) return false;  // most pairs of a code
   bool habits = false, periods = false;  // whether a candidate has such openings
+  PrefixMemo memo;                       // the prefixes tested at the pair
   for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
     if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
@@ -514,9 +534,12 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
-      if (at >= 0 && !prefixFits(index, at, stream, pair, pass == Pass::kAnyMarks)) return false;
+      if (at >= 0 && !prefixFits(index, at, stream, pair, prefixReading(pass), &memo)) {
+        return false;
+      }
       return openSignal(stream, p, pair, pass, signal) &&
-             readBestFit(stream, p, pair, candidates, pass, signal);
+             readBestFit(stream, p, pair, tables.any_marks ? by_carrier : candidates, pass, &memo,
+                         signal);
     };
     if (!index.usable) {
       for (const Protocol& p : list) {

@@ -27,7 +27,8 @@ Window wholeUs(double lo, double hi, int protocol) {
   Window w;
   w.protocol = protocol;
   w.from = static_cast<int64_t>(std::ceil(lo));
-  w.to = static_cast<int64_t>(std::floor(hi)) + 1;
+  w.to =
+      hi < static_cast<double>(kHighest / 2) ? static_cast<int64_t>(std::floor(hi)) + 1 : kHighest;
   return w;
 }
 
@@ -39,6 +40,7 @@ struct SpaceSearch {
   const FrameTemplate& frame;
   double shortest = std::numeric_limits<double>::max();
   double longest = 0;
+  std::vector<double> lengths = {};  // the nominal lengths met, each once
   bool bounded = true;
   int paths = 0;
 };
@@ -54,6 +56,9 @@ bool addSegment(SpaceSearch* s, Reading* r, double us) {
     if (r->phase == 2) {
       s->shortest = std::min(s->shortest, r->space);
       s->longest = std::max(s->longest, r->space);
+      if (std::find(s->lengths.begin(), s->lengths.end(), r->space) == s->lengths.end()) {
+        s->lengths.push_back(r->space);
+      }
       return false;
     }
     r->phase = 1;
@@ -209,6 +214,52 @@ double longestSymbolPeriod(const Coding& coding) {
   return longest;
 }
 
+// The windows of a space of a symbol of the coding, read with marks of their nominal lengths:
+// the hull of its nominal spaces' windows, less the widest stretch between two of them.
+struct SpaceWindows {
+  double shortest = 0;
+  double longest = std::numeric_limits<double>::infinity();
+  double hole_from = 0;
+  double hole_to = 0;
+};
+
+SpaceWindows symbolSpaceWindows(const Coding& coding) {
+  std::vector<double> nominal;
+  for (int value = 0; value < coding.symbol_count; ++value) nominal.push_back(-coding.us[value][1]);
+  std::sort(nominal.begin(), nominal.end());
+  SpaceWindows w;
+  w.shortest = shortestFit(nominal.front(), false);
+  w.longest = longestFit(nominal.back(), false);
+  for (size_t i = 0; i + 1 < nominal.size(); ++i) {
+    const double from = longestFit(nominal[i], false), to = shortestFit(nominal[i + 1], false);
+    if (to - from > w.hole_to - w.hole_from) {
+      w.hole_from = from;
+      w.hole_to = to;
+    }
+  }
+  return w;
+}
+
+SpaceWindows durationWindows(double nominal_us) {
+  SpaceWindows w;
+  w.shortest = shortestFit(nominal_us, false);
+  w.longest = longestFit(nominal_us, false);
+  return w;
+}
+
+// What the open space is made of: nothing yet, the frame's own spaces, one symbol's space, or a
+// symbol's space and spaces of the frame's own.
+enum class OpenSpace : uint8_t { kNone, kSteps, kSymbol, kMixed };
+
+// The shortest nominal period (mark and space) of a symbol of the coding.
+double shortestSymbolPeriod(const Coding& coding) {
+  double shortest = std::numeric_limits<double>::max();
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    shortest = std::min(shortest, coding.us[value][0] - coding.us[value][1]);
+  }
+  return shortest;
+}
+
 // Builds a FramePrefix from the template's steps: the marks and spaces laid so far, and the
 // run open at the end (a mark, or a space that a later space step may lengthen).
 struct PrefixWalk {
@@ -218,6 +269,9 @@ struct PrefixWalk {
   double open_space_us = 0;
   bool open_space_unbounded = false;  // a space of symbols judged by their period
   double open_period_us = 0;          // the open space with the mark before it, nominal
+  OpenSpace open_kind = OpenSpace::kNone;
+  SpaceWindows open_symbol_windows;           // of the symbol's space, where open_kind is kSymbol
+  double open_symbol_shortest_period_us = 0;  // and the least period it makes with its mark
   bool seen_mark = false;
   int marks = 0;  // the marks laid, also those beyond the prefix's room
 
@@ -228,8 +282,15 @@ struct PrefixWalk {
   }
   // A space and the period it makes with its mark: read with marks of any length, the period
   // is within the jitter of its nominal length (frame_match.cpp).
-  void addSpace(double longest_us, double period_us) {
+  void addSpace(double longest_us, double period_us, const SpaceWindows& nominal,
+                double shortest_symbol_period_us = 0, bool pulse_width_symbol = false) {
     if (prefix.spaces == FramePrefix::kDurations) return;
+    prefix.shortest_symbol_period_us[prefix.spaces] = shortest_symbol_period_us;
+    prefix.pulse_width_symbol[prefix.spaces] = pulse_width_symbol;
+    prefix.shortest_nominal_space_us[prefix.spaces] = nominal.shortest;
+    prefix.longest_nominal_space_us[prefix.spaces] = std::min(nominal.longest, longest_us);
+    prefix.hole_from_us[prefix.spaces] = nominal.hole_from;
+    prefix.hole_to_us[prefix.spaces] = nominal.hole_to;
     prefix.longest_space_us[prefix.spaces] = longest_us;
     prefix.longest_period_us[prefix.spaces++] =
         judged_by_period ? std::numeric_limits<double>::infinity()
@@ -247,20 +308,55 @@ struct PrefixWalk {
   void closeSpace() {
     if (open_space_us <= 0) return;
     const bool unbounded = judged_by_period || open_space_unbounded;
+    SpaceWindows nominal;  // unbounded, unless the space is of one kind and judged by itself
+    if (!judged_by_period && open_kind == OpenSpace::kSteps) {
+      nominal = durationWindows(open_space_us);
+    }
+    const bool symbol = !judged_by_period && open_kind == OpenSpace::kSymbol;
+    if (symbol) nominal = open_symbol_windows;
     addSpace(unbounded ? std::numeric_limits<double>::infinity() : longestFit(open_space_us, false),
-             open_period_us);
+             open_period_us, nominal, symbol ? open_symbol_shortest_period_us : 0,
+             symbol && open_space_unbounded);
     open_space_us = 0;
     open_period_us = 0;
     open_space_unbounded = false;
+    open_kind = OpenSpace::kNone;
+  }
+  // A space of the frame's own lengthens the open space.
+  void addStepSpace(double us) {
+    open_space_us += us;
+    open_period_us += us;
+    open_kind = open_kind == OpenSpace::kNone || open_kind == OpenSpace::kSteps ? OpenSpace::kSteps
+                                                                                : OpenSpace::kMixed;
   }
 };
+
+bool sameDurations(const double* a, const double* b, int n) {
+  return std::equal(a, a + n, b);
+}
+
+// Whether two prefixes test alike.
+bool samePrefix(const FramePrefix& a, const FramePrefix& b) {
+  const int spaces = a.spaces;
+  return a.marks == b.marks && a.spaces == b.spaces && a.periods_hold == b.periods_hold &&
+         a.lead_out == b.lead_out && a.shortest_lead_out_us == b.shortest_lead_out_us &&
+         sameDurations(a.longest_mark_us, b.longest_mark_us, a.marks) &&
+         sameDurations(a.longest_space_us, b.longest_space_us, spaces) &&
+         sameDurations(a.longest_period_us, b.longest_period_us, spaces) &&
+         sameDurations(a.shortest_nominal_space_us, b.shortest_nominal_space_us, spaces) &&
+         sameDurations(a.longest_nominal_space_us, b.longest_nominal_space_us, spaces) &&
+         sameDurations(a.hole_from_us, b.hole_from_us, spaces) &&
+         sameDurations(a.hole_to_us, b.hole_to_us, spaces) &&
+         sameDurations(a.shortest_symbol_period_us, b.shortest_symbol_period_us, spaces) &&
+         std::equal(a.pulse_width_symbol, a.pulse_width_symbol + spaces, b.pulse_width_symbol);
+}
 
 StartIndex buildIndex(const std::vector<Protocol>& list) {
   StartIndex index;
   if (list.size() > static_cast<size_t>(ProtocolSet::kCapacity)) return index;
   index.usable = true;
   index.words = static_cast<int>((list.size() + 63) / 64);
-  std::vector<Window> marks, spaces, gaps;
+  std::vector<Window> marks, spaces, gaps, periods;
   for (size_t i = 0; i < list.size(); ++i) {
     const int p = static_cast<int>(i);
     index.all.add(p);
@@ -273,20 +369,37 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
       double lo = 0, hi = 0;
       firstMarkWindow(*frame, &lo, &hi);
       marks.push_back(wholeUs(lo, hi, p));
-      Window space;
-      space.protocol = p;
-      if (firstSpaceWindow(*frame, &lo, &hi)) space = wholeUs(lo, hi, p);
-      spaces.push_back(space);
+      // A window for each nominal length the first space can have (Zenith's 520 or 5200 µs,
+      // nothing between), or one unbounded.
+      std::vector<double> lengths;
+      if (firstSpaceLengths(*frame, &lengths)) {
+        for (double us : lengths) {
+          spaces.push_back(wholeUs(shortestFit(us, false), longestFit(us, false), p));
+        }
+      } else {
+        Window space;
+        space.protocol = p;
+        spaces.push_back(space);
+      }
     }
     Window gap;
     gap.protocol = p;
     gap.from = static_cast<int64_t>(std::ceil(list[i].min_gap_us));
     gaps.push_back(gap);
+    if (list[i].reads_any_marks) {
+      periods.push_back(wholeUs(list[i].any_marks_period_lo_us, list[i].any_marks_period_hi_us, p));
+    }
   }
   index.prefix_begin.push_back(static_cast<int>(index.prefixes.size()));
+  for (size_t t = 0; t < index.prefixes.size(); ++t) {
+    size_t first = 0;
+    while (!samePrefix(index.prefixes[first], index.prefixes[t])) ++first;
+    index.prefix_first_equal.push_back(static_cast<int>(first));
+  }
   index.first_mark = indexOf(marks);
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);
+  index.first_period = indexOf(periods);
   return index;
 }
 
@@ -303,21 +416,121 @@ void firstMarkWindow(const FrameTemplate& frame, double* lo, double* hi) {
   *hi = longestFit(frame.first_mark_max_us, true);
 }
 
-bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
+bool firstSpaceLengths(const FrameTemplate& frame, std::vector<double>* lengths) {
   // A fine coding judges a space with its mark (frame_match.cpp): no window of its own.
   if (frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0) return false;
   SpaceSearch search{frame};
   readFrom(&search, 0, 0, Reading{});
   if (!search.bounded || search.longest <= 0) return false;
-  *lo = shortestFit(search.shortest, false);
-  *hi = longestFit(search.longest, false);
+  *lengths = search.lengths;
   return true;
+}
+
+bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
+  std::vector<double> lengths;
+  if (!firstSpaceLengths(frame, &lengths)) return false;
+  const auto [shortest, longest] = std::minmax_element(lengths.begin(), lengths.end());
+  *lo = shortestFit(*shortest, false);
+  *hi = longestFit(*longest, false);
+  return true;
+}
+
+// The runs a field of a level coding (bi-phase and the like: each symbol marks and spaces in
+// turn, of two segments or more) lays: the longest mark and space a run can be, its symbols'
+// segments merged across their boundaries, and the longest first segment of each level, which
+// merges with the run open before the field.
+struct LevelRuns {
+  double longest_mark = 0, longest_space = 0;
+  double first_mark = 0, first_space = 0;
+  int fewest_segments = 0;
+};
+
+bool levelRuns(const Coding& coding, LevelRuns* runs) {
+  if (coding.symbol_count == 0) return false;
+  const auto keep = [runs](double us) {
+    double& longest = us > 0 ? runs->longest_mark : runs->longest_space;
+    longest = std::max(longest, std::fabs(us));
+  };
+  runs->fewest_segments = coding.length[0];
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    const int length = coding.length[value];
+    if (length < 2) return false;
+    for (int k = 0; k < length; ++k) {
+      if (coding.us[value][k] == 0 ||
+          (k > 0 && (coding.us[value][k] > 0) == (coding.us[value][k - 1] > 0))) {
+        return false;
+      }
+      keep(coding.us[value][k]);
+    }
+    runs->fewest_segments = std::min(runs->fewest_segments, length);
+    const double first = coding.us[value][0];
+    double& first_of_level = first > 0 ? runs->first_mark : runs->first_space;
+    first_of_level = std::max(first_of_level, std::fabs(first));
+    // Its last segment and the next symbol's first, where of one level, make one run.
+    for (int next = 0; next < coding.symbol_count; ++next) {
+      const double last = coding.us[value][length - 1], after = coding.us[next][0];
+      if ((last > 0) == (after > 0)) keep(last + after);
+    }
+  }
+  return true;
+}
+
+// The runs of `symbols` symbols of a level coding, laid after the walk's open run: the open run
+// lengthened by at most a first segment, then the runs wholly inside the symbols (the last may
+// merge with what follows, the first with the open run, and symbols may merge at their
+// boundaries: of n symbols of s segments at least n * (s - 1) - 1 runs remain). Judged by their
+// longest only. False where no run is open (where the symbols begin is not known).
+bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
+  constexpr double kOpen = std::numeric_limits<double>::infinity();
+  const SpaceWindows unbounded;
+  bool mark_next = false;
+  if (walk->open_mark_us > 0) {
+    walk->addMark(longestFit(walk->open_mark_us + runs.first_mark, true));
+    walk->open_mark_us = 0;
+  } else if (walk->open_space_us > 0) {
+    const double longest = walk->judged_by_period || walk->open_space_unbounded
+                               ? kOpen
+                               : longestFit(walk->open_space_us + runs.first_space, false);
+    walk->addSpace(longest, kOpen, unbounded);
+    walk->open_space_us = 0;
+    mark_next = true;
+  } else {
+    return false;
+  }
+  const int inside = symbols * (runs.fewest_segments - 1) - 1;
+  for (int k = 0; k < inside; ++k, mark_next = !mark_next) {
+    if (mark_next) {
+      walk->addMark(longestFit(runs.longest_mark, true));
+    } else {
+      walk->addSpace(walk->judged_by_period ? kOpen : longestFit(runs.longest_space, false), kOpen,
+                     unbounded);
+    }
+  }
+  return true;
+}
+
+// The whole symbols of the fields from `step` on of one level coding, each of a fixed width (a
+// symbol may carry the last bits of one field and the first of the next).
+int levelSymbols(const FrameTemplate& frame, size_t step) {
+  const int coding = frame.steps[step].coding;
+  const int per_symbol = frame.coding[coding].bits_per_symbol;
+  int bits = 0;
+  for (size_t i = step; i < frame.steps.size(); ++i) {
+    const Step& field = frame.steps[i];
+    if (field.kind != StepKind::kField || field.coding != coding ||
+        field.width != field.min_width) {
+      break;
+    }
+    bits += field.width;
+  }
+  return per_symbol > 0 ? bits / per_symbol : 0;
 }
 
 FramePrefix framePrefix(const FrameTemplate& frame) {
   PrefixWalk walk;
   walk.judged_by_period = frame.coding[0].fine_space_us > 0 || frame.coding[1].fine_space_us > 0;
-  for (const Step& step : frame.steps) {
+  for (size_t at = 0; at < frame.steps.size(); ++at) {
+    const Step& step = frame.steps[at];
     // At a lead-out the open mark is closed by it and an open space merges with it: the
     // lead-out lies on the space after the last mark.
     if (step.kind == StepKind::kLeadOut) {
@@ -336,16 +549,18 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
         walk.seen_mark = true;
       } else {
         walk.closeMark();
-        if (walk.seen_mark) {  // leading spaces join the gap
-          walk.open_space_us += -step.us;
-          walk.open_period_us += -step.us;
-        }
+        if (walk.seen_mark) walk.addStepSpace(-step.us);  // leading spaces join the gap
       }
       continue;
     }
     // A field: its symbols, each a mark and a space, show one mark each; a mark laid before
     // it would merge with its first one, and symbols shared between fields are not followed.
     const Coding& coding = frame.coding[step.coding];
+    LevelRuns runs;
+    if (!marksThenSpaces(coding) && walk.seen_mark && levelRuns(coding, &runs)) {
+      addLevelRuns(&walk, runs, levelSymbols(frame, at));
+      break;
+    }
     if (walk.open_mark_us > 0 || !marksThenSpaces(coding) ||
         step.min_width % coding.bits_per_symbol != 0) {
       break;
@@ -353,6 +568,11 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     const bool by_period = isPulseWidth(coding);  // its spaces judged with their marks
     const double space_us = longestSymbolSpace(coding);
     const double period_us = longestSymbolPeriod(coding);
+    const SpaceWindows windows = symbolSpaceWindows(coding);
+    // Read by its period, a symbol's space makes with its mark a period within the jitter of the
+    // symbol's (frame_match.cpp), the mark's excess kept as a float.
+    const double shortest_period_us =
+        shortestSymbolPeriod(coding) * (1 - kJitter) - kSlackUs - kRoundingUs;
     const int symbols = step.min_width / coding.bits_per_symbol;
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
@@ -361,6 +581,9 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
       walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
       walk.open_period_us = period_us;
       walk.open_space_unbounded = by_period;
+      walk.open_kind = OpenSpace::kSymbol;
+      walk.open_symbol_windows = windows;
+      walk.open_symbol_shortest_period_us = shortest_period_us;
     }
     if (step.width != step.min_width) break;  // a field of variable width
   }
@@ -383,6 +606,22 @@ ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, 
   ProtocolSet out;
   for (int w = 0; w < index.words; ++w) {
     out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
+  }
+  return out;
+}
+
+ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                               const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  ProtocolSet out;
+  if (2 * pair + 1 >= streamLength(stream)) return out;
+  const ProtocolSet& period =
+      cellOf(index.first_period, durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  for (int w = 0; w < index.words; ++w) {
+    out.words[w] = allowed.words[w] & period.words[w] & gap.words[w];
   }
   return out;
 }

@@ -24,17 +24,20 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
     double unit;
     bool bounded;
     double shortest_us, longest_us;  // nominal
+    int lengths;                     // the nominal lengths, each with its own window
   } cases[] = {
-      {"lead-in", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, true, 4512, 4512},
-      {"bi-phase half-bits merge", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, true, 889, 1778},
-      {"data units, no lead-in", "1,-3|1,-7", "D:5,F:8,0:2,1,-165", 264, true, 792, 1848},
-      {"leading space merges", "-1,1|1,-1", "6,-2,1:1,0:3,D:8,F:8,^107m", 444, true, 888, 1332},
-      {"space is the lead-out", "1,-1|1,-3", "16,-8m", 564, false, 0, 0},
-      {"space runs into the lead-out", "1,-1|-1,1", "1,T:1,-20m", 889, false, 0, 0},
-      {"fields share a symbol", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, true, 100, 800},
+      {"lead-in", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, true, 4512, 4512, 1},
+      {"bi-phase half-bits merge", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, true, 889, 1778,
+       2},
+      {"data units, no lead-in", "1,-3|1,-7", "D:5,F:8,0:2,1,-165", 264, true, 792, 1848, 2},
+      {"leading space merges", "-1,1|1,-1", "6,-2,1:1,0:3,D:8,F:8,^107m", 444, true, 888, 1332, 2},
+      {"space is the lead-out", "1,-1|1,-3", "16,-8m", 564, false, 0, 0, 0},
+      {"space runs into the lead-out", "1,-1|-1,1", "1,T:1,-20m", 889, false, 0, 0, 0},
+      {"fields share a symbol", "1,-1|1,-2|1,-4|1,-8", "T:1,X:7,1,^100m", 100, true, 100, 800, 4},
       {"width given by a field", "1,-10|1,-1,1,-8", "S:1,<1:2|2:2>(F:D),-90m[D:5..8]", 520, true,
-       520, 5200},
-      {"fine coding: a space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, false, 0, 0},
+       520, 5200, 2},
+      {"fine coding: a space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, false, 0, 0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,6 +50,9 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
     if (!c.bounded) continue;
     EXPECT_DOUBLE_EQ(lo, shortestFit(c.shortest_us, false));
     EXPECT_DOUBLE_EQ(hi, longestFit(c.longest_us, false));
+    std::vector<double> lengths;
+    ASSERT_TRUE(firstSpaceLengths(frame, &lengths));
+    EXPECT_EQ(static_cast<int>(lengths.size()), c.lengths);
   }
 }
 
@@ -61,12 +67,18 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
     double first_mark_us, first_space_us, last_mark_us, last_space_us;  // nominal, or kOpen
     int lead_out;
   } cases[] = {
-      {"lead-in and data, as far as held", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 24,
-       24, 9024, 4512, 564, 1692, 67},
+      {"lead-in and data", "1,-1|1,-3", "16,-8,D:8,S:8,F:8,~F:8,1,^108m", 564, 34, 33, 9024, 4512,
+       564, 1692, 67},
+      {"lead-in and data, as far as held", "1,-1|1,-3", "16,-8,D:32,S:32,1,^108m", 564,
+       FramePrefix::kDurations, FramePrefix::kDurations, 9024, 4512, 564, 1692, 131},
       {"a symbol's space merges with the spaces after it", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 3, 2,
        100, 300, 100, 500, 5},
-      {"bi-phase symbols are not followed", "1,-1|-1,1", "1:1,~F:1:6,T:1,D:5,F:6,^114m", 889, 0, 0,
-       0, 0, 0, 0, -1},
+      {"bi-phase symbols are not followed where no run is open before them", "1,-1|-1,1",
+       "1:1,~F:1:6,T:1,D:5,F:6,^114m", 889, 0, 0, 0, 0, 0, 0, -1},
+      {"bi-phase after a lead-in: the runs of one or two half-bits, as many as are sure",
+       "1,-1|-1,1", "2,-1,D:3,F:5,^50m", 500, 5, 4, 1000, 1000, 1000, 1000, -1},
+      {"level symbols of two bits, across fields", "-4,2|-3,1,-1,1|-2,1,-2,1|-1,1,-3,1",
+       "806u,-2960u,1346u,T:1,F:8,D:7,-100", 578, 5, 5, 806, 2960, 1156, 2312, -1},
       {"pulse width: spaces judged with their marks", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 13, 12,
        2400, 600, 1200, kOpen, 25},
       {"fine coding: every space judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 5, 4, 100,
@@ -97,6 +109,82 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
       EXPECT_DOUBLE_EQ(prefix.longest_space_us[0], fit(c.first_space_us, false));
       EXPECT_DOUBLE_EQ(prefix.longest_space_us[c.spaces - 1], fit(c.last_space_us, false));
     }
+  }
+}
+
+// Read with marks of their nominal lengths, a space of the prefix lies in a window of one of its
+// nominal lengths: not between a symbol's two spaces, not far below the shortest; a space that
+// merges a symbol's with the frame's own is judged by its longest only, and a space judged with
+// its mark not at all.
+TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int space;  // its place in the prefix
+    double us;
+    bool fits;
+  } cases[] = {
+      {"a lead-in's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 4512, true},
+      {"a lead-in's space, far too short", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 2500,
+       false},
+      {"a zero's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 1, 564, true},
+      {"a one's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 5, 1692, true},
+      {"between a zero's and a one's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 5, 1100,
+       false},
+      {"below a zero's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 200, false},
+      {"a symbol's space merged with the frame's, short", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 1, 150,
+       true},
+      {"a symbol's space merged with the frame's, past its longest", "1,-1|1,-3", "D:2,-2,1,-9m",
+       100, 1, 1000, false},
+      {"pulse width, read nominally", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 2, 100, false},
+      {"fine coding: judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 1, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_LT(c.space, prefix.spaces);
+    EXPECT_EQ(nominalSpaceFits(prefix, c.space, c.us), c.fits);
+  }
+}
+
+// Read by its period, a symbol's space makes with its mark at least the shortest symbol period,
+// less the jitter; a pulse-width symbol is read so by bit periods too. Spaces of the frame's own
+// and merged ones are not bounded so.
+TEST(StartIndex, SymbolPeriodsOfPrefixes) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int space;
+    double shortest_period_us;  // nominal, 0: not bounded
+    bool pulse_width;
+  } cases[] = {
+      {"a lead-in's space", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 0, 0, false},
+      {"a pulse-width symbol's space", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 1, 1200, true},
+      {"a pulse-distance symbol's space", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 1, 1128,
+       false},
+      {"a symbol's space merged with the frame's", "1,-1|1,-3", "D:2,-2,1,-9m", 100, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_LT(c.space, prefix.spaces);
+    // The jitter, the slack and a microsecond for the mark's excess kept as a float.
+    const double expected =
+        c.shortest_period_us > 0 ? c.shortest_period_us * (1 - kJitter) - kSlackUs - 1 : 0;
+    EXPECT_DOUBLE_EQ(prefix.shortest_symbol_period_us[c.space], expected);
+    EXPECT_EQ(prefix.pulse_width_symbol[c.space], c.pulse_width);
   }
 }
 
@@ -167,8 +255,9 @@ std::vector<const FrameTemplate*> firstFrames(const Protocol& p) {
 
 // A protocol left out at a pair, by the windows of its first durations or by its frames'
 // prefixes: no first frame of it reads there, with marks of their nominal lengths or by the
-// bit periods (nor, where the prefix leaves it out so, with marks of any length), checks aside. And
-// every protocol of the table is kept somewhere its first frame reads.
+// bit periods (nor, where the prefix or the index of first periods leaves it out so, with marks
+// of any length), checks aside. And every protocol of the table is kept somewhere its first
+// frame reads.
 TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   const std::vector<Protocol>& list = protocols();
   const StartIndex& index = startIndex();
@@ -180,13 +269,17 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
                         code.frequency_hz};
     for (int pair = 0; pair < codePairs(s); ++pair) {
       const ProtocolSet candidates = startCandidates(index, s, pair, index.all);
+      const ProtocolSet any_marks_candidates = anyMarksCandidates(index, s, pair, index.all);
       for (size_t i = 0; i < list.size(); ++i) {
         const Protocol& p = list[i];
         if (!mayStartAt(s, p, pair)) continue;
         const bool kept = candidates.has(static_cast<int>(i));
-        const bool prefix_kept = kept && prefixFits(index, static_cast<int>(i), s, pair, false);
+        const int at = static_cast<int>(i);
+        const bool prefix_kept = kept && prefixFits(index, at, s, pair, PrefixReading::kNominal);
+        const bool periods_kept =
+            kept && prefixFits(index, at, s, pair, PrefixReading::kNominalOrPeriods);
         left_out += kept ? 0 : 1;
-        prefixes_left_out += kept && !prefix_kept ? 1 : 0;
+        prefixes_left_out += kept && !periods_kept ? 1 : 0;
         for (const FrameTemplate* frame : firstFrames(p)) {
           const Fields none;
           FrameMatch m;
@@ -196,12 +289,14 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
           const bool by_periods =
               p.reads_by_period && frame == &p.frame &&
               matchFrame(s, *frame, nullptr, 2 * pair, none, &m, MarkReading::kPulseWidthPeriods);
-          EXPECT_FALSE(by_periods && !prefix_kept)
+          EXPECT_FALSE(by_periods && !periods_kept)
               << p.row->name << " read by periods, prefix fails at pair " << pair;
           const bool any_marks = p.reads_any_marks && matchFrame(s, *frame, nullptr, 2 * pair, none,
                                                                  &m, MarkReading::kAnyMarks);
-          EXPECT_FALSE(any_marks && !prefixFits(index, static_cast<int>(i), s, pair, true))
+          EXPECT_FALSE(any_marks && !prefixFits(index, at, s, pair, PrefixReading::kAnyMarks))
               << p.row->name << " read with marks of any length, prefix fails at pair " << pair;
+          EXPECT_FALSE(any_marks && frame != &p.wrapper && !any_marks_candidates.has(at))
+              << p.row->name << " read with marks of any length, left out at pair " << pair;
           any_marks_read += any_marks ? 1 : 0;
           read[i] = read[i] || reads;
         }
