@@ -555,6 +555,9 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     }
     // A field: its symbols, each a mark and a space, show one mark each; a mark laid before
     // it would merge with its first one, and symbols shared between fields are not followed.
+    // A coding of states sends each symbol as the state it stands in has it, which the frame's
+    // codings alone do not tell: the prefix ends before its fields.
+    if (frame.states != nullptr) break;
     const Coding& coding = frame.coding[step.coding];
     LevelRuns runs;
     if (!marksThenSpaces(coding) && walk.seen_mark && levelRuns(coding, &runs)) {
