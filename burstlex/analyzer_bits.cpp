@@ -18,8 +18,13 @@ namespace {
 // Whether `us` fits one of the lengths, where it matters not which (fittingCluster finds it):
 // within the range a cluster takes in.
 bool fitsAny(const std::vector<Cluster>& clusters, double us) {
-  for (const Cluster& c : clusters) {
-    if (!(us < c.fit_low || us > c.fit_high)) return true;
+  const Cluster* const first = clusters.data();
+  const Cluster* const end = first + clusters.size();
+  // One or two lengths, as most codes have, told without the loop.
+  if (clusters.size() == 1) return takesIn(first[0], us);
+  if (clusters.size() == 2) return takesIn(first[0], us) || takesIn(first[1], us);
+  for (const Cluster* c = first; c != end; ++c) {
+    if (takesIn(*c, us)) return true;
   }
   return false;
 }

@@ -184,14 +184,6 @@ bool repeatsMoreThan(const std::vector<double>& durations, int most) {
   return addRepeats(durations.data(), durations.size(), most, &bins);
 }
 
-namespace {
-
-bool takesIn(const Cluster& c, double us) {
-  return !(us < c.fit_low || us > c.fit_high);
-}
-
-}  // namespace
-
 int fittingCluster(const std::vector<Cluster>& clusters, double us) {
   const Cluster* const first = clusters.data();
   const Cluster* const end = first + clusters.size();

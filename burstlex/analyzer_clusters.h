@@ -46,6 +46,12 @@ struct RepeatBins {
 };
 bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins);
 
+// Whether the cluster takes `us` in: within its range widened by 12% of its mean and 60 µs on
+// either side.
+inline bool takesIn(const Cluster& c, double us) {
+  return !(us < c.fit_low || us > c.fit_high);
+}
+
 // The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
 // of its mean and 60 µs on either side.
 int fittingCluster(const std::vector<Cluster>& clusters, double us);
