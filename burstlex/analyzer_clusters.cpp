@@ -184,17 +184,9 @@ bool repeatsMoreThan(const std::vector<double>& durations, int most) {
   return addRepeats(durations.data(), durations.size(), most, &bins);
 }
 
-int fittingCluster(const std::vector<Cluster>& clusters, double us) {
+int nearestFittingCluster(const std::vector<Cluster>& clusters, double us) {
   const Cluster* const first = clusters.data();
   const Cluster* const end = first + clusters.size();
-  // One or two lengths, as most codes have, told without the loop: of two that both take `us`
-  // in, the nearer mean, the first where they are as near.
-  if (clusters.size() == 1) return takesIn(first[0], us) ? 0 : -1;
-  if (clusters.size() == 2) {
-    if (!takesIn(first[1], us)) return takesIn(first[0], us) ? 0 : -1;
-    if (!takesIn(first[0], us)) return 1;
-    return std::fabs(us - first[1].mean) < std::fabs(us - first[0].mean) ? 1 : 0;
-  }
   int best = -1;
   double best_distance = 0;
   for (const Cluster* c = first; c != end; ++c) {
