@@ -24,6 +24,13 @@ void closeCluster(double sum, Cluster* c) {
 }  // namespace
 
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
+  DurationMeasures all;
+  for (double us : durations) measureDuration(us, &all);
+  return clusterMeasuredDurations(std::move(durations), all, reach);
+}
+
+std::vector<Cluster> clusterMeasuredDurations(std::vector<double> durations,
+                                              const DurationMeasures& all, double reach) {
   std::vector<Cluster> out;
   out.reserve(4);
   if (durations.empty()) return out;
@@ -33,13 +40,8 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
   // mean is summed in the durations' order (whole µs sum alike in any order). The measures are
   // kept in locals of their own, which the compiler holds in registers through the loops.
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  double low = kInf, high = -kInf, sum = 0;  // of the durations not yet taken
-  for (double us : durations) {
-    low = us < low ? us : low;
-    high = high < us ? us : high;
-    sum += us;
-  }
-  double taken = -kInf;  // all up to this are in a cluster
+  double low = all.low, high = all.high, sum = all.sum;  // of the durations not yet taken
+  double taken = -kInf;                                  // all up to this are in a cluster
   size_t left = durations.size();
   while (left > 0) {
     const double limit = low * reach + 60;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace burstlex {
@@ -18,11 +19,29 @@ struct Cluster {
   double fit_high = 0;
 };
 
+// The shortest, the longest and the sum, in their order, of some durations: what
+// clusterDurations measures of them first, measured instead where they are gathered.
+struct DurationMeasures {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  double sum = 0;
+};
+
+inline void measureDuration(double us, DurationMeasures* m) {
+  m->low = us < m->low ? us : m->low;
+  m->high = m->high < us ? us : m->high;
+  m->sum += us;
+}
+
 // Sorts the durations and cuts them into clusters, shortest first. A cluster takes in every
 // following duration up to 1.35 times its shortest plus 60 µs: a learner's jitter stays inside,
 // the ratios of real codings (1:2, 1:3, steps of one unit) fall outside. `reach` widens or
 // narrows that ratio (1.35 is the default; the fine grid of 16 space lengths uses less).
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = 1.35);
+
+// The same, for durations measured as they were gathered (`all` their measures).
+std::vector<Cluster> clusterMeasuredDurations(std::vector<double> durations,
+                                              const DurationMeasures& all, double reach = 1.35);
 
 // A lower bound, found without sorting, on the clusters of two durations or more that
 // clusterDurations(durations) makes: a cheap first test that rejects noise, whose durations
