@@ -67,15 +67,18 @@ bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataS
     if (s < 0) return false;
     halves.insert(halves.end(), static_cast<size_t>(s + 1), 0);
   }
-  for (int unseen = 0; unseen < 2; ++unseen) {
-    std::vector<uint8_t> h(static_cast<size_t>(unseen), 0);
-    h.insert(h.end(), halves.begin(), halves.end());
-    if (h.size() % 2 == 1) h.push_back(0);  // the last space half runs into the lead-out
+  for (size_t unseen = 0; unseen < 2; ++unseen) {
+    // The halves after `unseen` unseen space halves, read in place; a last space half alone runs
+    // into the lead-out.
+    const size_t count = unseen + halves.size();
+    const auto half = [&](size_t i) -> uint8_t {
+      return i < unseen || i >= count ? 0 : halves[i - unseen];
+    };
     bits->clear();
     bool fits = true;
-    for (size_t i = 0; i < h.size() && fits; i += 2) {
-      fits = h[i] != h[i + 1];
-      bits->push_back(h[i] == 0 ? 1 : 0);
+    for (size_t i = 0; i < count && fits; i += 2) {
+      fits = half(i) != half(i + 1);
+      bits->push_back(half(i) == 0 ? 1 : 0);
     }
     if (fits) return true;
   }
