@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace burstlex {
@@ -26,10 +27,10 @@ void closeCluster(double sum, Cluster* c) {
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
   DurationMeasures all;
   for (double us : durations) measureDuration(us, &all);
-  return clusterMeasuredDurations(std::move(durations), all, reach);
+  return clusterMeasuredDurations(durations, all, reach);
 }
 
-std::vector<Cluster> clusterMeasuredDurations(std::vector<double> durations,
+std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& durations,
                                               const DurationMeasures& all, double reach) {
   std::vector<Cluster> out;
   out.reserve(4);
@@ -78,13 +79,14 @@ std::vector<Cluster> clusterMeasuredDurations(std::vector<double> durations,
   }
   if (left == 0) return out;
   // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
-  durations.erase(std::remove_if(durations.begin(), durations.end(),
-                                 [taken](double us) { return us <= taken; }),
-                  durations.end());
-  std::sort(durations.begin(), durations.end());
+  std::vector<double> rest;
+  rest.reserve(left);
+  std::copy_if(durations.begin(), durations.end(), std::back_inserter(rest),
+               [taken](double us) { return !(us <= taken); });
+  std::sort(rest.begin(), rest.end());
   sum = 0;
   const size_t scanned = out.size();
-  for (double us : durations) {
+  for (double us : rest) {
     if (out.size() == scanned || us > out.back().low * reach + 60) {
       if (out.size() > scanned) closeCluster(sum, &out.back());
       out.push_back(Cluster{us, us, us, 0});

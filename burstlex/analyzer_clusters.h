@@ -40,7 +40,7 @@ inline void measureDuration(double us, DurationMeasures* m) {
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = 1.35);
 
 // The same, for durations measured as they were gathered (`all` their measures).
-std::vector<Cluster> clusterMeasuredDurations(std::vector<double> durations,
+std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& durations,
                                               const DurationMeasures& all, double reach = 1.35);
 
 // A lower bound, found without sorting, on the clusters of two durations or more that

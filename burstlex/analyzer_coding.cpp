@@ -332,18 +332,16 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
               DataShape* shape) {
   Gathered gathered;
   clusterData(pairs, frames, ends_apart, &gathered);
-  std::vector<double>& marks = gathered.marks;
-  std::vector<double>& spaces = gathered.spaces;
+  const std::vector<double>& marks = gathered.marks;
+  const std::vector<double>& spaces = gathered.spaces;
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   // The marks first: where they show no coding, the spaces are not clustered (noise, marks of
   // more than two lengths that repeat, is told before the coding, by marksRepeatTooOften, and
   // where it is not, dropStrays fails it); and only a grid, of one mark length, takes the spaces
   // again.
-  shape->marks = clusterMeasuredDurations(std::move(marks), gathered.mark_measures);
+  shape->marks = clusterMeasuredDurations(marks, gathered.mark_measures);
   if (!dropStrays(&shape->marks, 2) || shape->marks[0].low < kShortestUs) return false;
-  shape->spaces = shape->marks.size() == 1
-                      ? clusterMeasuredDurations(spaces, gathered.space_measures)
-                      : clusterMeasuredDurations(std::move(spaces), gathered.space_measures);
+  shape->spaces = clusterMeasuredDurations(spaces, gathered.space_measures);
   if (shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);
