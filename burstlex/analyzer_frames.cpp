@@ -29,11 +29,18 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 double gapLimit(const std::vector<Pair>& pairs) {
   std::vector<double> spaces(pairs.size());
   double* space_at = spaces.data();
+  size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
   for (const Pair& p : pairs) {
-    if (!p.part_end) *space_at++ = p.space;
+    if (p.part_end) continue;
+    *space_at++ = p.space;
+    below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
   }
   spaces.resize(static_cast<size_t>(space_at - spaces.data()));
-  double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+  // Where more than half of them are such spaces, so is the median (they are the shortest), and
+  // the limit is kMinGapUs without it.
+  double limit = below_gap > spaces.size() / 2
+                     ? kMinGapUs
+                     : std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
   // (The median mark is needed only where a space lies between kMinGapUs and the limit.)
