@@ -149,8 +149,7 @@ bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames
     for (int i = f.first + 1; i < f.last; ++i) {
       const Pair& p = pairs[static_cast<size_t>(i)];
       const int m = fittingCluster(shape.marks, p.mark);
-      const int s = fittingCluster(shape.spaces, p.space);
-      if (m >= 0 && m == s) return true;
+      if (m >= 0 && fittingCluster(shape.spaces, p.space) == m) return true;
     }
   }
   return false;
