@@ -68,9 +68,13 @@ double gapLimit(const std::vector<Pair>& pairs) {
 
 std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
   std::vector<Span> frames;
+  frames.reserve(8);
   int first = 0;
-  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
-    if (pairs[static_cast<size_t>(i)].part_end || pairs[static_cast<size_t>(i)].space >= gap) {
+  // (The pairs read through a pointer of their own, which adding a frame cannot move.)
+  const Pair* const at = pairs.data();
+  const int n = static_cast<int>(pairs.size());
+  for (int i = 0; i < n; ++i) {
+    if (at[i].part_end || at[i].space >= gap) {
       frames.push_back(Span{first, i});
       first = i + 1;
     }
