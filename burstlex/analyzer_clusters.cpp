@@ -188,9 +188,8 @@ bool repeatsMoreThan(const std::vector<double>& durations, int most) {
   return addRepeats(durations.data(), durations.size(), most, &bins);
 }
 
-int nearestFittingCluster(const std::vector<Cluster>& clusters, double us) {
-  const Cluster* const first = clusters.data();
-  const Cluster* const end = first + clusters.size();
+int nearestFittingCluster(const Cluster* first, size_t count, double us) {
+  const Cluster* const end = first + count;
   int best = -1;
   double best_distance = 0;
   for (const Cluster* c = first; c != end; ++c) {

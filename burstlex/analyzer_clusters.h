@@ -72,21 +72,24 @@ inline bool takesIn(const Cluster& c, double us) {
   return !(us < c.fit_low || us > c.fit_high);
 }
 
-// The index of the cluster that `us` fits, or -1: of those that take it in, the one of the
-// nearest mean, the first where two are as near.
-int nearestFittingCluster(const std::vector<Cluster>& clusters, double us);
+// The index of the cluster of the `count` from `first` that `us` fits, or -1: of those that
+// take it in, the one of the nearest mean, the first where two are as near.
+int nearestFittingCluster(const Cluster* first, size_t count, double us);
 
 // The same, inline where it is called for each duration: one or two lengths, as most codes
 // have, told without the loop.
-inline int fittingCluster(const std::vector<Cluster>& clusters, double us) {
-  const Cluster* const first = clusters.data();
-  if (clusters.size() == 1) return takesIn(first[0], us) ? 0 : -1;
-  if (clusters.size() == 2) {
+inline int fittingCluster(const Cluster* first, size_t count, double us) {
+  if (count == 1) return takesIn(first[0], us) ? 0 : -1;
+  if (count == 2) {
     if (!takesIn(first[1], us)) return takesIn(first[0], us) ? 0 : -1;
     if (!takesIn(first[0], us)) return 1;
     return std::fabs(us - first[1].mean) < std::fabs(us - first[0].mean) ? 1 : 0;
   }
-  return nearestFittingCluster(clusters, us);
+  return nearestFittingCluster(first, count, us);
+}
+
+inline int fittingCluster(const std::vector<Cluster>& clusters, double us) {
+  return fittingCluster(clusters.data(), clusters.size(), us);
 }
 
 }  // namespace burstlex

@@ -122,7 +122,8 @@ TEST(AnalyzerClusters, FewLengthsFitAsTheLoopFitsThem) {
     const std::vector<Cluster> clusters = clusterDurations(durations);
     ASSERT_LE(clusters.size(), 2u);
     for (double us : probes) {
-      EXPECT_EQ(fittingCluster(clusters, us), nearestFittingCluster(clusters, us))
+      EXPECT_EQ(fittingCluster(clusters, us),
+                nearestFittingCluster(clusters.data(), clusters.size(), us))
           << durations.size() << " " << us;
     }
   }
