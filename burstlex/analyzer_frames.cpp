@@ -59,8 +59,10 @@ double gapLimit(const std::vector<Pair>& pairs) {
     }
     return true;
   };
-  for (size_t i = 0; i + 1 < pairs.size(); ++i) {
-    const double space = pairs[i].space;
+  const Pair* const at = pairs.data();
+  const size_t n = pairs.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const double space = at[i].space;
     if (space >= kMinGapUs && space < limit && opens_data(i + 1)) limit = space;
   }
   return limit;
