@@ -17,11 +17,36 @@ namespace {
 
 // Whether `us` fits one of the lengths, where it matters not which (fittingCluster finds it):
 // within the range a cluster takes in.
-bool fitsAny(const std::vector<Cluster>& clusters, double us) {
-  for (const Cluster& c : clusters) {
-    if (!(us < c.fit_low || us > c.fit_high)) return true;
+bool fitsAny(const Cluster* first, size_t count, double us) {
+  // One or two lengths, as most codes have, told without the loop.
+  if (count == 1) return takesIn(first[0], us);
+  if (count == 2) return takesIn(first[0], us) || takesIn(first[1], us);
+  for (const Cluster* c = first; c != first + count; ++c) {
+    if (takesIn(*c, us)) return true;
   }
   return false;
+}
+
+bool fitsAny(const std::vector<Cluster>& clusters, double us) {
+  return fitsAny(clusters.data(), clusters.size(), us);
+}
+
+// A few lengths copied to the stack, where the bits written (bytes, which the compiler must take
+// to reach any memory it cannot see apart) do not reach them: read in a loop that writes bits,
+// they are then not read again after each bit. More lengths are read where they lie.
+struct LocalClusters {
+  static constexpr size_t kCopied = 4;
+  Cluster copy[kCopied];
+  const Cluster* first = nullptr;
+  size_t count = 0;
+};
+
+void holdClusters(const std::vector<Cluster>& clusters, LocalClusters* local) {
+  local->count = clusters.size();
+  local->first = clusters.data();
+  if (local->count > LocalClusters::kCopied) return;
+  std::copy(clusters.begin(), clusters.end(), local->copy);
+  local->first = local->copy;
 }
 
 bool positionCoding(const DataShape& shape) {
@@ -62,15 +87,18 @@ bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataS
     if (s < 0) return false;
     halves.insert(halves.end(), static_cast<size_t>(s + 1), 0);
   }
-  for (int unseen = 0; unseen < 2; ++unseen) {
-    std::vector<uint8_t> h(static_cast<size_t>(unseen), 0);
-    h.insert(h.end(), halves.begin(), halves.end());
-    if (h.size() % 2 == 1) h.push_back(0);  // the last space half runs into the lead-out
+  for (size_t unseen = 0; unseen < 2; ++unseen) {
+    // The halves after `unseen` unseen space halves, read in place; a last space half alone runs
+    // into the lead-out.
+    const size_t count = unseen + halves.size();
+    const auto half = [&](size_t i) -> uint8_t {
+      return i < unseen || i >= count ? 0 : halves[i - unseen];
+    };
     bits->clear();
     bool fits = true;
-    for (size_t i = 0; i < h.size() && fits; i += 2) {
-      fits = h[i] != h[i + 1];
-      bits->push_back(h[i] == 0 ? 1 : 0);
+    for (size_t i = 0; i < count && fits; i += 2) {
+      fits = half(i) != half(i + 1);
+      bits->push_back(half(i) == 0 ? 1 : 0);
     }
     if (fits) return true;
   }
@@ -115,26 +143,31 @@ bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShap
     return fits;
   };
   const bool position = positionCoding(shape);
+  LocalClusters marks, spaces;
+  holdClusters(shape.marks, &marks);
+  holdClusters(shape.spaces, &spaces);
+  const Pair* const at = pairs.data();
   // Each pair before the last: a mark and a space.
   for (int i = from; i < last; ++i) {
-    const Pair& p = pairs[static_cast<size_t>(i)];
+    const Pair& p = at[i];
     if (pulse_width) {
-      const int m = fittingCluster(shape.marks, p.mark);
+      const int m = fittingCluster(marks.first, marks.count, p.mark);
       if (m < 0) return read(false);
       *bit++ = static_cast<uint8_t>(m);
       *kind++ = m;
-      if (!fitsAny(shape.spaces, p.space)) return read(false);
+      if (!fitsAny(spaces.first, spaces.count, p.space)) return read(false);
       continue;
     }
-    if (!fitsAny(shape.marks, p.mark)) return read(false);
-    const int s = position ? spaceSymbol(shape, p.space) : fittingCluster(shape.spaces, p.space);
+    if (!fitsAny(marks.first, marks.count, p.mark)) return read(false);
+    const int s = position ? spaceSymbol(shape, p.space)
+                           : fittingCluster(spaces.first, spaces.count, p.space);
     if (s < 0) return read(false);
     bit = putSymbol(s, width, bit);
   }
   // The last: a mark alone, a bit of pulse width and else the closing mark, where it is not
   // told apart (`any_closing`).
   if (any_closing || from > last) return read(true);
-  const int m = fittingCluster(shape.marks, pairs[static_cast<size_t>(last)].mark);
+  const int m = fittingCluster(marks.first, marks.count, at[last].mark);
   if (m < 0) return read(false);
   if (pulse_width) {
     *bit++ = static_cast<uint8_t>(m);

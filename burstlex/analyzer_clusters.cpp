@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace burstlex {
@@ -24,66 +25,68 @@ void closeCluster(double sum, Cluster* c) {
 }  // namespace
 
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
+  DurationMeasures all;
+  for (double us : durations) measureDuration(us, &all);
+  return clusterMeasuredDurations(durations, all, reach);
+}
+
+std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& durations,
+                                              const DurationMeasures& all, double reach) {
   std::vector<Cluster> out;
   out.reserve(4);
   if (durations.empty()) return out;
   // The first clusters, as a code has few lengths, found without sorting: each by a scan over the
   // durations not yet taken, which measures those beyond it too (their shortest the next one's
   // start), so that where they are all one cluster it is found by the same scan. Each cluster's
-  // mean is summed in the durations' order (whole µs sum alike in any order).
-  struct Rest {
-    double low = std::numeric_limits<double>::infinity();
-    double high = -std::numeric_limits<double>::infinity();
-    double sum = 0;
-    int count = 0;
-    void take(double us) {
-      low = std::min(low, us);
-      high = std::max(high, us);
-      sum += us;
-      ++count;
-    }
-  };
-  Rest rest;
-  for (double us : durations) rest.take(us);
-  double taken = -std::numeric_limits<double>::infinity();  // all up to this are in a cluster
+  // mean is summed in the durations' order (whole µs sum alike in any order). The measures are
+  // kept in locals of their own, which the compiler holds in registers through the loops.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double low = all.low, high = all.high, sum = all.sum;  // of the durations not yet taken
+  double taken = -kInf;                                  // all up to this are in a cluster
   size_t left = durations.size();
   while (left > 0) {
-    const double limit = rest.low * reach + 60;
-    if (rest.high <= limit) {  // the rest is one cluster
-      Cluster c{rest.low, rest.high, rest.low, rest.count};
-      closeCluster(rest.sum, &c);
+    const double limit = low * reach + 60;
+    if (high <= limit) {  // the rest is one cluster
+      Cluster c{low, high, low, static_cast<int>(left)};
+      closeCluster(sum, &c);
       out.push_back(c);
       return out;
     }
     if (out.size() == kScannedClusters) break;
-    Cluster c{rest.low, rest.low, rest.low, 0};
-    double sum = 0;
-    Rest beyond;
+    double c_high = low, c_sum = 0;
+    int c_count = 0;
+    double b_low = kInf, b_high = -kInf, b_sum = 0;  // the durations beyond the cluster
     for (double us : durations) {
       if (us <= taken) continue;
       if (us <= limit) {
-        c.high = std::max(c.high, us);
-        ++c.count;
-        sum += us;
+        c_high = c_high < us ? us : c_high;
+        ++c_count;
+        c_sum += us;
       } else {
-        beyond.take(us);
+        b_low = us < b_low ? us : b_low;
+        b_high = b_high < us ? us : b_high;
+        b_sum += us;
       }
     }
-    closeCluster(sum, &c);
+    Cluster c{low, c_high, low, c_count};
+    closeCluster(c_sum, &c);
     out.push_back(c);
-    left -= static_cast<size_t>(c.count);
+    left -= static_cast<size_t>(c_count);
     taken = limit;
-    rest = beyond;
+    low = b_low;
+    high = b_high;
+    sum = b_sum;
   }
   if (left == 0) return out;
   // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
-  durations.erase(std::remove_if(durations.begin(), durations.end(),
-                                 [taken](double us) { return us <= taken; }),
-                  durations.end());
-  std::sort(durations.begin(), durations.end());
-  double sum = 0;
+  std::vector<double> rest;
+  rest.reserve(left);
+  std::copy_if(durations.begin(), durations.end(), std::back_inserter(rest),
+               [taken](double us) { return !(us <= taken); });
+  std::sort(rest.begin(), rest.end());
+  sum = 0;
   const size_t scanned = out.size();
-  for (double us : durations) {
+  for (double us : rest) {
     if (out.size() == scanned || us > out.back().low * reach + 60) {
       if (out.size() > scanned) closeCluster(sum, &out.back());
       out.push_back(Cluster{us, us, us, 0});
@@ -185,11 +188,10 @@ bool repeatsMoreThan(const std::vector<double>& durations, int most) {
   return addRepeats(durations.data(), durations.size(), most, &bins);
 }
 
-int fittingCluster(const std::vector<Cluster>& clusters, double us) {
+int nearestFittingCluster(const Cluster* first, size_t count, double us) {
+  const Cluster* const end = first + count;
   int best = -1;
   double best_distance = 0;
-  const Cluster* const first = clusters.data();
-  const Cluster* const end = first + clusters.size();
   for (const Cluster* c = first; c != end; ++c) {
     if (us < c->fit_low || us > c->fit_high) continue;
     const double distance = std::fabs(us - c->mean);

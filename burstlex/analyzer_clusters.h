@@ -2,7 +2,9 @@
 #ifndef BURSTLEX_ANALYZER_CLUSTERS_H_
 #define BURSTLEX_ANALYZER_CLUSTERS_H_
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace burstlex {
@@ -17,11 +19,29 @@ struct Cluster {
   double fit_high = 0;
 };
 
+// The shortest, the longest and the sum, in their order, of some durations: what
+// clusterDurations measures of them first, measured instead where they are gathered.
+struct DurationMeasures {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+  double sum = 0;
+};
+
+inline void measureDuration(double us, DurationMeasures* m) {
+  m->low = us < m->low ? us : m->low;
+  m->high = m->high < us ? us : m->high;
+  m->sum += us;
+}
+
 // Sorts the durations and cuts them into clusters, shortest first. A cluster takes in every
 // following duration up to 1.35 times its shortest plus 60 µs: a learner's jitter stays inside,
 // the ratios of real codings (1:2, 1:3, steps of one unit) fall outside. `reach` widens or
 // narrows that ratio (1.35 is the default; the fine grid of 16 space lengths uses less).
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = 1.35);
+
+// The same, for durations measured as they were gathered (`all` their measures).
+std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& durations,
+                                              const DurationMeasures& all, double reach = 1.35);
 
 // A lower bound, found without sorting, on the clusters of two durations or more that
 // clusterDurations(durations) makes: a cheap first test that rejects noise, whose durations
@@ -46,9 +66,31 @@ struct RepeatBins {
 };
 bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins);
 
-// The index of the cluster that `us` fits, or -1: within the cluster's range widened by 12%
-// of its mean and 60 µs on either side.
-int fittingCluster(const std::vector<Cluster>& clusters, double us);
+// Whether the cluster takes `us` in: within its range widened by 12% of its mean and 60 µs on
+// either side.
+inline bool takesIn(const Cluster& c, double us) {
+  return !(us < c.fit_low || us > c.fit_high);
+}
+
+// The index of the cluster of the `count` from `first` that `us` fits, or -1: of those that
+// take it in, the one of the nearest mean, the first where two are as near.
+int nearestFittingCluster(const Cluster* first, size_t count, double us);
+
+// The same, inline where it is called for each duration: one or two lengths, as most codes
+// have, told without the loop.
+inline int fittingCluster(const Cluster* first, size_t count, double us) {
+  if (count == 1) return takesIn(first[0], us) ? 0 : -1;
+  if (count == 2) {
+    if (!takesIn(first[1], us)) return takesIn(first[0], us) ? 0 : -1;
+    if (!takesIn(first[0], us)) return 1;
+    return std::fabs(us - first[1].mean) < std::fabs(us - first[0].mean) ? 1 : 0;
+  }
+  return nearestFittingCluster(first, count, us);
+}
+
+inline int fittingCluster(const std::vector<Cluster>& clusters, double us) {
+  return fittingCluster(clusters.data(), clusters.size(), us);
+}
 
 }  // namespace burstlex
 

@@ -106,6 +106,29 @@ TEST(AnalyzerClusters, ClustersAreThoseOfTheSortedDurations) {
   }
 }
 
+// One or two lengths are told without the loop over the clusters: the same cluster as the
+// loop finds, for durations inside, between (overlapping ranges, a tie of the means' distances)
+// and outside the lengths, and for a duration that is not a number.
+TEST(AnalyzerClusters, FewLengthsFitAsTheLoopFitsThem) {
+  const std::vector<std::vector<double>> codes = {
+      {560, 560, 580},
+      {560, 570, 1690, 1700},
+      {400, 410, 640, 650},  // ranges that overlap from 503 to 518 µs
+      {100, 200},            // 150 as near to either mean, and in both ranges
+  };
+  const double probes[] = {0,   120, 150, 180,  300,  480,  510,         560,
+                           620, 700, 800, 1100, 1690, 2100, std::nan("")};
+  for (const std::vector<double>& durations : codes) {
+    const std::vector<Cluster> clusters = clusterDurations(durations);
+    ASSERT_LE(clusters.size(), 2u);
+    for (double us : probes) {
+      EXPECT_EQ(fittingCluster(clusters, us),
+                nearestFittingCluster(clusters.data(), clusters.size(), us))
+          << durations.size() << " " << us;
+    }
+  }
+}
+
 // One cluster stretched to its full reach, at many scales: counted once at most.
 TEST(AnalyzerClusters, CheapTestCountsAClusterAtItsFullReachOnce) {
   for (double low = 100; low < 40000; low *= 1.07) {

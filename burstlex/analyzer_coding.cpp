@@ -36,12 +36,6 @@ bool within(double us, const Range& range, bool above_only) {
   return (above_only || us >= range.low * 0.8 - 60) && us <= range.high * 1.25 + 60;
 }
 
-// The range grown to take in `us`.
-void widen(double us, Range* range) {
-  range->low = std::min(range->low, us);
-  range->high = std::max(range->high, us);
-}
-
 // Whether the frame's last mark, or the space before it, is more than half again as long as
 // any other of the frame's data: a long closing mark, or a trailer's space.
 struct EndsApart {
@@ -67,17 +61,22 @@ EndsApart endsApart(const std::vector<Pair>& pairs, const Span& f) {
 // the frame, and the first pair of a frame where it lies among them (else it is a lead-in, or
 // what a cut left of one); its space may be the shortest of all. With `ends_apart`, a frame's
 // long closing mark, and a trailer's space and mark (endsApart), are left out too. Gathered in
-// place in one pass, their ranges with them.
+// place in one pass and measured as they are gathered, for clusterMeasuredDurations.
+struct Gathered {
+  std::vector<double> marks, spaces;
+  DurationMeasures mark_measures, space_measures;
+};
+
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
-                 std::vector<double>* marks, std::vector<double>* spaces) {
+                 Gathered* g) {
   size_t most = 0;  // every pair of the frames
   for (const Span& f : frames) most += static_cast<size_t>(f.size());
-  marks->resize(most);
-  spaces->resize(most);
-  double* mark_at = marks->data();
-  double* space_at = spaces->data();
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  Range inner_marks{kInf, -kInf}, inner_spaces{kInf, -kInf};
+  g->marks.resize(most);
+  g->spaces.resize(most);
+  double* mark_at = g->marks.data();
+  double* space_at = g->spaces.data();
+  // The measures of the frames' inner data first: the first pairs are taken in by their range.
+  DurationMeasures marks, spaces;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
     const EndsApart apart = ends_apart ? endsApart(pairs, f) : EndsApart{};
@@ -87,27 +86,30 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
       const Pair& p = pairs[static_cast<size_t>(i)];
       *mark_at++ = p.mark;
       *space_at++ = p.space;
-      widen(p.mark, &inner_marks);
-      widen(p.space, &inner_spaces);
+      measureDuration(p.mark, &marks);
+      measureDuration(p.space, &spaces);
     }
     const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
     *mark_at++ = before.mark;
-    widen(before.mark, &inner_marks);
+    measureDuration(before.mark, &marks);
     if (!skip_space) {
       *space_at++ = before.space;
-      widen(before.space, &inner_spaces);
+      measureDuration(before.space, &spaces);
     }
     if (!skip_mark) {
       const double last = pairs[static_cast<size_t>(f.last)].mark;
       *mark_at++ = last;
-      widen(last, &inner_marks);
+      measureDuration(last, &marks);
     }
   }
-  if (mark_at == marks->data() || space_at == spaces->data()) {
-    marks->resize(static_cast<size_t>(mark_at - marks->data()));
-    spaces->resize(static_cast<size_t>(space_at - spaces->data()));
-    return;
-  }
+  const auto close = [&] {
+    g->marks.resize(static_cast<size_t>(mark_at - g->marks.data()));
+    g->spaces.resize(static_cast<size_t>(space_at - g->spaces.data()));
+    g->mark_measures = marks;
+    g->space_measures = spaces;
+  };
+  if (mark_at == g->marks.data() || space_at == g->spaces.data()) return close();
+  const Range inner_marks{marks.low, marks.high}, inner_spaces{spaces.low, spaces.high};
   for (const Span& f : frames) {
     const Pair& head = pairs[static_cast<size_t>(f.first)];
     if (f.size() < 4 || !within(head.mark, inner_marks, false) ||
@@ -116,9 +118,10 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
     }
     *mark_at++ = head.mark;
     *space_at++ = head.space;
+    measureDuration(head.mark, &marks);
+    measureDuration(head.space, &spaces);
   }
-  marks->resize(static_cast<size_t>(mark_at - marks->data()));
-  spaces->resize(static_cast<size_t>(space_at - spaces->data()));
+  close();
 }
 
 // The mean of the durations within a quarter above the shortest, `low`.
@@ -146,8 +149,7 @@ bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames
     for (int i = f.first + 1; i < f.last; ++i) {
       const Pair& p = pairs[static_cast<size_t>(i)];
       const int m = fittingCluster(shape.marks, p.mark);
-      const int s = fittingCluster(shape.spaces, p.space);
-      if (m >= 0 && m == s) return true;
+      if (m >= 0 && fittingCluster(shape.spaces, p.space) == m) return true;
     }
   }
   return false;
@@ -268,8 +270,10 @@ int runBits(const DataShape& shape, double us, bool mark) {
 }
 
 bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
-  std::vector<double> marks, spaces;
-  clusterData(pairs, frames, false, &marks, &spaces);
+  Gathered gathered;
+  clusterData(pairs, frames, false, &gathered);
+  const std::vector<double>& marks = gathered.marks;
+  const std::vector<double>& spaces = gathered.spaces;
   // Each run is a bit or more: as many runs as the fewest data symbols.
   if (marks.size() + spaces.size() < static_cast<size_t>(kMinSymbols) || spaces.empty()) {
     return false;
@@ -325,17 +329,18 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
 
 bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
               DataShape* shape) {
-  std::vector<double> marks, spaces;
-  clusterData(pairs, frames, ends_apart, &marks, &spaces);
+  Gathered gathered;
+  clusterData(pairs, frames, ends_apart, &gathered);
+  const std::vector<double>& marks = gathered.marks;
+  const std::vector<double>& spaces = gathered.spaces;
   if (marks.size() + 2 < kMinSymbols) return false;  // the first pairs of frames are not here
   // The marks first: where they show no coding, the spaces are not clustered (noise, marks of
   // more than two lengths that repeat, is told before the coding, by marksRepeatTooOften, and
   // where it is not, dropStrays fails it); and only a grid, of one mark length, takes the spaces
   // again.
-  shape->marks = clusterDurations(std::move(marks));
+  shape->marks = clusterMeasuredDurations(marks, gathered.mark_measures);
   if (!dropStrays(&shape->marks, 2) || shape->marks[0].low < kShortestUs) return false;
-  shape->spaces =
-      shape->marks.size() == 1 ? clusterDurations(spaces) : clusterDurations(std::move(spaces));
+  shape->spaces = clusterMeasuredDurations(spaces, gathered.space_measures);
   if (shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);

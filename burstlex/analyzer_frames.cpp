@@ -29,11 +29,18 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 double gapLimit(const std::vector<Pair>& pairs) {
   std::vector<double> spaces(pairs.size());
   double* space_at = spaces.data();
+  size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
   for (const Pair& p : pairs) {
-    if (!p.part_end) *space_at++ = p.space;
+    if (p.part_end) continue;
+    *space_at++ = p.space;
+    below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
   }
   spaces.resize(static_cast<size_t>(space_at - spaces.data()));
-  double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+  // Where more than half of them are such spaces, so is the median (they are the shortest), and
+  // the limit is kMinGapUs without it.
+  double limit = below_gap > spaces.size() / 2
+                     ? kMinGapUs
+                     : std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
   // (The median mark is needed only where a space lies between kMinGapUs and the limit.)
@@ -52,8 +59,10 @@ double gapLimit(const std::vector<Pair>& pairs) {
     }
     return true;
   };
-  for (size_t i = 0; i + 1 < pairs.size(); ++i) {
-    const double space = pairs[i].space;
+  const Pair* const at = pairs.data();
+  const size_t n = pairs.size();
+  for (size_t i = 0; i + 1 < n; ++i) {
+    const double space = at[i].space;
     if (space >= kMinGapUs && space < limit && opens_data(i + 1)) limit = space;
   }
   return limit;
@@ -61,9 +70,13 @@ double gapLimit(const std::vector<Pair>& pairs) {
 
 std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
   std::vector<Span> frames;
+  frames.reserve(8);
   int first = 0;
-  for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
-    if (pairs[static_cast<size_t>(i)].part_end || pairs[static_cast<size_t>(i)].space >= gap) {
+  // (The pairs read through a pointer of their own, which adding a frame cannot move.)
+  const Pair* const at = pairs.data();
+  const int n = static_cast<int>(pairs.size());
+  for (int i = 0; i < n; ++i) {
+    if (at[i].part_end || at[i].space >= gap) {
       frames.push_back(Span{first, i});
       first = i + 1;
     }

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "burstlex/analyzer_frames.h"
 #include "burstlex/burstlex.h"
 #include "burstlex/decode_loop_for_test.h"
 #include "burstlex/encoder_cases_for_test.h"
@@ -694,6 +696,41 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
   // Both ends of the shortcuts are tried: codes read and codes rejected.
   EXPECT_GT(read, 100);
   EXPECT_LT(read, static_cast<int>(codes.size()) - 100);
+}
+
+// The gap limit is five times the median space, and at least the shortest gap: where the median
+// lies near a fifth of that, with just half, more than half and fewer than half of the spaces at
+// or below it, and with the space that ends a part left out.
+TEST(AnalyzerFrames, GapLimitIsFiveMediansAndAtLeastTheShortestGap) {
+  struct Case {
+    std::vector<double> spaces;  // of pairs whose marks are all 500 µs: no lead-in among them
+    int part_end;                // the pair whose space ends a part, or -1
+  };
+  const Case cases[] = {
+      {{600, 600, 1700, 1700}, -1},         // median 1700
+      {{600, 600, 600, 1700, 1700}, -1},    // 600
+      {{1000, 1000, 1001, 1001}, -1},       // 1001: a limit just above the shortest gap
+      {{1000, 1000, 1000, 1001}, -1},       // 1000
+      {{600, 1700, 1700, 60000}, 3},        // the long space left out: 1700
+      {{600, 600, 1700, 1700, 90000}, 4},   // 1700
+      {{400, 2000, 2000, 2000, 2000}, -1},  // 2000
+  };
+  for (const Case& c : cases) {
+    std::vector<Pair> pairs;
+    std::vector<double> kept;
+    for (size_t i = 0; i < c.spaces.size(); ++i) {
+      Pair p;
+      p.mark = 500;
+      p.space = c.spaces[i];
+      p.pair = static_cast<int>(i);
+      p.part_end = static_cast<int>(i) == c.part_end;
+      pairs.push_back(p);
+      if (!p.part_end) kept.push_back(p.space);
+    }
+    std::sort(kept.begin(), kept.end());
+    const double expected = std::max(kMinGapUs, kGapPerMedian * kept[kept.size() / 2]);
+    EXPECT_EQ(gapLimit(pairs), expected) << c.spaces.size() << " " << c.spaces[1];
+  }
 }
 
 }  // namespace
