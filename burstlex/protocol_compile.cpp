@@ -28,7 +28,9 @@ bool compileFrame(const ProtocolRow& row, const Coding& coding, const char* text
 bool readRowCoding(const ProtocolRow& row, Coding* coding,
                    std::shared_ptr<const CodingStates>* states) {
   if (!hasCodingStates(row.coding)) return parseCoding(row.coding, row.unit_us, coding);
-  auto parsed = std::make_shared<CodingStates>();
+  // Not make_shared: its type tag is a global of every binary that uses it, and a test program
+  // that holds the library both linked in and loaded trips AddressSanitizer's one-definition check.
+  std::shared_ptr<CodingStates> parsed(new CodingStates());
   if (!parseCodingStates(row.coding, row.unit_us, parsed.get())) return false;
   *coding = parsed->coding[0];
   *states = parsed;
