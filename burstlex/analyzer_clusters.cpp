@@ -155,10 +155,13 @@ const BinEdges& binEdges() {
 // The bin of `us`: the last whose edge lies at or below us + kBinOffsetUs.
 int binOf(const BinEdges& bins, double us) {
   const double x = us + kBinOffsetUs;
-  if (x >= 1 && x < std::ldexp(1.0, kOctaves)) {
-    uint64_t raw = 0;
-    std::memcpy(&raw, &x, sizeof raw);
-    const int step = static_cast<int>((raw >> 49) & 0x3FFF) - 1023 * kStepsPerOctave;
+  // The sign, exponent and first three fraction bits, less those of 1: below the steps' count
+  // just where 1 <= x < 2^kOctaves (a negative x, or one not a number, lies far beyond them), so
+  // that one comparison of whole numbers tells both bounds.
+  uint64_t raw = 0;
+  std::memcpy(&raw, &x, sizeof raw);
+  const uint64_t step = (raw >> 49) - uint64_t{1023} * kStepsPerOctave;
+  if (step < uint64_t{kOctaves} * kStepsPerOctave) {
     const int i = bins.start[step];
     return bins.edge[i + 1] <= x ? i + 1 : i;
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace burstlex {
@@ -149,6 +150,24 @@ TEST(AnalyzerClusters, CheapTestTellsNoiseFromTwoLengths) {
   }
   EXPECT_GT(leastRepeatedClusters(noise), 2);
   EXPECT_LE(leastRepeatedClusters(two), 2);
+}
+
+// Durations beyond the bins' quick lookup (below 1 µs past the offset, negative, not a number,
+// or past 2^64) fall in the open-ended first and last bins, which the bound leaves out, each
+// taken many times and beside two lengths that repeat.
+TEST(AnalyzerClusters, CheapTestLeavesDurationsBeyondTheBinsOut) {
+  const double offset = 60 / 0.35;  // as the bins are laid: us + offset grows by 1.35
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double extremes[] = {
+      -offset,           1 - offset - 1e-9, -1e6, -0.0 - offset, -inf, nan, inf, 1e30,
+      std::ldexp(1, 64), std::ldexp(1, 63), -1e30};
+  for (double us : extremes) {
+    std::vector<double> durations(8, us);
+    EXPECT_EQ(leastRepeatedClusters(durations), 0) << us;
+    for (int i = 0; i < 8; ++i) durations.insert(durations.end(), {560, 1690});
+    EXPECT_EQ(leastRepeatedClusters(durations), 2) << us;
+  }
 }
 
 // The analyzer rejects noise from some of its marks before it has the rest: that holds only
