@@ -38,10 +38,10 @@ double gapLimit(const std::vector<Pair>& pairs) {
   // the limit is kMinGapUs without it; no space lies at or above kMinGapUs and below the limit
   // then, and no frame sent again after a short gap is looked for.
   if (below_gap > spaces / 2) return kMinGapUs;
-  std::vector<double> data_spaces;
-  data_spaces.reserve(spaces);
+  std::vector<double> data_spaces(spaces);
+  double* space_at = data_spaces.data();
   for (const Pair& p : pairs) {
-    if (!p.part_end) data_spaces.push_back(p.space);
+    if (!p.part_end) *space_at++ = p.space;
   }
   double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(data_spaces)));
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
