@@ -197,6 +197,12 @@ int leastRepeatedClusters(const std::vector<double>& durations) {
   return separatedFullBins(count);
 }
 
+bool fewRepeatBins(double low, double high, int most) {
+  // Bins w wide hold at most (w + 1) / 2 bins two or more apart.
+  const BinEdges& edges = binEdges();
+  return binOf(edges, high) - binOf(edges, low) + 1 <= 2 * most;
+}
+
 bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins) {
   const BinEdges& edges = binEdges();
   for (size_t i = 0; i < count; ++i) {

@@ -56,8 +56,13 @@ TEST(AnalyzerClusters, CheapTestNeverExceedsTheRepeatedClusters) {
       }
       const int bound = leastRepeatedClusters(durations);
       ASSERT_LE(bound, repeatedClusters(durations)) << seed;
+      const auto [low, high] = std::minmax_element(durations.begin(), durations.end());
       for (int most = 0; most <= 3; ++most) {
         ASSERT_EQ(repeatsMoreThan(durations, most), bound > most) << seed << " " << most;
+        // The range's test never clears durations that repeat too often.
+        if (fewRepeatBins(*low, *high, most)) {
+          ASSERT_LE(bound, most) << seed << " " << most;
+        }
       }
     }
   }
@@ -150,6 +155,21 @@ TEST(AnalyzerClusters, CheapTestTellsNoiseFromTwoLengths) {
   }
   EXPECT_GT(leastRepeatedClusters(noise), 2);
   EXPECT_LE(leastRepeatedClusters(two), 2);
+}
+
+// The range's test clears a code's marks, of one or two lengths, without their bins, but not
+// noise, whose marks the bins must judge.
+TEST(AnalyzerClusters, RangeTestClearsMarksOfFewLengths) {
+  const struct {
+    double low, high;
+    bool few;
+  } cases[] = {
+      {560 * 0.85, 560 * 1.15, true},    // pulse distance's one mark length
+      {600 * 0.9, 1200 * 1.1, true},     // pulse width's two
+      {100, 20100, false},               // noise
+      {560 * 0.85, 4500 * 1.15, false},  // a lead-in's long mark among the data marks
+  };
+  for (const auto& c : cases) EXPECT_EQ(fewRepeatBins(c.low, c.high, 2), c.few) << c.low;
 }
 
 // Durations beyond the bins' quick lookup (below 1 µs past the offset, negative, not a number,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
@@ -15,9 +16,28 @@
 namespace burstlex {
 
 bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames) {
+  // The marks' range first, which costs less than their bins: the marks of a code lie within a
+  // few bins, which cannot fill more than two bins apart. Noise spreads its marks wide within the
+  // first batch, and is put in its bins from there.
+  constexpr size_t kBatch = 64;
+  const auto few_bins = [&] {
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    size_t seen = 0;
+    for (const Span& f : frames) {
+      if (f.size() < 4) continue;
+      for (int i = f.first + 1; i < f.last; ++i) {
+        const double us = pairs[static_cast<size_t>(i)].mark;
+        low = us < low ? us : low;
+        high = high < us ? us : high;
+        if (++seen % kBatch == 0 && !fewRepeatBins(low, high, 2)) return false;
+      }
+    }
+    return fewRepeatBins(low, high, 2);
+  };
+  if (few_bins()) return false;
   // Put in their bins a batch at a time, as storedShape does.
   RepeatBins bins;
-  double batch[64];
+  double batch[kBatch];
   size_t batched = 0;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
