@@ -22,6 +22,37 @@ void closeCluster(double sum, Cluster* c) {
   c->fit_high = c->high + slack;
 }
 
+// What a scan for the cluster from `low` up to `limit` measures: the cluster's longest, count
+// and sum, and the shortest, longest and sum of the durations beyond it. Those at or below
+// `taken` are in earlier clusters; with `kFirst` there are none, and they are not looked for.
+struct ClusterScan {
+  double high = 0, sum = 0;
+  int count = 0;
+  double beyond_low = 0, beyond_high = 0, beyond_sum = 0;
+};
+
+template <bool kFirst>
+[[gnu::always_inline]] inline ClusterScan scanCluster(const std::vector<double>& durations,
+                                                      double taken, double low, double limit) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double c_high = low, c_sum = 0;
+  int c_count = 0;
+  double b_low = kInf, b_high = -kInf, b_sum = 0;
+  for (double us : durations) {
+    if (!kFirst && us <= taken) continue;
+    if (us <= limit) {
+      c_high = c_high < us ? us : c_high;
+      ++c_count;
+      c_sum += us;
+    } else {
+      b_low = us < b_low ? us : b_low;
+      b_high = b_high < us ? us : b_high;
+      b_sum += us;
+    }
+  }
+  return ClusterScan{c_high, c_sum, c_count, b_low, b_high, b_sum};
+}
+
 }  // namespace
 
 std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach) {
@@ -53,29 +84,17 @@ std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& duratio
       return out;
     }
     if (out.size() == kScannedClusters) break;
-    double c_high = low, c_sum = 0;
-    int c_count = 0;
-    double b_low = kInf, b_high = -kInf, b_sum = 0;  // the durations beyond the cluster
-    for (double us : durations) {
-      if (us <= taken) continue;
-      if (us <= limit) {
-        c_high = c_high < us ? us : c_high;
-        ++c_count;
-        c_sum += us;
-      } else {
-        b_low = us < b_low ? us : b_low;
-        b_high = b_high < us ? us : b_high;
-        b_sum += us;
-      }
-    }
-    Cluster c{low, c_high, low, c_count};
-    closeCluster(c_sum, &c);
+    // The first scan takes every duration: none is yet in a cluster.
+    const ClusterScan scan = out.empty() ? scanCluster<true>(durations, taken, low, limit)
+                                         : scanCluster<false>(durations, taken, low, limit);
+    Cluster c{low, scan.high, low, scan.count};
+    closeCluster(scan.sum, &c);
     out.push_back(c);
-    left -= static_cast<size_t>(c_count);
+    left -= static_cast<size_t>(scan.count);
     taken = limit;
-    low = b_low;
-    high = b_high;
-    sum = b_sum;
+    low = scan.beyond_low;
+    high = scan.beyond_high;
+    sum = scan.beyond_sum;
   }
   if (left == 0) return out;
   // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
@@ -136,10 +155,13 @@ const BinEdges& binEdges() {
 // The bin of `us`: the last whose edge lies at or below us + kBinOffsetUs.
 int binOf(const BinEdges& bins, double us) {
   const double x = us + kBinOffsetUs;
-  if (x >= 1 && x < std::ldexp(1.0, kOctaves)) {
-    uint64_t raw = 0;
-    std::memcpy(&raw, &x, sizeof raw);
-    const int step = static_cast<int>((raw >> 49) & 0x3FFF) - 1023 * kStepsPerOctave;
+  // The sign, exponent and first three fraction bits, less those of 1: below the steps' count
+  // just where 1 <= x < 2^kOctaves (a negative x, or one not a number, lies far beyond them), so
+  // that one comparison of whole numbers tells both bounds.
+  uint64_t raw = 0;
+  std::memcpy(&raw, &x, sizeof raw);
+  const uint64_t step = (raw >> 49) - uint64_t{1023} * kStepsPerOctave;
+  if (step < uint64_t{kOctaves} * kStepsPerOctave) {
     const int i = bins.start[step];
     return bins.edge[i + 1] <= x ? i + 1 : i;
   }
@@ -173,6 +195,12 @@ int leastRepeatedClusters(const std::vector<double>& durations) {
   int count[kRepeatBins] = {};
   for (double us : durations) ++count[binOf(bins, us)];
   return separatedFullBins(count);
+}
+
+bool fewRepeatBins(double low, double high, int most) {
+  // Bins w wide hold at most (w + 1) / 2 bins two or more apart.
+  const BinEdges& edges = binEdges();
+  return binOf(edges, high) - binOf(edges, low) + 1 <= 2 * most;
 }
 
 bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins) {

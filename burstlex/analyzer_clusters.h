@@ -66,6 +66,11 @@ struct RepeatBins {
 };
 bool addRepeats(const double* durations, size_t count, int most, RepeatBins* bins);
 
+// Whether durations from `low` to `high` fall in so few neighbouring bins that no more than
+// `most` of them, two or more apart, can fill: no durations within that range are told to repeat
+// more than `most` times over (a test cheaper than putting them in their bins).
+bool fewRepeatBins(double low, double high, int most);
+
 // Whether the cluster takes `us` in: within its range widened by 12% of its mean and 60 µs on
 // either side.
 inline bool takesIn(const Cluster& c, double us) {

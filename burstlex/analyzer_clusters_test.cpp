@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace burstlex {
@@ -55,8 +56,13 @@ TEST(AnalyzerClusters, CheapTestNeverExceedsTheRepeatedClusters) {
       }
       const int bound = leastRepeatedClusters(durations);
       ASSERT_LE(bound, repeatedClusters(durations)) << seed;
+      const auto [low, high] = std::minmax_element(durations.begin(), durations.end());
       for (int most = 0; most <= 3; ++most) {
         ASSERT_EQ(repeatsMoreThan(durations, most), bound > most) << seed << " " << most;
+        // The range's test never clears durations that repeat too often.
+        if (fewRepeatBins(*low, *high, most)) {
+          ASSERT_LE(bound, most) << seed << " " << most;
+        }
       }
     }
   }
@@ -149,6 +155,39 @@ TEST(AnalyzerClusters, CheapTestTellsNoiseFromTwoLengths) {
   }
   EXPECT_GT(leastRepeatedClusters(noise), 2);
   EXPECT_LE(leastRepeatedClusters(two), 2);
+}
+
+// The range's test clears a code's marks, of one or two lengths, without their bins, but not
+// noise, whose marks the bins must judge.
+TEST(AnalyzerClusters, RangeTestClearsMarksOfFewLengths) {
+  const struct {
+    double low, high;
+    bool few;
+  } cases[] = {
+      {560 * 0.85, 560 * 1.15, true},    // pulse distance's one mark length
+      {600 * 0.9, 1200 * 1.1, true},     // pulse width's two
+      {100, 20100, false},               // noise
+      {560 * 0.85, 4500 * 1.15, false},  // a lead-in's long mark among the data marks
+  };
+  for (const auto& c : cases) EXPECT_EQ(fewRepeatBins(c.low, c.high, 2), c.few) << c.low;
+}
+
+// Durations beyond the bins' quick lookup (below 1 µs past the offset, negative, not a number,
+// or past 2^64) fall in the open-ended first and last bins, which the bound leaves out, each
+// taken many times and beside two lengths that repeat.
+TEST(AnalyzerClusters, CheapTestLeavesDurationsBeyondTheBinsOut) {
+  const double offset = 60 / 0.35;  // as the bins are laid: us + offset grows by 1.35
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const double extremes[] = {
+      -offset,           1 - offset - 1e-9, -1e6, -0.0 - offset, -inf, nan, inf, 1e30,
+      std::ldexp(1, 64), std::ldexp(1, 63), -1e30};
+  for (double us : extremes) {
+    std::vector<double> durations(8, us);
+    EXPECT_EQ(leastRepeatedClusters(durations), 0) << us;
+    for (int i = 0; i < 8; ++i) durations.insert(durations.end(), {560, 1690});
+    EXPECT_EQ(leastRepeatedClusters(durations), 2) << us;
+  }
 }
 
 // The analyzer rejects noise from some of its marks before it has the rest: that holds only

@@ -27,6 +27,8 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 }  // namespace
 
 double gapLimit(const std::vector<Pair>& pairs) {
+  // (The spaces copied as they are counted: where the median is needed, as in noise, a second
+  // pass to copy them costs more than the copies spared elsewhere.)
   std::vector<double> spaces(pairs.size());
   double* space_at = spaces.data();
   size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
@@ -37,10 +39,10 @@ double gapLimit(const std::vector<Pair>& pairs) {
   }
   spaces.resize(static_cast<size_t>(space_at - spaces.data()));
   // Where more than half of them are such spaces, so is the median (they are the shortest), and
-  // the limit is kMinGapUs without it.
-  double limit = below_gap > spaces.size() / 2
-                     ? kMinGapUs
-                     : std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+  // the limit is kMinGapUs without it; no space lies at or above kMinGapUs and below the limit
+  // then, and no frame sent again after a short gap is looked for.
+  if (below_gap > spaces.size() / 2) return kMinGapUs;
+  double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
   // (The median mark is needed only where a space lies between kMinGapUs and the limit.)

@@ -8,16 +8,41 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
 
 namespace burstlex {
 
+namespace {
+
+constexpr size_t kBatch = 64;  // durations put in their bins at a time
+
+}  // namespace
+
 bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames) {
+  // The marks' range first, which costs less than their bins: the marks of a code lie within a
+  // few bins, which cannot fill more than two bins apart. Noise spreads its marks wide within the
+  // first batch, and is put in its bins from there.
+  const auto few_bins = [&] {
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    size_t seen = 0;
+    for (const Span& f : frames) {
+      if (f.size() < 4) continue;
+      for (int i = f.first + 1; i < f.last; ++i) {
+        const double us = pairs[static_cast<size_t>(i)].mark;
+        low = us < low ? us : low;
+        high = high < us ? us : high;
+        if (++seen % kBatch == 0 && !fewRepeatBins(low, high, 2)) return false;
+      }
+    }
+    return fewRepeatBins(low, high, 2);
+  };
+  if (few_bins()) return false;
   // Put in their bins a batch at a time, as storedShape does.
   RepeatBins bins;
-  double batch[64];
+  double batch[kBatch];
   size_t batched = 0;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
@@ -49,9 +74,26 @@ Stored storedShape(const BurstStream& s, double limit) {
   }
   // A space of kMinGapUs or more may end a frame, by the median or before a lead-in.
   if (longest >= kMinGapUs) return Stored::kNotYetKnown;
+  // The marks' range first, as marksRepeatTooOften measures it.
+  const auto few_bins = [&] {
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    size_t seen = 0;
+    for (int k = 0; k < 2; ++k) {
+      if (part_pairs[k] < 4) continue;
+      for (int i = parts[k][0] + 1; i < parts[k][1]; ++i) {
+        if (!ends_pair(i - 1) || !ends_pair(i)) continue;
+        const double us = storedUs(durations, 2 * i);
+        low = us < low ? us : low;
+        high = high < us ? us : high;
+        if (++seen % kBatch == 0 && !fewRepeatBins(low, high, 2)) return false;
+      }
+    }
+    return fewRepeatBins(low, high, 2);
+  };
+  if (few_bins()) return Stored::kFramesAreParts;
   // Put in their bins a batch at a time: noise shows itself within the first few.
   RepeatBins bins;
-  double batch[64];
+  double batch[kBatch];
   size_t batched = 0;
   for (int k = 0; k < 2; ++k) {
     if (part_pairs[k] < 4) continue;
