@@ -247,6 +247,29 @@ SpaceWindows durationWindows(double nominal_us) {
   return w;
 }
 
+// The window of the space of symbol `value` alone.
+SpaceWindows valueSpaceWindows(const Coding& coding, uint32_t value) {
+  return durationWindows(-coding.us[value][1]);
+}
+
+// Whether a field step is a constant whose symbols each send one bit, judged by their spaces
+// (not by their periods); its bits as sent, the first in bit width - 1, into `sent`.
+bool constantSymbols(const Step& step, const Coding& coding, bool by_period, uint32_t* sent) {
+  if (step.letter != 0 || by_period || coding.bits_per_symbol != 1 || coding.symbol_count != 2 ||
+      step.width != step.min_width || step.width <= 0 || step.width > 32) {
+    return false;
+  }
+  const uint32_t mask = step.width >= 32 ? ~0u : (1u << step.width) - 1u;
+  uint32_t bits = (step.complement ? ~step.constant : step.constant) & mask;
+  if (!step.msb) {
+    uint32_t reversed = 0;
+    for (int i = 0; i < step.width; ++i) reversed |= ((bits >> i) & 1u) << (step.width - 1 - i);
+    bits = reversed;
+  }
+  *sent = bits;
+  return true;
+}
+
 // What the open space is made of: nothing yet, the frame's own spaces, one symbol's space, or a
 // symbol's space and spaces of the frame's own.
 enum class OpenSpace : uint8_t { kNone, kSteps, kSymbol, kMixed };
@@ -577,6 +600,8 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     const double shortest_period_us =
         shortestSymbolPeriod(coding) * (1 - kJitter) - kSlackUs - kRoundingUs;
     const int symbols = step.min_width / coding.bits_per_symbol;
+    uint32_t constant_sent = 0;
+    const bool constant = constantSymbols(step, coding, by_period, &constant_sent);
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
       walk.addMark(longestSymbolMark(coding));
@@ -585,7 +610,9 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
       walk.open_period_us = period_us;
       walk.open_space_unbounded = by_period;
       walk.open_kind = OpenSpace::kSymbol;
-      walk.open_symbol_windows = windows;
+      // A constant's symbol is read as the value it sends, its space within that value's window.
+      walk.open_symbol_windows =
+          constant ? valueSpaceWindows(coding, (constant_sent >> (symbols - 1 - k)) & 1u) : windows;
       walk.open_symbol_shortest_period_us = shortest_period_us;
     }
     if (step.width != step.min_width) break;  // a field of variable width
