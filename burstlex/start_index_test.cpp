@@ -140,6 +140,12 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
        100, 1, 1000, false},
       {"pulse width, read nominally", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 2, 100, false},
       {"fine coding: judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 1, 10, true},
+      // The constant 2, its low bit sent first (0, then 1): each symbol its own value's space only.
+      {"a constant's zero", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 2, 564, true},
+      {"a constant's zero, a one's space", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 2, 1692, false},
+      {"a constant's one", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 3, 1692, true},
+      {"a constant's one, a zero's space", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 3, 564, false},
+      {"a field's symbol, either space", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 1, 1692, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
