@@ -711,6 +711,19 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   return readPairWithSpace(s, coding, value, pos, lean, shortestFit(laid, false), leanWindow(laid));
 }
 
+// addWeighted for a duration of a symbol of a pairs coding: its nominal length is positive and
+// the square of its weight worked out before.
+[[gnu::always_inline]] inline void addSymbolDuration(TimingFit* fit, double nominal_us, double u,
+                                                     double uu, double observed_us) {
+  const double r = observed_us / nominal_us;
+  ++fit->n;
+  fit->sum_u += u;
+  fit->sum_uu += uu;
+  fit->sum_r += r;
+  fit->sum_ru += r * u;
+  fit->sum_rr += r * r;
+}
+
 // Moves the cursor past symbol `value` read at c->pos, its nominal space `space_us` (with the
 // template spaces it took in, `extras` of them), `lean` the way its durations left the frame.
 [[gnu::always_inline]] inline void takeSymbol(Search* s, const Coding& coding, int value,
@@ -720,9 +733,11 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   c->elapsed_us += mark_us;
   c->elapsed_us += -coding.us[value][1];
   for (int k = 0; k < extras; ++k) c->elapsed_us += -extra[k].us;
-  addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
-  if (extras == 0) {
-    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
+  addSymbolDuration(&c->fit, mark_us, coding.mark_weight[value], coding.mark_weight_sq[value],
+                    s->stream.us[c->pos]);
+  if (extras == 0) {  // the symbol's own space
+    addSymbolDuration(&c->fit, space_us, coding.space_weight[value], coding.space_weight_sq[value],
+                      s->stream.us[c->pos + 1]);
   } else {
     addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
   }

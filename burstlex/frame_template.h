@@ -39,6 +39,8 @@ struct Coding {
   LeanWindow space_window[kMaxSymbols];
   double mark_weight[kMaxSymbols] = {};
   double space_weight[kMaxSymbols] = {};
+  double mark_weight_sq[kMaxSymbols] = {};  // and their squares
+  double space_weight_sq[kMaxSymbols] = {};
   bool same_marks = false;  // a pairs coding whose symbols all begin with one mark (pulse distance)
 };
 
