@@ -181,6 +181,13 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
     c->same_marks = c->same_marks && c->us[i][0] == c->us[0][0];
   }
   c->same_marks = c->same_marks && c->pairs;
+  c->spaces_apart = c->pairs;
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      const LeanWindow &a = c->space_window[i], &b = c->space_window[j];
+      if (!(a.high_far < b.low_far || b.high_far < a.low_far)) c->spaces_apart = false;
+    }
+  }
   return true;
 }
 
