@@ -773,8 +773,9 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
     if (chosen >= 0) return LinearReading::kAmbiguous;
     chosen = v;
     reads_lean = lean;
-    // No other value's window reaches a space inside this one's (a number, not NaN).
-    if (coding.spaces_apart && space >= coding.space_window[v].low_far) break;
+    // No other value's window reaches a space inside this one's (a stream's durations are
+    // stored whole numbers, never NaN, which would fit every window).
+    if (coding.spaces_apart) break;
   }
   if (chosen < 0) return LinearReading::kFails;
   takeSymbol(s, coding, chosen, nullptr, 0, -coding.us[chosen][1], reads_lean, c);
