@@ -192,6 +192,15 @@ double longestSymbolMark(const Coding& coding) {
   return longestFit(longest, true);
 }
 
+// The least a symbol's mark of the coding may be observed.
+double shortestSymbolMark(const Coding& coding) {
+  double shortest = std::numeric_limits<double>::max();
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    shortest = std::min(shortest, coding.us[value][0]);
+  }
+  return shortestFit(shortest, true);
+}
+
 // The longest nominal space of a symbol of the coding.
 double longestSymbolSpace(const Coding& coding) {
   double longest = 0;
@@ -298,8 +307,11 @@ struct PrefixWalk {
   bool seen_mark = false;
   int marks = 0;  // the marks laid, also those beyond the prefix's room
 
-  void addMark(double longest_us) {
-    if (prefix.marks < FramePrefix::kDurations) prefix.longest_mark_us[prefix.marks] = longest_us;
+  void addMark(double longest_us, double shortest_us) {
+    if (prefix.marks < FramePrefix::kDurations) {
+      prefix.longest_mark_us[prefix.marks] = longest_us;
+      prefix.shortest_mark_us[prefix.marks] = std::max(0.0, shortest_us);
+    }
     prefix.marks = std::min(prefix.marks + 1, FramePrefix::kDurations);
     ++marks;
   }
@@ -322,7 +334,7 @@ struct PrefixWalk {
   // The open mark, closed by a space.
   void closeMark() {
     if (open_mark_us > 0) {
-      addMark(longestFit(open_mark_us, true));
+      addMark(longestFit(open_mark_us, true), shortestFit(open_mark_us, true));
       open_period_us = open_mark_us;
     }
     open_mark_us = 0;
@@ -364,6 +376,7 @@ bool samePrefix(const FramePrefix& a, const FramePrefix& b) {
   return a.marks == b.marks && a.spaces == b.spaces && a.periods_hold == b.periods_hold &&
          a.lead_out == b.lead_out && a.shortest_lead_out_us == b.shortest_lead_out_us &&
          sameDurations(a.longest_mark_us, b.longest_mark_us, a.marks) &&
+         sameDurations(a.shortest_mark_us, b.shortest_mark_us, a.marks) &&
          sameDurations(a.longest_space_us, b.longest_space_us, spaces) &&
          sameDurations(a.longest_period_us, b.longest_period_us, spaces) &&
          sameDurations(a.shortest_nominal_space_us, b.shortest_nominal_space_us, spaces) &&
@@ -464,6 +477,7 @@ bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
 // merges with the run open before the field.
 struct LevelRuns {
   double longest_mark = 0, longest_space = 0;
+  double shortest_mark = std::numeric_limits<double>::max();  // a mark segment's: a run's least
   double first_mark = 0, first_space = 0;
   int fewest_segments = 0;
 };
@@ -484,6 +498,8 @@ bool levelRuns(const Coding& coding, LevelRuns* runs) {
         return false;
       }
       keep(coding.us[value][k]);
+      if (coding.us[value][k] > 0)
+        runs->shortest_mark = std::min(runs->shortest_mark, coding.us[value][k]);
     }
     runs->fewest_segments = std::min(runs->fewest_segments, length);
     const double first = coding.us[value][0];
@@ -508,7 +524,8 @@ bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
   const SpaceWindows unbounded;
   bool mark_next = false;
   if (walk->open_mark_us > 0) {
-    walk->addMark(longestFit(walk->open_mark_us + runs.first_mark, true));
+    walk->addMark(longestFit(walk->open_mark_us + runs.first_mark, true),
+                  shortestFit(walk->open_mark_us, true));
     walk->open_mark_us = 0;
   } else if (walk->open_space_us > 0) {
     const double longest = walk->judged_by_period || walk->open_space_unbounded
@@ -523,7 +540,7 @@ bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
   const int inside = symbols * (runs.fewest_segments - 1) - 1;
   for (int k = 0; k < inside; ++k, mark_next = !mark_next) {
     if (mark_next) {
-      walk->addMark(longestFit(runs.longest_mark, true));
+      walk->addMark(longestFit(runs.longest_mark, true), shortestFit(runs.shortest_mark, true));
     } else {
       walk->addSpace(walk->judged_by_period ? kOpen : longestFit(runs.longest_space, false), kOpen,
                      unbounded);
@@ -604,7 +621,7 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     const bool constant = constantSymbols(step, coding, by_period, &constant_sent);
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
-      walk.addMark(longestSymbolMark(coding));
+      walk.addMark(longestSymbolMark(coding), shortestSymbolMark(coding));
       walk.seen_mark = true;
       walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
       walk.open_period_us = period_us;

@@ -159,6 +159,40 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
   }
 }
 
+// Read with marks of their nominal lengths, no mark is shorter than the shortest it can be laid
+// as, less the jitter and skew: a code of short marks fails a prefix of long ones early.
+TEST(StartIndex, ShortestMarksOfPrefixes) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int mark;  // its place in the prefix
+    double us;
+    bool fits;
+  } cases[] = {
+      {"a lead-in's mark", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 9024, true},
+      {"a lead-in's mark, far too short", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 4000,
+       false},
+      {"a symbol's mark", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 400, true},
+      {"a symbol's mark, far too short", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 200, false},
+      {"bi-phase: a run of one half-bit", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, 2, 700,
+       true},
+      {"bi-phase: shorter than a half-bit", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, 2, 368,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_LT(c.mark, prefix.marks);
+    EXPECT_EQ(c.us >= prefix.shortest_mark_us[c.mark], c.fits);
+  }
+}
+
 // Read by its period, a symbol's space makes with its mark at least the shortest symbol period,
 // less the jitter; a pulse-width symbol is read so by bit periods too. Spaces of the frame's own
 // and merged ones are not bounded so.
