@@ -504,6 +504,19 @@ struct DirectRun {
   uint32_t later[kMaxDirectSymbols];
 };
 
+// addWeighted for a duration of a symbol of a pairs coding: its nominal length is positive and
+// the square of its weight worked out before.
+[[gnu::always_inline]] inline void addSymbolDuration(TimingFit* fit, double nominal_us, double u,
+                                                     double uu, double observed_us) {
+  const double r = observed_us / nominal_us;
+  ++fit->n;
+  fit->sum_u += u;
+  fit->sum_uu += uu;
+  fit->sum_r += r;
+  fit->sum_ru += r * u;
+  fit->sum_rr += r * r;
+}
+
 // Reads the symbols of a field of a mark-and-space coding directly while each pair of durations
 // fits exactly one symbol, the field's last symbol and any other left to the search; `c`,
 // `sent` and `have` move past them. The same reading as the search's, the budget charged
@@ -534,8 +547,10 @@ bool readPairs(Search* s, const Step& step, const Coding& coding, Cursor* c, uin
     const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
     c->elapsed_us += mark_us;
     c->elapsed_us += space_us;
-    addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
-    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
+    addSymbolDuration(&c->fit, mark_us, coding.mark_weight[value], coding.mark_weight_sq[value],
+                      s->stream.us[c->pos]);
+    addSymbolDuration(&c->fit, space_us, coding.space_weight[value], coding.space_weight_sq[value],
+                      s->stream.us[c->pos + 1]);
     c->pos += 2;
     c->lean = reads_lean;
     c->started = true;
@@ -720,9 +735,11 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   c->elapsed_us += mark_us;
   c->elapsed_us += -coding.us[value][1];
   for (int k = 0; k < extras; ++k) c->elapsed_us += -extra[k].us;
-  addWeighted(&c->fit, mark_us, coding.mark_weight[value], s->stream.us[c->pos]);
-  if (extras == 0) {
-    addWeighted(&c->fit, space_us, coding.space_weight[value], s->stream.us[c->pos + 1]);
+  addSymbolDuration(&c->fit, mark_us, coding.mark_weight[value], coding.mark_weight_sq[value],
+                    s->stream.us[c->pos]);
+  if (extras == 0) {  // the symbol's own space
+    addSymbolDuration(&c->fit, space_us, coding.space_weight[value], coding.space_weight_sq[value],
+                      s->stream.us[c->pos + 1]);
   } else {
     addToFit(&c->fit, space_us, s->stream.us[c->pos + 1], false);
   }
@@ -756,6 +773,9 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
     if (chosen >= 0) return LinearReading::kAmbiguous;
     chosen = v;
     reads_lean = lean;
+    // No other value's window reaches a space inside this one's (a stream's durations are
+    // stored whole numbers, never NaN, which would fit every window).
+    if (coding.spaces_apart) break;
   }
   if (chosen < 0) return LinearReading::kFails;
   takeSymbol(s, coding, chosen, nullptr, 0, -coding.us[chosen][1], reads_lean, c);
@@ -845,7 +865,8 @@ LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Ste
   c->elapsed_us += mark_us;
   c->elapsed_us += -coding.us[chosen][1];
   c->elapsed_us += chosen_gap;
-  addWeighted(&c->fit, mark_us, coding.mark_weight[chosen], mark);
+  addSymbolDuration(&c->fit, mark_us, coding.mark_weight[chosen], coding.mark_weight_sq[chosen],
+                    mark);
   c->pos = pos + 1;
   c->lean = reads_lean;
   c->started = true;

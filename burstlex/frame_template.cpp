@@ -176,9 +176,18 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
     c->space_window[i] = leanWindow(-c->us[i][1]);
     c->mark_weight[i] = fitWeight(c->us[i][0], true);
     c->space_weight[i] = fitWeight(-c->us[i][1], false);
+    c->mark_weight_sq[i] = c->mark_weight[i] * c->mark_weight[i];
+    c->space_weight_sq[i] = c->space_weight[i] * c->space_weight[i];
     c->same_marks = c->same_marks && c->us[i][0] == c->us[0][0];
   }
   c->same_marks = c->same_marks && c->pairs;
+  c->spaces_apart = c->pairs;
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      const LeanWindow &a = c->space_window[i], &b = c->space_window[j];
+      if (!(a.high_far < b.low_far || b.high_far < a.low_far)) c->spaces_apart = false;
+    }
+  }
   return true;
 }
 

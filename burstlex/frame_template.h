@@ -39,7 +39,11 @@ struct Coding {
   LeanWindow space_window[kMaxSymbols];
   double mark_weight[kMaxSymbols] = {};
   double space_weight[kMaxSymbols] = {};
+  double mark_weight_sq[kMaxSymbols] = {};  // and their squares
+  double space_weight_sq[kMaxSymbols] = {};
   bool same_marks = false;  // a pairs coding whose symbols all begin with one mark (pulse distance)
+  // The symbols' space windows, as far as they reach, overlap nowhere: a space fits one at most.
+  bool spaces_apart = false;
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };

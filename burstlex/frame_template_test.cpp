@@ -95,6 +95,27 @@ TEST(FrameTemplate, LocalCodingAndFourSymbols) {
   EXPECT_FALSE(parseFrame("D:3,1,-50", four, 600, true, &f)) << "3 bits in 2-bit symbols";
 }
 
+// A space that fits one symbol's window, skew allowed, fits no other's where the windows lie
+// apart: the reading need not try the rest.
+TEST(FrameTemplate, SymbolSpacesApart) {
+  struct Case {
+    const char* coding;
+    double unit;
+    bool apart;
+  } cases[] = {
+      {"1,-1|1,-3", 564, true},   // 564 and 1692 µs
+      {"1,-4|1,-5", 100, false},  // 400 and 500 µs, within each other's skew
+      {"1,-1|2,-1", 600, false},  // pulse width: one space
+      {"1,-1|-1,1", 889, false},  // bi-phase: not mark-and-space pairs
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coding);
+    Coding coding;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    EXPECT_EQ(coding.spaces_apart, c.apart);
+  }
+}
+
 TEST(FrameTemplate, DefinitionsAndRangesAfterTheBody) {
   FrameTemplate f;
   ASSERT_TRUE(parseFrame("8,-4,M:8,X:4,D:4,G:8,1,-173{X=M:4^M:4:4,G=X+16*D}[D:0..9]",

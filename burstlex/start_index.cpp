@@ -192,6 +192,15 @@ double longestSymbolMark(const Coding& coding) {
   return longestFit(longest, true);
 }
 
+// The least a symbol's mark of the coding may be observed.
+double shortestSymbolMark(const Coding& coding) {
+  double shortest = std::numeric_limits<double>::max();
+  for (int value = 0; value < coding.symbol_count; ++value) {
+    shortest = std::min(shortest, coding.us[value][0]);
+  }
+  return shortestFit(shortest, true);
+}
+
 // The longest nominal space of a symbol of the coding.
 double longestSymbolSpace(const Coding& coding) {
   double longest = 0;
@@ -247,6 +256,29 @@ SpaceWindows durationWindows(double nominal_us) {
   return w;
 }
 
+// The window of the space of symbol `value` alone.
+SpaceWindows valueSpaceWindows(const Coding& coding, uint32_t value) {
+  return durationWindows(-coding.us[value][1]);
+}
+
+// Whether a field step is a constant whose symbols each send one bit, judged by their spaces
+// (not by their periods); its bits as sent, the first in bit width - 1, into `sent`.
+bool constantSymbols(const Step& step, const Coding& coding, bool by_period, uint32_t* sent) {
+  if (step.letter != 0 || by_period || coding.bits_per_symbol != 1 || coding.symbol_count != 2 ||
+      step.width != step.min_width || step.width <= 0 || step.width > 32) {
+    return false;
+  }
+  const uint32_t mask = step.width >= 32 ? ~0u : (1u << step.width) - 1u;
+  uint32_t bits = (step.complement ? ~step.constant : step.constant) & mask;
+  if (!step.msb) {
+    uint32_t reversed = 0;
+    for (int i = 0; i < step.width; ++i) reversed |= ((bits >> i) & 1u) << (step.width - 1 - i);
+    bits = reversed;
+  }
+  *sent = bits;
+  return true;
+}
+
 // What the open space is made of: nothing yet, the frame's own spaces, one symbol's space, or a
 // symbol's space and spaces of the frame's own.
 enum class OpenSpace : uint8_t { kNone, kSteps, kSymbol, kMixed };
@@ -275,8 +307,11 @@ struct PrefixWalk {
   bool seen_mark = false;
   int marks = 0;  // the marks laid, also those beyond the prefix's room
 
-  void addMark(double longest_us) {
-    if (prefix.marks < FramePrefix::kDurations) prefix.longest_mark_us[prefix.marks] = longest_us;
+  void addMark(double longest_us, double shortest_us) {
+    if (prefix.marks < FramePrefix::kDurations) {
+      prefix.longest_mark_us[prefix.marks] = longest_us;
+      prefix.shortest_mark_us[prefix.marks] = std::max(0.0, shortest_us);
+    }
     prefix.marks = std::min(prefix.marks + 1, FramePrefix::kDurations);
     ++marks;
   }
@@ -299,7 +334,7 @@ struct PrefixWalk {
   // The open mark, closed by a space.
   void closeMark() {
     if (open_mark_us > 0) {
-      addMark(longestFit(open_mark_us, true));
+      addMark(longestFit(open_mark_us, true), shortestFit(open_mark_us, true));
       open_period_us = open_mark_us;
     }
     open_mark_us = 0;
@@ -341,6 +376,7 @@ bool samePrefix(const FramePrefix& a, const FramePrefix& b) {
   return a.marks == b.marks && a.spaces == b.spaces && a.periods_hold == b.periods_hold &&
          a.lead_out == b.lead_out && a.shortest_lead_out_us == b.shortest_lead_out_us &&
          sameDurations(a.longest_mark_us, b.longest_mark_us, a.marks) &&
+         sameDurations(a.shortest_mark_us, b.shortest_mark_us, a.marks) &&
          sameDurations(a.longest_space_us, b.longest_space_us, spaces) &&
          sameDurations(a.longest_period_us, b.longest_period_us, spaces) &&
          sameDurations(a.shortest_nominal_space_us, b.shortest_nominal_space_us, spaces) &&
@@ -441,6 +477,7 @@ bool firstSpaceWindow(const FrameTemplate& frame, double* lo, double* hi) {
 // merges with the run open before the field.
 struct LevelRuns {
   double longest_mark = 0, longest_space = 0;
+  double shortest_mark = std::numeric_limits<double>::max();  // a mark segment's: a run's least
   double first_mark = 0, first_space = 0;
   int fewest_segments = 0;
 };
@@ -461,6 +498,8 @@ bool levelRuns(const Coding& coding, LevelRuns* runs) {
         return false;
       }
       keep(coding.us[value][k]);
+      if (coding.us[value][k] > 0)
+        runs->shortest_mark = std::min(runs->shortest_mark, coding.us[value][k]);
     }
     runs->fewest_segments = std::min(runs->fewest_segments, length);
     const double first = coding.us[value][0];
@@ -485,7 +524,8 @@ bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
   const SpaceWindows unbounded;
   bool mark_next = false;
   if (walk->open_mark_us > 0) {
-    walk->addMark(longestFit(walk->open_mark_us + runs.first_mark, true));
+    walk->addMark(longestFit(walk->open_mark_us + runs.first_mark, true),
+                  shortestFit(walk->open_mark_us, true));
     walk->open_mark_us = 0;
   } else if (walk->open_space_us > 0) {
     const double longest = walk->judged_by_period || walk->open_space_unbounded
@@ -500,7 +540,7 @@ bool addLevelRuns(PrefixWalk* walk, const LevelRuns& runs, int symbols) {
   const int inside = symbols * (runs.fewest_segments - 1) - 1;
   for (int k = 0; k < inside; ++k, mark_next = !mark_next) {
     if (mark_next) {
-      walk->addMark(longestFit(runs.longest_mark, true));
+      walk->addMark(longestFit(runs.longest_mark, true), shortestFit(runs.shortest_mark, true));
     } else {
       walk->addSpace(walk->judged_by_period ? kOpen : longestFit(runs.longest_space, false), kOpen,
                      unbounded);
@@ -577,15 +617,19 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
     const double shortest_period_us =
         shortestSymbolPeriod(coding) * (1 - kJitter) - kSlackUs - kRoundingUs;
     const int symbols = step.min_width / coding.bits_per_symbol;
+    uint32_t constant_sent = 0;
+    const bool constant = constantSymbols(step, coding, by_period, &constant_sent);
     for (int k = 0; k < symbols; ++k) {
       walk.closeSpace();
-      walk.addMark(longestSymbolMark(coding));
+      walk.addMark(longestSymbolMark(coding), shortestSymbolMark(coding));
       walk.seen_mark = true;
       walk.open_space_us = space_us;  // closed by the next mark, or lengthened by a space
       walk.open_period_us = period_us;
       walk.open_space_unbounded = by_period;
       walk.open_kind = OpenSpace::kSymbol;
-      walk.open_symbol_windows = windows;
+      // A constant's symbol is read as the value it sends, its space within that value's window.
+      walk.open_symbol_windows =
+          constant ? valueSpaceWindows(coding, (constant_sent >> (symbols - 1 - k)) & 1u) : windows;
       walk.open_symbol_shortest_period_us = shortest_period_us;
     }
     if (step.width != step.min_width) break;  // a field of variable width

@@ -60,6 +60,8 @@ struct FramePrefix {
   int marks = 0;
   int spaces = 0;
   double longest_mark_us[kDurations] = {};
+  // Read with marks of their nominal lengths: each mark at least this (0: not bounded so).
+  double shortest_mark_us[kDurations] = {};
   double longest_space_us[kDurations] = {};  // the spaces after the first mark on
   // Read with marks of any length: each space with the mark before it, at most (the periods of
   // spaces judged so anyway included); where periods_hold (no wrapper frame comes first).
@@ -175,7 +177,7 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   const double* us = stream.us;
   if (nominal && us != nullptr) {  // the scan's streams: marks and spaces in turn, each judged
     for (int k = 0, at = 2 * pair; k < pairs; ++k, at += 2) {
-      if (us[at] > prefix.longest_mark_us[k]) return false;
+      if (us[at] > prefix.longest_mark_us[k] || us[at] < prefix.shortest_mark_us[k]) return false;
       const double space = us[at + 1];
       if (!nominalSpaceFits(prefix, k, space) &&
           (space > prefix.longest_space_us[k] || !isPartEnd(stream, at + 1))) {
@@ -185,7 +187,11 @@ inline bool prefixFits(const FramePrefix& prefix, const BurstStream& stream, int
   }
   for (int k = nominal && us != nullptr ? pairs : 0, at = 2 * pair + 2 * k; k < durations;
        ++k, at += 2) {
-    if (k < marks && durationAt(stream, at) > prefix.longest_mark_us[k]) return false;
+    if (k < marks) {
+      const double mark = durationAt(stream, at);
+      if (mark > prefix.longest_mark_us[k]) return false;
+      if (nominal && mark < prefix.shortest_mark_us[k]) return false;
+    }
     if (k >= spaces) continue;
     const double space = durationAt(stream, at + 1);
     if (space > prefix.longest_space_us[k]) return false;

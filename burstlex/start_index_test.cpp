@@ -140,6 +140,12 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
        100, 1, 1000, false},
       {"pulse width, read nominally", "1,-1|2,-1", "4,-1,F:7,D:5,^45m", 600, 2, 100, false},
       {"fine coding: judged with its mark", "1,-10|1,-11", "D:4,1,-80", 100, 1, 10, true},
+      // The constant 2, its low bit sent first (0, then 1): each symbol its own value's space only.
+      {"a constant's zero", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 2, 564, true},
+      {"a constant's zero, a one's space", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 2, 1692, false},
+      {"a constant's one", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 3, 1692, true},
+      {"a constant's one, a zero's space", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 3, 564, false},
+      {"a field's symbol, either space", "1,-1|1,-3", "D:2,2:2,1,-20m", 564, 1, 1692, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,6 +156,40 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
     const FramePrefix prefix = framePrefix(frame);
     ASSERT_LT(c.space, prefix.spaces);
     EXPECT_EQ(nominalSpaceFits(prefix, c.space, c.us), c.fits);
+  }
+}
+
+// Read with marks of their nominal lengths, no mark is shorter than the shortest it can be laid
+// as, less the jitter and skew: a code of short marks fails a prefix of long ones early.
+TEST(StartIndex, ShortestMarksOfPrefixes) {
+  struct Case {
+    const char* what;
+    const char* coding;
+    const char* frame;
+    double unit;
+    int mark;  // its place in the prefix
+    double us;
+    bool fits;
+  } cases[] = {
+      {"a lead-in's mark", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 9024, true},
+      {"a lead-in's mark, far too short", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 0, 4000,
+       false},
+      {"a symbol's mark", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 400, true},
+      {"a symbol's mark, far too short", "1,-1|1,-3", "16,-8,D:8,S:8,1,^108m", 564, 3, 200, false},
+      {"bi-phase: a run of one half-bit", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, 2, 700,
+       true},
+      {"bi-phase: shorter than a half-bit", "1,-1|-1,1", "1,~F:1:6,T:1,D:5,F:6,^114m", 889, 2, 368,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Coding coding;
+    FrameTemplate frame;
+    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
+    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    const FramePrefix prefix = framePrefix(frame);
+    ASSERT_LT(c.mark, prefix.marks);
+    EXPECT_EQ(c.us >= prefix.shortest_mark_us[c.mark], c.fits);
   }
 }
 
