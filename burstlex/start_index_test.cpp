@@ -16,6 +16,14 @@
 namespace burstlex {
 namespace {
 
+// The template of a frame in a coding of `unit` µs; false where either text does not parse.
+bool parseTemplate(const char* coding_text, const char* frame_text, double unit,
+                   FrameTemplate* frame) {
+  Coding coding;
+  return parseCoding(coding_text, unit, &coding) &&
+         parseFrame(frame_text, coding, unit, false, frame);
+}
+
 TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
   struct Case {
     const char* what;
@@ -41,10 +49,8 @@ TEST(StartIndex, FirstSpaceWindowsOfTemplates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Coding coding;
     FrameTemplate frame;
-    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
-    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    ASSERT_TRUE(parseTemplate(c.coding, c.frame, c.unit, &frame));
     double lo = 0, hi = 0;
     ASSERT_EQ(firstSpaceWindow(frame, &lo, &hi), c.bounded);
     if (!c.bounded) continue;
@@ -93,10 +99,8 @@ TEST(StartIndex, FramePrefixesOfTemplates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Coding coding;
     FrameTemplate frame;
-    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
-    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    ASSERT_TRUE(parseTemplate(c.coding, c.frame, c.unit, &frame));
     const FramePrefix prefix = framePrefix(frame);
     ASSERT_EQ(prefix.marks, c.marks);
     ASSERT_EQ(prefix.spaces, c.spaces);
@@ -149,10 +153,8 @@ TEST(StartIndex, NominalSpaceWindowsOfPrefixes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Coding coding;
     FrameTemplate frame;
-    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
-    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    ASSERT_TRUE(parseTemplate(c.coding, c.frame, c.unit, &frame));
     const FramePrefix prefix = framePrefix(frame);
     ASSERT_LT(c.space, prefix.spaces);
     EXPECT_EQ(nominalSpaceFits(prefix, c.space, c.us), c.fits);
@@ -183,10 +185,8 @@ TEST(StartIndex, ShortestMarksOfPrefixes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Coding coding;
     FrameTemplate frame;
-    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
-    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    ASSERT_TRUE(parseTemplate(c.coding, c.frame, c.unit, &frame));
     const FramePrefix prefix = framePrefix(frame);
     ASSERT_LT(c.mark, prefix.marks);
     EXPECT_EQ(c.us >= prefix.shortest_mark_us[c.mark], c.fits);
@@ -214,10 +214,8 @@ TEST(StartIndex, SymbolPeriodsOfPrefixes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Coding coding;
     FrameTemplate frame;
-    ASSERT_TRUE(parseCoding(c.coding, c.unit, &coding));
-    ASSERT_TRUE(parseFrame(c.frame, coding, c.unit, false, &frame));
+    ASSERT_TRUE(parseTemplate(c.coding, c.frame, c.unit, &frame));
     const FramePrefix prefix = framePrefix(frame);
     ASSERT_LT(c.space, prefix.spaces);
     // The jitter, the slack and a microsecond for the mark's excess kept as a float.

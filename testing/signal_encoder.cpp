@@ -759,7 +759,6 @@ void dgtec(Builder& b, const IrFields& f) {
   padTo(b, 108000);
 }
 
-// RC5 with 15 bits: the 2nd start bit is D's sixth bit inverted.
 // RC5's coding with a 6-bit D: the 2nd start bit is F's seventh bit inverted.
 void streamZap(Builder& b, const IrFields& f) {
   units(b, {1});
@@ -770,6 +769,7 @@ void streamZap(Builder& b, const IrFields& f) {
   padTo(b, 114000);
 }
 
+// RC5 with 15 bits: the 2nd start bit is D's sixth bit inverted.
 void rc5_7f(Builder& b, const IrFields& f) {
   units(b, {1});
   send(b, ~f.device >> 5, 1);
