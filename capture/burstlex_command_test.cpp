@@ -158,6 +158,29 @@ TEST(BurstlexCommand, RowsEqualRemtabsDecodeRowsOfTheDemosLearnedCodes) {
   EXPECT_EQ(gotJson, expectedJson);
 }
 
+// A name is bytes of the input: in JSON, UTF-8 stays, and what is no UTF-8 (a stray byte, an
+// overlong form, a surrogate, a code point past U+10FFFF) becomes U+FFFD, so each row parses.
+TEST(BurstlexCommand, JsonNamesAreUtf8WhateverTheInputsBytes) {
+  TempDir dir;
+  const std::string kData = "data: 9096 4393 549 554 552 558 548 1641 552 550\n";
+  const std::string names[] = {"Caf\xC3\xA9 \"1\"", "a\x8F",
+                               "b\xF0\x8F\x8F\x8F", "c\xED\xA0\x80",
+                               "d\xF4\x90\x80\x80", "e\xF0\x9F\x93\xBA"};
+  std::string file = "Filetype: IR signals file\nVersion: 1\n";
+  for (const std::string& name : names)
+    file += "#\nname: " + name + "\ntype: raw\nfrequency: 38000\n" + kData;
+  writeFile(dir.file("names.ir"), file);
+  const ToolRun run = runCommand({"--format=json", "names.ir"}, dir);
+  std::vector<std::string> inputs;
+  for (const std::string& line : linesOf(run.out))
+    inputs.push_back(parsed(line).members[0].second.text);
+  const std::string bad = "\xEF\xBF\xBD";
+  EXPECT_EQ(inputs, (std::vector<std::string>{
+                        "names.ir:Caf\xC3\xA9 \"1\"", "names.ir:a" + bad,
+                        "names.ir:b" + bad + bad + bad + bad, "names.ir:c" + bad + bad + bad,
+                        "names.ir:d" + bad + bad + bad + bad, "names.ir:e\xF0\x9F\x93\xBA"}));
+}
+
 // --render's two lines, the hex form and the µs, read back by the command.
 TEST(BurstlexCommand, RenderedCodeDecodesBack) {
   TempDir dir;

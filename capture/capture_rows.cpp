@@ -67,16 +67,25 @@ void appendTextName(std::string& out, const std::string& name) {
   }
 }
 
-// The length of the UTF-8 sequence at `at`, or 0 where none begins.
+// The length of the UTF-8 sequence at `at`, or 0 where none begins. The second byte's range
+// depends on the lead: it rules out overlong forms (E0 80, F0 80), the surrogates (ED A0) and
+// code points past U+10FFFF (F4 90), none of which is UTF-8.
 size_t utf8Length(const std::string& text, size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  size_t length = 0;
   if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
   if (lead >= 0xC2 && lead < 0xE0) length = 2;
   if (lead >= 0xE0 && lead < 0xF0) length = 3;
   if (lead >= 0xF0 && lead < 0xF5) length = 4;
+  if (lead == 0xE0) low = 0xA0;
+  if (lead == 0xED) high = 0x9F;
+  if (lead == 0xF0) low = 0x90;
+  if (lead == 0xF4) high = 0x8F;
   if (length == 0 || at + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  if (second < low || second > high) return 0;
+  for (size_t k = 2; k < length; ++k) {
     if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) return 0;
   }
   return length;
