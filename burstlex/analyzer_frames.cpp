@@ -4,6 +4,7 @@
 #include "burstlex/analyzer_frames.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
@@ -28,21 +29,28 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 
 double gapLimit(const std::vector<Pair>& pairs) {
   // (The spaces copied as they are counted: where the median is needed, as in noise, a second
-  // pass to copy them costs more than the copies spared elsewhere.)
-  std::vector<double> spaces(pairs.size());
-  double* space_at = spaces.data();
+  // pass to copy them costs more than the copies spared elsewhere. Most codes' spaces fit a
+  // buffer on the stack; more are copied to one taken, not cleared, for them.)
+  constexpr size_t kOnStack = 256;
+  double on_stack[kOnStack];
+  std::unique_ptr<double[]> taken;
+  if (pairs.size() > kOnStack) taken.reset(new double[pairs.size()]);
+  double* const spaces = taken ? taken.get() : on_stack;
+  double* space_at = spaces;
   size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
   for (const Pair& p : pairs) {
     if (p.part_end) continue;
     *space_at++ = p.space;
     below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
   }
-  spaces.resize(static_cast<size_t>(space_at - spaces.data()));
+  const size_t count = static_cast<size_t>(space_at - spaces);
   // Where more than half of them are such spaces, so is the median (they are the shortest), and
   // the limit is kMinGapUs without it; no space lies at or above kMinGapUs and below the limit
   // then, and no frame sent again after a short gap is looked for.
-  if (below_gap > spaces.size() / 2) return kMinGapUs;
-  double limit = std::max(kMinGapUs, kGapPerMedian * median(std::move(spaces)));
+  if (count == 0 || below_gap > count / 2) return kMinGapUs;
+  // The median: the space at rank count / 2.
+  std::nth_element(spaces, spaces + count / 2, space_at);
+  double limit = std::max(kMinGapUs, kGapPerMedian * spaces[count / 2]);
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
   // (The median mark is needed only where a space lies between kMinGapUs and the limit.)
