@@ -123,12 +123,34 @@ struct SumChange {
   double level_square = 0;
 };
 
+// The sample's lengths, each once with the number of spaces of that length: durations are whole
+// µs, so that a code's few lengths stand for many spaces, and the sums of the sweep, bounds with
+// kSlack to spare, are taken a length at a time.
+struct SampleLength {
+  double us = 0;
+  double count = 0;
+};
+
+// The lengths of the sample, shortest first, into `lengths` (room for every space of it).
+size_t sampleLengths(const std::vector<double>& sample, double* sorted, SampleLength* lengths) {
+  std::copy(sample.begin(), sample.end(), sorted);
+  std::sort(sorted, sorted + sample.size());
+  size_t n = 0;
+  for (size_t i = 0; i < sample.size(); ++i) {
+    if (n == 0 || sorted[i] != lengths[n - 1].us) lengths[n++] = SampleLength{sorted[i], 0};
+    lengths[n - 1].count += 1;
+  }
+  return n;
+}
+
 // The scratch of a sweep, kept from code to code so that a sweep neither allocates nor clears
 // what it uses: every change is read back to zero as the sweep passes it.
 struct SweepScratch {
   std::vector<SumChange> changes;  // all zero between sweeps
   std::vector<OpenStep> open;      // room for a step each; the first `open_count` found
   size_t open_count = 0;
+  std::vector<double> sorted;         // the sample sorted
+  std::vector<SampleLength> lengths;  // its lengths
 };
 
 SweepScratch& sweepScratch() {
@@ -176,24 +198,25 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
   return i;
 }
 
-// The changes of the sums at the steps where each space's level falls, into `changes` (the
-// sweep's first step holding every space's first level); returns the sum of the squared
-// distances from the base.
-[[gnu::noinline]] double addLevelChanges(const std::vector<double>& sample, double base,
+// The changes of the sums at the steps where each length's level falls, into `changes` (the
+// sweep's first step holding every length's first level), each length counted as many times as
+// it is seen; returns the sum of the squared distances from the base.
+[[gnu::noinline]] double addLevelChanges(const SampleLength* lengths, size_t count, double base,
                                          double first, size_t most, SumChange* changes) {
   static const HalfLevelSteps half_levels;
   const double log_first = std::log(first), log_ratio = std::log(kStepRatio);
   const double last_change = static_cast<double>(most - 1);
   double squares = 0;
-  for (double us : sample) {
-    const double d = us - base;
-    squares += d * d;
+  for (size_t j = 0; j < count; ++j) {
+    const double d = lengths[j].us - base, w = lengths[j].count;
+    squares += w * d * d;
     long k = std::min(nearestLevel(d / first), 15L);
     if (k <= 0) continue;
-    changes[0].level_sum += static_cast<double>(k) * d;
-    changes[0].level_square += static_cast<double>(k * k);
+    changes[0].level_sum += w * static_cast<double>(k) * d;
+    changes[0].level_square += w * static_cast<double>(k * k);
     // In steps of the sweep from the first, where the space is one unit long.
     const double from = (std::log(d) - log_first) / log_ratio;
+    const double wd = w * d;
     long i = 0;  // (signed: whole numbers below `most` convert to and from doubles directly)
     for (; k > 0; --k) {
       // The first step at which the space's level is below k: the step `at` rounded up.
@@ -203,8 +226,8 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
         const long whole = static_cast<long>(at);
         i = static_cast<double>(whole) < at ? whole + 1 : whole;
       }
-      changes[i].level_sum -= d;
-      changes[i].level_square -= static_cast<double>(2 * k - 1);
+      changes[i].level_sum -= wd;
+      changes[i].level_square -= w * static_cast<double>(2 * k - 1);
     }
   }
   return squares;
@@ -226,8 +249,14 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
   // Grown before any change is written, so that nothing below allocates or leaves one behind.
   if (scratch->changes.size() < most) scratch->changes.resize(most);
   if (scratch->open.size() < most) scratch->open.resize(most);
+  if (scratch->sorted.size() < sample.size()) {
+    scratch->sorted.resize(sample.size());
+    scratch->lengths.resize(sample.size());
+  }
+  const size_t lengths = sampleLengths(sample, scratch->sorted.data(), scratch->lengths.data());
   SumChange* changes = scratch->changes.data();
-  const double squares = addLevelChanges(sample, base, first, most, changes);
+  const double squares =
+      addLevelChanges(scratch->lengths.data(), lengths, base, first, most, changes);
   const double slack = kSlack * static_cast<double>(sample.size());
   const size_t inside = firstInside(first, last, most, shortest, longest);
   const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,

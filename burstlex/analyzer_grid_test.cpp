@@ -29,9 +29,9 @@ Grid gridOf(const std::vector<double>& spaces, GridSearch search) {
 }
 
 // Spaces of invented codes as captures give them (levels on a grid of four or sixteen lengths,
-// jitter, carrier periods, strays, two lengths of pulse distance, spaces a grid of half the step
-// fits as well, fine grids) and noise: the bounded sweep gives the exhaustive sweep's grid, bit for
-// bit.
+// jitter, carrier periods or whole µs, so that lengths repeat, strays, two lengths of pulse
+// distance, spaces a grid of half the step fits as well, fine grids) and noise: the bounded sweep
+// gives the exhaustive sweep's grid, bit for bit.
 TEST(AnalyzerGrid, BoundedSweepFindsTheExhaustiveGrid) {
   CaseRandom rng{2222};
   int found = 0, cases = 0;
@@ -47,7 +47,9 @@ TEST(AnalyzerGrid, BoundedSweepFindsTheExhaustiveGrid) {
     const double base = kind == 5 ? rng.uniform(60, 300) : rng.uniform(150, 1800);
     const double step = kind == 5 ? rng.uniform(20, 140) : rng.uniform(60, 700);
     const double jitter = rng.uniform(0, kind == 1 ? 0.02 : 0.08);
-    const double period = rng.upTo(1) == 0 ? 1e6 / rng.uniform(30000, 56000) : 0;
+    // Durations as stored: whole carrier periods, whole µs, or (as tests may give them) neither.
+    const uint32_t rounding = rng.upTo(2);
+    const double period = rounding == 0 ? 1e6 / rng.uniform(30000, 56000) : 0;
     const int count = 3 + static_cast<int>(rng.upTo(kind == 4 ? 40 : 300));
     const int stride = kind == 3 ? 2 : 1;  // every second level: a coarser grid fits as well
     std::vector<double> spaces;
@@ -59,6 +61,7 @@ TEST(AnalyzerGrid, BoundedSweepFindsTheExhaustiveGrid) {
       us *= 1 + rng.uniform(-jitter, jitter);
       if (rng.upTo(60) == 0) us = rng.uniform(50, 6000);  // a stray of damage
       if (period > 0) us = period * static_cast<double>(static_cast<long>(us / period + 0.5));
+      if (rounding == 1) us = static_cast<double>(static_cast<long>(us + 0.5));
       spaces.push_back(us);
     }
     const Grid exhaustive = gridOf(spaces, GridSearch::kExhaustive);
