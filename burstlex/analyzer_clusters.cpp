@@ -31,9 +31,10 @@ struct ClusterScan {
   double beyond_low = 0, beyond_high = 0, beyond_sum = 0;
 };
 
+// (Kept out of line, where the loop keeps every measure in a register.)
 template <bool kFirst>
-[[gnu::always_inline]] inline ClusterScan scanCluster(const std::vector<double>& durations,
-                                                      double taken, double low, double limit) {
+[[gnu::noinline]] ClusterScan scanCluster(const std::vector<double>& durations, double taken,
+                                          double low, double limit) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
   double c_high = low, c_sum = 0;
   int c_count = 0;
@@ -41,12 +42,12 @@ template <bool kFirst>
   for (double us : durations) {
     if (!kFirst && us <= taken) continue;
     if (us <= limit) {
-      c_high = c_high < us ? us : c_high;
+      c_high = c_high > us ? c_high : us;
       ++c_count;
       c_sum += us;
     } else {
-      b_low = us < b_low ? us : b_low;
-      b_high = b_high < us ? us : b_high;
+      b_low = b_low < us ? b_low : us;
+      b_high = b_high > us ? b_high : us;
       b_sum += us;
     }
   }

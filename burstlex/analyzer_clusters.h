@@ -28,8 +28,8 @@ struct DurationMeasures {
 };
 
 inline void measureDuration(double us, DurationMeasures* m) {
-  m->low = us < m->low ? us : m->low;
-  m->high = m->high < us ? us : m->high;
+  m->low = m->low < us ? m->low : us;
+  m->high = m->high > us ? m->high : us;
   m->sum += us;
 }
 

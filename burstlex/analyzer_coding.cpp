@@ -37,20 +37,16 @@ bool within(double us, const Range& range, bool above_only) {
 }
 
 // Whether the frame's last mark, or the space before it, is more than half again as long as
-// any other of the frame's data: a long closing mark, or a trailer's space.
+// any other of the frame's data (the longest of its inner marks and spaces given): a long
+// closing mark, or a trailer's space.
 struct EndsApart {
   bool space = false;
   bool mark = false;
 };
 
-EndsApart endsApart(const std::vector<Pair>& pairs, const Span& f) {
+EndsApart endsApart(const std::vector<Pair>& pairs, const Span& f, double longest_mark,
+                    double longest_space) {
   if (f.size() < 5) return EndsApart{};
-  double longest_mark = 0, longest_space = 0;
-  for (int i = f.first + 1; i < f.last - 1; ++i) {
-    const Pair& p = pairs[static_cast<size_t>(i)];
-    longest_mark = std::max(longest_mark, p.mark);
-    longest_space = std::max(longest_space, p.space);
-  }
   const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
   longest_mark = std::max(longest_mark, before.mark);
   return EndsApart{before.space > 1.5 * longest_space,
@@ -76,19 +72,37 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
   double* mark_at = g->marks.data();
   double* space_at = g->spaces.data();
   // The measures of the frames' inner data first: the first pairs are taken in by their range.
+  // The inner data's longest mark and space, which endsApart needs, are measured on the way.
   DurationMeasures marks, spaces;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
-    const EndsApart apart = ends_apart ? endsApart(pairs, f) : EndsApart{};
-    const bool skip_space = apart.space;
-    const bool skip_mark = skip_space || apart.mark;
+    double longest_mark = 0, longest_space = 0;
+    double mark_low = marks.low, mark_sum = marks.sum;
+    double space_low = spaces.low, space_sum = spaces.sum;
     for (int i = f.first + 1; i < f.last - 1; ++i) {
       const Pair& p = pairs[static_cast<size_t>(i)];
-      *mark_at++ = p.mark;
-      *space_at++ = p.space;
-      measureDuration(p.mark, &marks);
-      measureDuration(p.space, &spaces);
+      const double mark = p.mark, space = p.space;
+      *mark_at++ = mark;
+      *space_at++ = space;
+      mark_low = mark_low < mark ? mark_low : mark;
+      space_low = space_low < space ? space_low : space;
+      longest_mark = longest_mark > mark ? longest_mark : mark;
+      longest_space = longest_space > space ? longest_space : space;
+      mark_sum += mark;
+      space_sum += space;
     }
+    marks.low = mark_low;
+    marks.sum = mark_sum;
+    spaces.low = space_low;
+    spaces.sum = space_sum;
+    if (f.first + 1 < f.last - 1) {
+      marks.high = marks.high > longest_mark ? marks.high : longest_mark;
+      spaces.high = spaces.high > longest_space ? spaces.high : longest_space;
+    }
+    const EndsApart apart =
+        ends_apart ? endsApart(pairs, f, longest_mark, longest_space) : EndsApart{};
+    const bool skip_space = apart.space;
+    const bool skip_mark = skip_space || apart.mark;
     const Pair& before = pairs[static_cast<size_t>(f.last - 1)];
     *mark_at++ = before.mark;
     measureDuration(before.mark, &marks);
