@@ -23,12 +23,15 @@ void closeCluster(double sum, Cluster* c) {
 }
 
 // What a scan for the cluster from `low` up to `limit` measures: the cluster's longest, count
-// and sum, and the shortest, longest and sum of the durations beyond it. Those at or below
+// and sum, and the shortest and sum of the durations beyond it (the longest of them is the
+// longest of all those scanned, beyond the limit where a scan is needed). Those at or below
 // `taken` are in earlier clusters; with `kFirst` there are none, and they are not looked for.
 struct ClusterScan {
-  double high = 0, sum = 0;
+  double high = 0;
   int count = 0;
-  double beyond_low = 0, beyond_high = 0, beyond_sum = 0;
+  double sum = 0;
+  double beyond_low = 0;
+  double beyond_sum = 0;
 };
 
 // (Kept out of line, where the loop keeps every measure in a register.)
@@ -38,7 +41,7 @@ template <bool kFirst>
   constexpr double kInf = std::numeric_limits<double>::infinity();
   double c_high = low, c_sum = 0;
   int c_count = 0;
-  double b_low = kInf, b_high = -kInf, b_sum = 0;
+  double b_low = kInf, b_sum = 0;
   for (double us : durations) {
     if (!kFirst && us <= taken) continue;
     if (us <= limit) {
@@ -47,11 +50,10 @@ template <bool kFirst>
       c_sum += us;
     } else {
       b_low = b_low < us ? b_low : us;
-      b_high = b_high > us ? b_high : us;
       b_sum += us;
     }
   }
-  return ClusterScan{c_high, c_sum, c_count, b_low, b_high, b_sum};
+  return ClusterScan{c_high, c_count, c_sum, b_low, b_sum};
 }
 
 }  // namespace
@@ -94,7 +96,6 @@ std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& duratio
     left -= static_cast<size_t>(scan.count);
     taken = limit;
     low = scan.beyond_low;
-    high = scan.beyond_high;
     sum = scan.beyond_sum;
   }
   if (left == 0) return out;
