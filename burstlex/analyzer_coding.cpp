@@ -63,6 +63,13 @@ struct Gathered {
   DurationMeasures mark_measures, space_measures;
 };
 
+// The data gathered, kept from code to code so that gathering does not allocate once the
+// vectors have grown to a code's length (runsOf and codingOf use it in turn, never together).
+Gathered& gatheredScratch() {
+  thread_local Gathered gathered;
+  return gathered;
+}
+
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  Gathered* g) {
   size_t most = 0;  // every pair of the frames
@@ -155,15 +162,18 @@ bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) 
   return r >= from && r <= to;
 }
 
-// Pairs of a short and a long length in both marks and spaces: bi-phase where a short mark
-// sits with a short space (or a long with a long), pulse width where they always alternate.
+// Pairs of a short and a long length in both marks and spaces (two of each): bi-phase where a
+// short mark sits with a short space (or a long with a long), pulse width where they always
+// alternate. (The lengths are copied, so that the loop over every pair holds them throughout.)
 bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
                  const DataShape& shape) {
+  const Cluster marks[2] = {shape.marks[0], shape.marks[1]};
+  const Cluster spaces[2] = {shape.spaces[0], shape.spaces[1]};
   for (const Span& f : frames) {
     for (int i = f.first + 1; i < f.last; ++i) {
       const Pair& p = pairs[static_cast<size_t>(i)];
-      const int m = fittingCluster(shape.marks, p.mark);
-      if (m >= 0 && fittingCluster(shape.spaces, p.space) == m) return true;
+      const int m = fittingCluster(marks, 2, p.mark);
+      if (m >= 0 && fittingCluster(spaces, 2, p.space) == m) return true;
     }
   }
   return false;
@@ -284,7 +294,7 @@ int runBits(const DataShape& shape, double us, bool mark) {
 }
 
 bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, DataShape* shape) {
-  Gathered gathered;
+  Gathered& gathered = gatheredScratch();
   clusterData(pairs, frames, false, &gathered);
   const std::vector<double>& marks = gathered.marks;
   const std::vector<double>& spaces = gathered.spaces;
@@ -343,7 +353,7 @@ bool runsOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, Dat
 
 bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
               DataShape* shape) {
-  Gathered gathered;
+  Gathered& gathered = gatheredScratch();
   clusterData(pairs, frames, ends_apart, &gathered);
   const std::vector<double>& marks = gathered.marks;
   const std::vector<double>& spaces = gathered.spaces;
