@@ -200,10 +200,25 @@ bool dropStrays(std::vector<Cluster>* clusters, size_t most) {
   return clusters->size() <= most;
 }
 
-// Two tight space lengths and strays besides: pulse distance with damage, not a grid.
+// Two tight space lengths and strays besides: pulse distance with damage, not a grid. (The
+// lengths dropStrays would keep, found without a copy.)
 bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
-  std::vector<Cluster> kept = spaces;
-  return dropStrays(&kept, 2) && kept.size() == 2 && !wide(kept[0]) && !wide(kept[1]);
+  if (spaces.size() < 2) return false;
+  if (spaces.size() == 2) return !wide(spaces[0]) && !wide(spaces[1]);
+  int total = 0, strays = 0;
+  for (const Cluster& c : spaces) {
+    total += c.count;
+    strays += c.count == 1 ? 1 : 0;
+  }
+  if (total < 16 || strays > std::max(1, total / 16)) return false;
+  const Cluster* kept[2] = {};
+  size_t n = 0;
+  for (const Cluster& c : spaces) {
+    if (c.count == 1) continue;
+    if (n == 2) return false;
+    kept[n++] = &c;
+  }
+  return n == 2 && !wide(*kept[0]) && !wide(*kept[1]);
 }
 
 // The spaces without the few far shorter than the marks: spaces that broke a mark in two and
