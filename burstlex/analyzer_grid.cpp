@@ -83,25 +83,38 @@ struct OpenStep {
   int index = 0;
 };
 
-// Whether the grid of `step` fits the sample: its misfit, and whether it fits at all (no space
-// as far as kWorstOff from its level, and enough levels seen).
-bool sampleFits(const std::vector<double>& sample, double base, double step, double* misfit) {
+// What gridMisfit tells of a grid: the misfit, the worst distance, and the levels used.
+struct GridFit {
+  double misfit = 1;
   double worst = 0;
   int levels = 0;
   uint32_t seen = 0;
-  *misfit = gridMisfit(sample, base, step, &worst, &levels, &seen);
-  return worst < kWorstOff && bitCount(seen) >= (levels <= 4 ? 3 : 4);
+};
+
+GridFit gridFit(const std::vector<double>& spaces, double base, double step) {
+  GridFit fit;
+  fit.misfit = gridMisfit(spaces, base, step, &fit.worst, &fit.levels, &fit.seen);
+  return fit;
+}
+
+// Whether the grid of `step` fits the sample: its fit, and whether it fits at all (no space
+// as far as kWorstOff from its level, and enough levels seen).
+bool sampleFits(const std::vector<double>& sample, double base, double step, GridFit* fit) {
+  *fit = gridFit(sample, base, step);
+  return fit->worst < kWorstOff && bitCount(fit->seen) >= (fit->levels <= 4 ? 3 : 4);
 }
 
 // The step of the sweep whose grid fits the sample closest, below kBestMisfit (the first of
-// equal fits), or 0: every step judged on every space.
-double sweptStep(const std::vector<double>& sample, double base, double first, double last) {
+// equal fits), or 0, and its fit: every step judged on every space.
+double sweptStep(const std::vector<double>& sample, double base, double first, double last,
+                 GridFit* best_fit) {
   double best = kBestMisfit, best_step = 0;
   for (double step = first; step <= last; step *= kStepRatio) {
-    double misfit = 0;
-    if (sampleFits(sample, base, step, &misfit) && misfit < best) {
-      best = misfit;
+    GridFit fit;
+    if (sampleFits(sample, base, step, &fit) && fit.misfit < best) {
+      best = fit.misfit;
       best_step = step;
+      *best_fit = fit;
     }
   }
   return best_step;
@@ -267,7 +280,8 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
 // The same step, found from the sweep's sums: the steps they leave open are judged on every
 // space in the order of their sums until no sum is below the best misfit found (equal misfits:
 // the earlier step wins, as in the sweep).
-double boundedStep(const std::vector<double>& sample, double base, double first, double last) {
+double boundedStep(const std::vector<double>& sample, double base, double first, double last,
+                   GridFit* best_fit) {
   const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
   const double shortest = *low - base, longest = *high - base;
   const double count = static_cast<double>(sample.size());
@@ -294,12 +308,14 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
     open[least] = open[--left];
     const double ruled_out = (best * best + kSlack) * count;
     if (o.bound > ruled_out) break;
-    double misfit = 0;
-    if (!sampleFits(sample, base, o.step, &misfit)) continue;
+    GridFit fit;
+    if (!sampleFits(sample, base, o.step, &fit)) continue;
+    const double misfit = fit.misfit;
     if (misfit < best || (misfit == best && best_step != 0 && o.index < best_index)) {
       best = misfit;
       best_step = o.step;
       best_index = o.index;
+      *best_fit = fit;
       const double now_ruled_out = (best * best + kSlack) * count;
       size_t kept = 0;
       for (size_t j = 0; j < left; ++j) {
@@ -345,32 +361,32 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   base /= at_base;
   const double range = *high - base;
   // The sweep judges at most kGridSample spaces, the shortest and longest among them, so that
-  // its cost does not grow with the code; the step found is then judged on all of them.
+  // its cost does not grow with the code; the step found is then judged on all of them (where
+  // the sample is every space, the sweep has judged it so).
   std::vector<double> sample;
   const size_t stride = (spaces.size() + kGridSample - 1) / kGridSample;
-  sample.reserve(spaces.size() / stride + 3);
-  for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
-  if (stride > 1) sample.insert(sample.end(), {*low, *high});
-  const double first = std::max(80.0, range / 15.4), last = range / 1.8;
-  double best_step = search == GridSearch::kBounded ? boundedStep(sample, base, first, last)
-                                                    : sweptStep(sample, base, first, last);
-  if (best_step == 0) return false;
-  double worst = 0;
-  int levels = 0;
-  uint32_t seen = 0;
-  if (gridMisfit(spaces, base, best_step, &worst, &levels, &seen) >= kBestMisfit ||
-      worst >= kWorstOff) {
-    return false;
+  if (stride > 1) {
+    sample.reserve(spaces.size() / stride + 3);
+    for (size_t i = 0; i < spaces.size(); i += stride) sample.push_back(spaces[i]);
+    sample.insert(sample.end(), {*low, *high});
   }
+  const std::vector<double>& swept = stride > 1 ? sample : spaces;
+  const double first = std::max(80.0, range / 15.4), last = range / 1.8;
+  GridFit fit;
+  double best_step = search == GridSearch::kBounded ? boundedStep(swept, base, first, last, &fit)
+                                                    : sweptStep(swept, base, first, last, &fit);
+  if (best_step == 0) return false;
+  if (stride > 1) fit = gridFit(spaces, base, best_step);
+  if (fit.misfit >= kBestMisfit || fit.worst >= kWorstOff) return false;
   // Durations that fit a grid exactly fit one of half (a third of) its step as well: where only
   // every second (third) length of the finer grid is seen and the coarser one has four lengths,
   // the code has four.
-  const int every = levelStride(seen);
-  if (every > 1 && (levels - 1) / every + 1 <= 4) {
+  const int every = levelStride(fit.seen);
+  if (every > 1 && (fit.levels - 1) / every + 1 <= 4) {
     best_step *= every;
-    gridMisfit(spaces, base, best_step, &worst, &levels, &seen);
+    fit = gridFit(spaces, base, best_step);
   }
-  *coding = levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
+  *coding = fit.levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
   fitGrid(spaces, base, best_step, grid_base, grid_step);
   return true;
 }
