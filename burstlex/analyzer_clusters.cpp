@@ -140,9 +140,12 @@ struct BinEdges {
     double e = kBinOffsetUs;
     for (int i = 1; i < kRepeatBins; ++i, e *= kBinRatio) edge[i] = e;
     edge[kRepeatBins] = std::numeric_limits<double>::infinity();
+    // The starts grow with k, and so do their bins: each search goes on from the last.
+    int i = 0;
+    double octave = 1;  // 2 to the power of k / kStepsPerOctave, exact
     for (int k = 0; k < kOctaves * kStepsPerOctave; ++k) {
-      const double from = std::ldexp(1.0 + (k % kStepsPerOctave) / 8.0, k / kStepsPerOctave);
-      int i = 0;
+      if (k > 0 && k % kStepsPerOctave == 0) octave *= 2;
+      const double from = (1.0 + (k % kStepsPerOctave) / 8.0) * octave;
       while (i + 1 < kRepeatBins && edge[i + 1] <= from) ++i;
       start[k] = i;
     }
