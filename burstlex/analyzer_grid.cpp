@@ -27,25 +27,39 @@ long nearestLevel(double n) {
   return static_cast<long>(n + 0.5);
 }
 
+// The levels up to the highest of those seen.
+int levelsUpTo(uint32_t seen) {
+  int levels = 0;
+  for (; seen != 0; seen >>= 1) ++levels;
+  return levels;
+}
+
 // How well the grid base + n * step fits the spaces: the root mean square of their distances
-// from it, in steps; the worst distance, and the levels used, are returned too.
+// from it, in steps; the worst distance, and the levels used (those up to the highest seen),
+// are returned too. (The measures are kept in locals, which no space can stand for.)
 double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
                   int* levels, uint32_t* seen) {
-  double sum = 0;
-  *worst = 0;
-  *levels = 0;
-  *seen = 0;
+  double sum = 0, worst_off = 0;
+  uint32_t seen_levels = 0;
+  double misfit = 1;
+  bool inside = true;
   for (double us : spaces) {
     const double n = (us - base) / step;
-    if (n <= -0.5 || n >= 15.5) return 1;  // below the shortest length, or beyond sixteen
+    if (n <= -0.5 || n >= 15.5) {  // below the shortest length, or beyond sixteen
+      inside = false;
+      break;
+    }
     const long k = nearestLevel(n);
     const double off = std::fabs(n - static_cast<double>(k));
     sum += off * off;
-    *worst = std::max(*worst, off);
-    *levels = std::max(*levels, static_cast<int>(k) + 1);
-    *seen |= 1u << k;
+    worst_off = std::max(worst_off, off);
+    seen_levels |= 1u << k;
   }
-  return std::sqrt(sum / static_cast<double>(spaces.size()));
+  if (inside) misfit = std::sqrt(sum / static_cast<double>(spaces.size()));
+  *worst = worst_off;
+  *levels = levelsUpTo(seen_levels);
+  *seen = seen_levels;
+  return misfit;
 }
 
 int bitCount(uint32_t v) {
