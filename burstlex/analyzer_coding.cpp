@@ -162,12 +162,6 @@ bool nearRatio(const Cluster& low, const Cluster& high, double from, double to) 
   return r >= from && r <= to;
 }
 
-// The cluster of two that `us` fits, as fittingCluster tells it, where no duration fits both
-// (the shorter one's range ends below the longer one's): the shorter where it fits.
-int fittingOfTwoApart(const Cluster* two, double us) {
-  return takesIn(two[0], us) ? 0 : takesIn(two[1], us) ? 1 : -1;
-}
-
 // Pairs of a short and a long length in both marks and spaces (two of each): bi-phase where a
 // short mark sits with a short space (or a long with a long), pulse width where they always
 // alternate. (The lengths are copied, so that the loop over every pair holds them throughout.)
@@ -175,12 +169,20 @@ bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames
                  const DataShape& shape) {
   const Cluster marks[2] = {shape.marks[0], shape.marks[1]};
   const Cluster spaces[2] = {shape.spaces[0], shape.spaces[1]};
+  // Where no duration fits both of the two marks' lengths, nor both of the spaces' (the shorter
+  // one's range ends below the longer one's), a duration is of the shorter length where that
+  // takes it in, as the nearest-mean rule then always tells it, else of the longer where that
+  // does: a short mark needs a short space, a long one a space the longer length alone takes in.
   if (marks[0].fit_high < marks[1].fit_low && spaces[0].fit_high < spaces[1].fit_low) {
     for (const Span& f : frames) {
       for (int i = f.first + 1; i < f.last; ++i) {
         const Pair& p = pairs[static_cast<size_t>(i)];
-        const int m = fittingOfTwoApart(marks, p.mark);
-        if (m >= 0 && fittingOfTwoApart(spaces, p.space) == m) return true;
+        if (takesIn(marks[0], p.mark)) {
+          if (takesIn(spaces[0], p.space)) return true;
+        } else if (takesIn(marks[1], p.mark) && takesIn(spaces[1], p.space) &&
+                   !takesIn(spaces[0], p.space)) {
+          return true;
+        }
       }
     }
     return false;
