@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -158,11 +159,40 @@ struct SampleLength {
   double count = 0;
 };
 
-// The lengths of the sample, shortest first, into `lengths` (room for every space of it).
+// The lengths of the sample, shortest first, into `lengths` (room for every space of it). A
+// code's few lengths are found by looking each space up in a small table (open addressing on
+// the duration's bits), then sorted; where there are more than kFewLengths, the sample itself
+// is sorted.
 size_t sampleLengths(const std::vector<double>& sample, double* sorted, SampleLength* lengths) {
+  constexpr size_t kFewLengths = 32;
+  constexpr unsigned kSlots = 64;  // twice kFewLengths: a search always ends at an empty slot
+  int8_t length_at[kSlots];        // the slot's length in `lengths`, or -1
+  std::memset(length_at, -1, sizeof length_at);
+  size_t n = 0;
+  bool few = true;
+  for (double us : sample) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &us, sizeof bits);
+    unsigned slot = static_cast<unsigned>((bits * 0x9E3779B97F4A7C15u) >> 58);
+    while (length_at[slot] >= 0 && lengths[length_at[slot]].us != us) slot = (slot + 1) % kSlots;
+    if (length_at[slot] < 0) {
+      if (n == kFewLengths) {
+        few = false;
+        break;
+      }
+      length_at[slot] = static_cast<int8_t>(n);
+      lengths[n++] = SampleLength{us, 0};
+    }
+    lengths[length_at[slot]].count += 1;
+  }
+  if (few) {
+    std::sort(lengths, lengths + n,
+              [](const SampleLength& a, const SampleLength& b) { return a.us < b.us; });
+    return n;
+  }
   std::copy(sample.begin(), sample.end(), sorted);
   std::sort(sorted, sorted + sample.size());
-  size_t n = 0;
+  n = 0;
   for (size_t i = 0; i < sample.size(); ++i) {
     if (n == 0 || sorted[i] != lengths[n - 1].us) lengths[n++] = SampleLength{sorted[i], 0};
     lengths[n - 1].count += 1;
