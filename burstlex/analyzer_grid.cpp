@@ -299,8 +299,7 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 // the same however many spaces there are. A level change found a step off lies where the space
 // is half a step from two levels alike, within kSlack. `most` is at least the number of steps.
 void sweptSteps(const std::vector<double>& sample, double base, double first, double last,
-                size_t most, double shortest, double longest, double sum_limit,
-                SweepScratch* scratch) {
+                size_t most, double sum_limit, SweepScratch* scratch) {
   scratch->open_count = 0;
   if (first > last) return;
   // Grown before any change is written, so that nothing below allocates or leaves one behind.
@@ -315,6 +314,9 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
   const double squares =
       addLevelChanges(scratch->lengths.data(), lengths, base, first, most, changes);
   const double slack = kSlack * static_cast<double>(sample.size());
+  // The sample's shortest and longest spaces, its first and last lengths.
+  const double shortest = scratch->lengths[0].us - base;
+  const double longest = scratch->lengths[lengths - 1].us - base;
   const size_t inside = firstInside(first, last, most, shortest, longest);
   const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,
                              scratch->open.data(), &scratch->open_count);
@@ -326,15 +328,13 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
 // the earlier step wins, as in the sweep).
 double boundedStep(const std::vector<double>& sample, double base, double first, double last,
                    GridFit* best_fit) {
-  const auto [low, high] = std::minmax_element(sample.begin(), sample.end());
-  const double shortest = *low - base, longest = *high - base;
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
   // More than the steps from first to last, whose products round a little each.
   const size_t most =
       static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio))) + 3;
   SweepScratch& scratch = sweepScratch();
-  sweptSteps(sample, base, first, last, most, shortest, longest, limit, &scratch);
+  sweptSteps(sample, base, first, last, most, limit, &scratch);
   // The open steps taken in the order of their sums (of equal sums, the earlier step first):
   // each time the least left, those whose sums the best misfit so far rules out dropped.
   OpenStep* open = scratch.open.data();
