@@ -42,8 +42,8 @@ template <bool kFirst>
   double c_high = low, c_sum = 0;
   int c_count = 0;
   double b_low = kInf, b_sum = 0;
-  for (double us : durations) {
-    if (!kFirst && us <= taken) continue;
+  const auto take = [&](double us) {
+    if (!kFirst && us <= taken) return;
     if (us <= limit) {
       c_high = c_high > us ? c_high : us;
       ++c_count;
@@ -52,7 +52,15 @@ template <bool kFirst>
       b_low = b_low < us ? b_low : us;
       b_sum += us;
     }
+  };
+  // Two at a time, in their order: the loop's own steps taken half as often.
+  const double* at = durations.data();
+  const double* const end = at + durations.size();
+  for (; end - at >= 2; at += 2) {
+    take(at[0]);
+    take(at[1]);
   }
+  if (at != end) take(*at);
   return ClusterScan{c_high, c_count, c_sum, b_low, b_sum};
 }
 
