@@ -2,8 +2,8 @@
 // the shortest. The step is swept and the closest fit chosen, then the base and step are fitted
 // to every space, so that captures of one code give one grid. Most steps of the sweep lie far
 // from any grid the spaces fit: the sum of squared distances of every step is first found in one
-// pass over the spaces' level changes, and only the steps it leaves open are judged space by
-// space.
+// pass over the level changes of the spaces' lengths (a code has few, each standing for the
+// spaces of that length), and only the steps it leaves open are judged space by space.
 #include "burstlex/analyzer_grid.h"
 
 #include <algorithm>
