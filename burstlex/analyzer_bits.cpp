@@ -17,36 +17,44 @@ namespace {
 
 // Whether `us` fits one of the lengths, where it matters not which (fittingCluster finds it):
 // within the range a cluster takes in.
-bool fitsAny(const Cluster* first, size_t count, double us) {
-  // One or two lengths, as most codes have, told without the loop.
-  if (count == 1) return takesIn(first[0], us);
-  if (count == 2) return takesIn(first[0], us) || takesIn(first[1], us);
-  for (const Cluster* c = first; c != first + count; ++c) {
-    if (takesIn(*c, us)) return true;
+bool fitsAny(const std::vector<Cluster>& clusters, double us) {
+  for (const Cluster& c : clusters) {
+    if (takesIn(c, us)) return true;
   }
   return false;
 }
 
-bool fitsAny(const std::vector<Cluster>& clusters, double us) {
-  return fitsAny(clusters.data(), clusters.size(), us);
-}
-
-// A few lengths copied to the stack, where the bits written (bytes, which the compiler must take
-// to reach any memory it cannot see apart) do not reach them: read in a loop that writes bits,
-// they are then not read again after each bit. More lengths are read where they lie.
-struct LocalClusters {
-  static constexpr size_t kCopied = 4;
-  Cluster copy[kCopied];
-  const Cluster* first = nullptr;
-  size_t count = 0;
+// The one or two lengths of the marks or spaces that a loop over the pairs tells apart, held
+// apart from the shape as plain numbers so that the loop, which writes bits (bytes, which the
+// compiler must take to reach any memory it cannot see apart), keeps them in registers. Where
+// there is one length, the second is the first again: a duration fits it or not, as it fits the
+// one, and is never nearer the second.
+struct TwoLengths {
+  double low0, high0, mean0;
+  double low1, high1, mean1;
 };
 
-void holdClusters(const std::vector<Cluster>& clusters, LocalClusters* local) {
-  local->count = clusters.size();
-  local->first = clusters.data();
-  if (local->count > LocalClusters::kCopied) return;
-  std::copy(clusters.begin(), clusters.end(), local->copy);
-  local->first = local->copy;
+// False where there are more lengths or none (no coding that reads a pair at a time has).
+bool holdLengths(const std::vector<Cluster>& clusters, TwoLengths* two) {
+  if (clusters.empty() || clusters.size() > 2) return false;
+  const Cluster& a = clusters.front();
+  const Cluster& b = clusters.back();
+  *two = TwoLengths{a.fit_low, a.fit_high, a.mean, b.fit_low, b.fit_high, b.mean};
+  return true;
+}
+
+// Whether `us` fits either length (takesIn).
+inline bool fitsEither(const TwoLengths& two, double us) {
+  return !(us < two.low0 || us > two.high0) || !(us < two.low1 || us > two.high1);
+}
+
+// The length `us` fits, the nearer where it fits both, the first where they are as near; -1 where
+// it fits neither (fittingCluster).
+inline int nearerLength(const TwoLengths& two, double us) {
+  const bool in0 = !(us < two.low0 || us > two.high0);
+  const bool in1 = !(us < two.low1 || us > two.high1);
+  if (!in0 && !in1) return -1;
+  return in1 && (!in0 || std::fabs(us - two.mean1) < std::fabs(us - two.mean0)) ? 1 : 0;
 }
 
 bool positionCoding(const DataShape& shape) {
@@ -122,58 +130,80 @@ bool readRuns(const std::vector<Pair>& pairs, int from, int last, const DataShap
   return true;
 }
 
+// The data pairs from `from` to `last` read to bits from `out` on, a symbol a pair, each pair
+// before the last a mark and a space and the last a mark alone (`last_mark`: the mark of the
+// last symbol, where it is not told apart as a closing mark). The end of the bits read, which
+// stop where a pair fits no length; null there.
+uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
+                   const TwoLengths& marks, const TwoLengths& spaces, bool last_mark, uint8_t* out,
+                   bool* fits) {
+  *fits = false;
+  switch (shape.coding) {
+    case BitCoding::kPulseWidth:
+      // The mark's length is the bit; a space of either length follows it.
+      for (; pair != last; ++pair) {
+        const int m = nearerLength(marks, pair->mark);
+        if (m < 0) return out;
+        *out++ = static_cast<uint8_t>(m);
+        if (!fitsEither(spaces, pair->space)) return out;
+      }
+      if (last_mark) {
+        const int m = nearerLength(marks, last->mark);
+        if (m < 0) return out;
+        *out++ = static_cast<uint8_t>(m);
+      }
+      break;
+    case BitCoding::kPosition4:
+    case BitCoding::kPosition16: {
+      // The space's place on the grid is the symbol.
+      const int width = shape.coding == BitCoding::kPosition4 ? 2 : 4;
+      for (; pair != last; ++pair) {
+        if (!fitsEither(marks, pair->mark)) return out;
+        const int s = spaceSymbol(shape, pair->space);
+        if (s < 0) return out;
+        out = putSymbol(s, width, out);
+      }
+      if (last_mark && !fitsEither(marks, last->mark)) return out;
+      break;
+    }
+    default:
+      // Pulse distance: the space's length is the bit.
+      for (; pair != last; ++pair) {
+        if (!fitsEither(marks, pair->mark)) return out;
+        const int s = nearerLength(spaces, pair->space);
+        if (s < 0) return out;
+        *out++ = static_cast<uint8_t>(s);
+      }
+      if (last_mark && !fitsEither(marks, last->mark)) return out;
+      break;
+  }
+  *fits = true;
+  return out;
+}
+
 bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
               bool any_closing, FrameRead* f) {
   if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
   if (shape.coding == BitCoding::kRuns) return readRuns(pairs, from, last, shape, &f->bits);
-  const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
+  if (from > last) return true;
+  TwoLengths marks, spaces;
+  // (The grid's spaces are read by their place on it, not by their clusters.)
+  if (!holdLengths(shape.marks, &marks) ||
+      (!positionCoding(shape) && !holdLengths(shape.spaces, &spaces))) {
+    return false;
+  }
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
   // A symbol a pair at most, written in place; the bits read stay where a pair fits no length.
-  const size_t symbols = from <= last ? static_cast<size_t>(last - from + 1) : 0;
-  const size_t bits_at = f->bits.size(), kinds_at = f->symbol_kinds.size();
-  f->bits.resize(bits_at + symbols * static_cast<size_t>(width));
-  if (pulse_width) f->symbol_kinds.resize(kinds_at + symbols);
-  uint8_t* bit = f->bits.data() + bits_at;
-  int* kind = f->symbol_kinds.data() + kinds_at;
-  const auto read = [&](bool fits) {
-    f->bits.resize(static_cast<size_t>(bit - f->bits.data()));
-    if (pulse_width) f->symbol_kinds.resize(static_cast<size_t>(kind - f->symbol_kinds.data()));
-    return fits;
-  };
-  const bool position = positionCoding(shape);
-  LocalClusters marks, spaces;
-  holdClusters(shape.marks, &marks);
-  holdClusters(shape.spaces, &spaces);
+  const size_t bits_at = f->bits.size();
+  f->bits.resize(bits_at + static_cast<size_t>(last - from + 1) * static_cast<size_t>(width));
   const Pair* const at = pairs.data();
-  // Each pair before the last: a mark and a space.
-  for (int i = from; i < last; ++i) {
-    const Pair& p = at[i];
-    if (pulse_width) {
-      const int m = fittingCluster(marks.first, marks.count, p.mark);
-      if (m < 0) return read(false);
-      *bit++ = static_cast<uint8_t>(m);
-      *kind++ = m;
-      if (!fitsAny(spaces.first, spaces.count, p.space)) return read(false);
-      continue;
-    }
-    if (!fitsAny(marks.first, marks.count, p.mark)) return read(false);
-    const int s = position ? spaceSymbol(shape, p.space)
-                           : fittingCluster(spaces.first, spaces.count, p.space);
-    if (s < 0) return read(false);
-    bit = putSymbol(s, width, bit);
-  }
-  // The last: a mark alone, a bit of pulse width and else the closing mark, where it is not
-  // told apart (`any_closing`).
-  if (any_closing || from > last) return read(true);
-  const int m = fittingCluster(marks.first, marks.count, at[last].mark);
-  if (m < 0) return read(false);
-  if (pulse_width) {
-    *bit++ = static_cast<uint8_t>(m);
-    *kind++ = m;
-  }
-  return read(true);
+  bool fits = false;
+  const uint8_t* end = readPairs(at + from, at + last, shape, marks, spaces, !any_closing,
+                                 f->bits.data() + bits_at, &fits);
+  f->bits.resize(static_cast<size_t>(end - f->bits.data()));
+  return fits;
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
@@ -198,12 +228,10 @@ void readTail(const std::vector<Pair>& pairs, int from, int last, const DataShap
   const bool closes = shape.coding != BitCoding::kPulseWidth &&
                       shape.coding != BitCoding::kBiphase && shape.coding != BitCoding::kRuns;
   f->bits.clear();
-  f->symbol_kinds.clear();
   if (closes && end.mark > shape.marks.back().high) {
     f->long_closing = f->ok = readData(pairs, from, last, shape, true, f);
     if (f->ok) return;
     f->bits.clear();
-    f->symbol_kinds.clear();
   }
   const bool odd_space = before.space > shape.spaces.back().high && before.space < gap;
   if (!odd_space) return;

@@ -18,15 +18,14 @@ struct FrameRead {
   Span span;
   bool ok = false;
   bool lead_in = false;
-  bool cut = false;       // a frame start that the capture lost
-  bool tail_cut = false;  // the code ends inside the frame: its last space is a data space
-  std::vector<uint8_t> bits;
-  std::vector<int> symbol_kinds;  // PW: mark index of each bit, for the space after it
-  int symbols = 0;                // data symbols read: bits, or pairs of bits, or fours
-  int data_last = 0;              // the pair of the last data mark (or closing mark)
-  bool trailer = false;           // the frame ends in a space and a mark after the data
-  bool long_closing = false;      // the closing mark is longer than the data marks
-  bool space_first = false;       // symbols read as a space and a mark after a lead-in mark
+  bool cut = false;           // a frame start that the capture lost
+  bool tail_cut = false;      // the code ends inside the frame: its last space is a data space
+  std::vector<uint8_t> bits;  // PW: each the mark's length, which the space after it is told by
+  int symbols = 0;            // data symbols read: bits, or pairs of bits, or fours
+  int data_last = 0;          // the pair of the last data mark (or closing mark)
+  bool trailer = false;       // the frame ends in a space and a mark after the data
+  bool long_closing = false;  // the closing mark is longer than the data marks
+  bool space_first = false;   // symbols read as a space and a mark after a lead-in mark
   bool holdsCode() const { return ok && symbols >= kMinSymbols; }
   // A repeat frame of more than a lead-in and a mark: a lead-in, a symbol or two and a mark.
   bool isDitto() const { return ok && lead_in && span.size() <= kMostDittoPairs; }

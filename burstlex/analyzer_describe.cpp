@@ -45,10 +45,12 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       size_t counts[2] = {0, 0};
       for (size_t i : g.members) {
         const FrameRead& f = frames[i];
-        const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
-        for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
-          const int kind = f.symbol_kinds[static_cast<size_t>(k)];
-          after[kind] += pairs[static_cast<size_t>(from + k)].space;
+        // A bit a pair, the bit the mark's length; the last pair's space is no data space.
+        const size_t bits = f.bits.size();
+        const Pair* pair = pairs.data() + (f.data_last + 1 - static_cast<int>(bits));
+        for (size_t k = 0; k + 1 < bits; ++k) {
+          const int kind = f.bits[k];
+          after[kind] += pair[k].space;
           ++counts[kind];
         }
       }
