@@ -21,6 +21,9 @@ namespace {
 void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
                     const Group& g, const DataShape& shape, MeasuredShape* m) {
   const double mark = shape.marks[0].mean;
+  m->symbols.reserve(2 * (shape.coding == BitCoding::kPosition16  ? 16
+                          : shape.coding == BitCoding::kPosition4 ? 4
+                                                                  : 2));
   switch (shape.coding) {
     case BitCoding::kPulseDistance:
       m->unit = mark;
@@ -88,9 +91,12 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
     if (size == 0) size = spans[i].size();
     if (spans[i].size() == size) firsts.push_back(spans[i].first);
   }
+  std::vector<double> values;  // each duration's, over the dittos
+  values.reserve(firsts.size());
+  m->repeat_frame.reserve(static_cast<size_t>(2 * size));
   for (int k = 0; k < 2 * size; ++k) {
     const bool lead_out = k + 1 == 2 * size;
-    std::vector<double> values;
+    values.clear();
     for (int first : firsts) {
       const Pair& p = pairs[static_cast<size_t>(first + k / 2)];
       if (!(lead_out && p.part_end)) values.push_back(k % 2 == 0 ? p.mark : p.space);
@@ -107,6 +113,13 @@ struct OnceTimes {
 
 void gatherOnceTimes(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
                      const std::vector<size_t>& which, OnceTimes* times) {
+  // Room for a value of each frame, which the frames laid out alike fill.
+  const FrameRead& like = frames[which.front()];
+  if (like.lead_in) times->lead_marks.reserve(which.size());
+  if (like.lead_in && !like.space_first) times->lead_spaces.reserve(which.size());
+  if (like.long_closing) times->closings.reserve(which.size());
+  if (like.trailer) times->trailer_spaces.reserve(which.size());
+  if (like.trailer) times->trailer_marks.reserve(which.size());
   for (size_t i : which) {
     const FrameRead& f = frames[i];
     const Pair& head = pairs[static_cast<size_t>(f.span.first)];
@@ -159,6 +172,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const std::vector<double>& trailer_spaces = times.trailer_spaces;
   const std::vector<double>& trailer_marks = times.trailer_marks;
   std::vector<double> gaps;
+  gaps.reserve(g.members.size());
   bool lead_out_lost = false;
   int broken = 0;
   for (size_t i : g.members) {

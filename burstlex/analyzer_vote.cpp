@@ -49,6 +49,7 @@ bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group
 
 std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
   std::vector<Group> groups;
+  groups.reserve(std::min(frames.size(), kMaxReadings));
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const FrameRead& f = frames[i];
@@ -58,7 +59,10 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
       const bool part = !whole && f.ok && (f.holdsCode() || (at_end && f.symbols >= 2));
       if (pass == 0 ? !whole : !part) continue;
       if (!joinGroup(frames, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
-        groups.push_back(Group{{i}, i, false, {}});
+        // Room for every frame after it, so that its members are not moved as they join.
+        groups.push_back(Group{{}, i, false, {}});
+        groups.back().members.reserve(frames.size() - i);
+        groups.back().members.push_back(i);
       }
     }
   }
@@ -77,6 +81,7 @@ void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* group
   };
   for (Group& g : *groups) {
     g.timing.clear();
+    g.timing.reserve(frames.size());
     for (const Group& other : *groups) {
       if (layout(other.whole) != layout(g.whole)) continue;
       g.timing.insert(g.timing.end(), other.members.begin(), other.members.end());
