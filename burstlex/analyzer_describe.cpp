@@ -18,8 +18,8 @@ namespace burstlex {
 namespace {
 
 // The bit coding's symbols as measured, and the unit they are written in.
-void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
-                    const Group& g, const DataShape& shape, MeasuredShape* m) {
+void measureSymbols(const std::vector<Pair>& pairs, const FramesRead& read, const Group& g,
+                    const DataShape& shape, MeasuredShape* m) {
   const double mark = shape.marks[0].mean;
   m->symbols.reserve(2 * (shape.coding == BitCoding::kPosition16  ? 16
                           : shape.coding == BitCoding::kPosition4 ? 4
@@ -47,12 +47,13 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       double after[2] = {0, 0};
       size_t counts[2] = {0, 0};
       for (size_t i : g.members) {
-        const FrameRead& f = frames[i];
+        const FrameRead& f = read.frames[i];
         // A bit a pair, the bit the mark's length; the last pair's space is no data space.
-        const size_t bits = f.bits.size();
+        const size_t bits = f.bit_count;
+        const uint8_t* bit = bitsOf(read, f);
         const Pair* pair = pairs.data() + (f.data_last + 1 - static_cast<int>(bits));
         for (size_t k = 0; k + 1 < bits; ++k) {
-          const int kind = f.bits[k];
+          const int kind = bit[k];
           after[kind] += pair[k].space;
           ++counts[kind];
         }
@@ -144,13 +145,15 @@ void append(char* text, const char* item) {
 }  // namespace
 
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                   const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
-                   double gap, int32_t hz, ShapeMemory* memory, Reading* out) {
+                   const FramesRead& read, const Group& g, const DataShape& shape, double gap,
+                   int32_t hz, ShapeMemory* memory, Reading* out) {
   MeasuredShape m;
   m.coding = shape.coding;
   m.frequency_hz = hz;
-  m.bits = frames[g.whole].bits;
-  measureSymbols(pairs, frames, g, shape, &m);
+  const std::vector<FrameRead>& frames = read.frames;
+  const FrameRead& whole = frames[g.whole];
+  m.bits.assign(bitsOf(read, whole), bitsOf(read, whole) + whole.bit_count);
+  measureSymbols(pairs, read, g, shape, &m);
   // The lead-in, closing mark and trailer over the frames laid out alike in the whole code
   // (Group::timing) where they fit the reading's own (poolTimes); the lead-out and the
   // repairs over the reading's own copies, since a frame's lead-out depends on its place (a gap
