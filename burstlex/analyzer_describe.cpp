@@ -3,9 +3,10 @@
 // texts, the IRP form by analyzer_irp.cpp, with the repairs the reading needed.
 #include "burstlex/analyzer_describe.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
@@ -21,9 +22,6 @@ namespace {
 void measureSymbols(const std::vector<Pair>& pairs, const FramesRead& read, const Group& g,
                     const DataShape& shape, MeasuredShape* m) {
   const double mark = shape.marks[0].mean;
-  m->symbols.reserve(2 * (shape.coding == BitCoding::kPosition16  ? 16
-                          : shape.coding == BitCoding::kPosition4 ? 4
-                                                                  : 2));
   switch (shape.coding) {
     case BitCoding::kPulseDistance:
       m->unit = mark;
@@ -83,8 +81,11 @@ double spaceInLeadOut(const MeasuredShape& m) {
 // it, each duration the mean over every ditto of its size, a lead-out the capture cut at a
 // part's end left out where another ditto shows one.
 void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                        const Group& g, const std::vector<FrameRead>& frames, MeasuredShape* m) {
-  std::vector<int> firsts;  // the first pair of each ditto
+                        const Group& g, const std::vector<FrameRead>& frames,
+                        std::vector<int>* firsts_room, std::vector<double>* values_room,
+                        MeasuredShape* m) {
+  std::vector<int>& firsts = *firsts_room;  // the first pair of each ditto
+  firsts.clear();
   int size = 0;
   for (size_t i = g.members.front() + 1; i < spans.size(); ++i) {
     if (frames[i].holdsCode()) continue;
@@ -92,9 +93,7 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
     if (size == 0) size = spans[i].size();
     if (spans[i].size() == size) firsts.push_back(spans[i].first);
   }
-  std::vector<double> values;  // each duration's, over the dittos
-  values.reserve(firsts.size());
-  m->repeat_frame.reserve(static_cast<size_t>(2 * size));
+  std::vector<double>& values = *values_room;  // each duration's, over the dittos
   for (int k = 0; k < 2 * size; ++k) {
     const bool lead_out = k + 1 == 2 * size;
     values.clear();
@@ -112,15 +111,41 @@ struct OnceTimes {
   std::vector<double> lead_marks, lead_spaces, closings, trailer_spaces, trailer_marks;
 };
 
+// What a reading is measured in, kept for the thread's run so that the room its values take is
+// made once, not for each reading. Found once a reading (not inlined, where each use would find
+// the thread's copy anew).
+struct Measuring {
+  MeasuredShape shape;
+  OnceTimes times, pool;
+  std::vector<double> gaps, values;
+  std::vector<int> firsts;
+};
+
+[[gnu::noinline]] Measuring& threadMeasuring() {
+  thread_local Measuring measuring;
+  return measuring;
+}
+
+// A shape begun anew, its lists emptied but their room kept.
+void beginShape(MeasuredShape* m) {
+  std::vector<double> symbols = std::move(m->symbols), repeat_frame = std::move(m->repeat_frame);
+  std::vector<uint8_t> bits = std::move(m->bits);
+  *m = MeasuredShape{};
+  m->symbols = std::move(symbols);
+  m->symbols.clear();
+  m->repeat_frame = std::move(repeat_frame);
+  m->repeat_frame.clear();
+  m->bits = std::move(bits);
+  m->bits.clear();
+}
+
 void gatherOnceTimes(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
                      const std::vector<size_t>& which, OnceTimes* times) {
-  // Room for a value of each frame, which the frames laid out alike fill.
-  const FrameRead& like = frames[which.front()];
-  if (like.lead_in) times->lead_marks.reserve(which.size());
-  if (like.lead_in && !like.space_first) times->lead_spaces.reserve(which.size());
-  if (like.long_closing) times->closings.reserve(which.size());
-  if (like.trailer) times->trailer_spaces.reserve(which.size());
-  if (like.trailer) times->trailer_marks.reserve(which.size());
+  times->lead_marks.clear();
+  times->lead_spaces.clear();
+  times->closings.clear();
+  times->trailer_spaces.clear();
+  times->trailer_marks.clear();
   for (size_t i : which) {
     const FrameRead& f = frames[i];
     const Pair& head = pairs[static_cast<size_t>(f.span.first)];
@@ -137,9 +162,17 @@ void gatherOnceTimes(const std::vector<Pair>& pairs, const std::vector<FrameRead
   }
 }
 
+// An item added to a text of kTextBytes, after "; " where it holds one already, cut to fit.
 void append(char* text, const char* item) {
-  const size_t used = std::strlen(text);
-  std::snprintf(text + used, kTextBytes - used, "%s%s", used > 0 ? "; " : "", item);
+  size_t used = std::strlen(text);
+  const auto add = [&](const char* part) {
+    const size_t size = std::min(std::strlen(part), kTextBytes - 1 - used);
+    std::memcpy(text + used, part, size);
+    used += size;
+    text[used] = '\0';
+  };
+  if (used > 0) add("; ");
+  add(item);
 }
 
 }  // namespace
@@ -147,7 +180,9 @@ void append(char* text, const char* item) {
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
                    const FramesRead& read, const Group& g, const DataShape& shape, double gap,
                    int32_t hz, ShapeMemory* memory, Reading* out) {
-  MeasuredShape m;
+  Measuring& work = threadMeasuring();
+  MeasuredShape& m = work.shape;
+  beginShape(&m);
   m.coding = shape.coding;
   m.frequency_hz = hz;
   const std::vector<FrameRead>& frames = read.frames;
@@ -158,10 +193,10 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   // (Group::timing) where they fit the reading's own (poolTimes); the lead-out and the
   // repairs over the reading's own copies, since a frame's lead-out depends on its place (a gap
   // between two frames, the gap before the code is sent again).
-  OnceTimes times;
+  OnceTimes& times = work.times;
   gatherOnceTimes(pairs, frames, g.members, &times);
   if (g.timing.size() > g.members.size()) {
-    OnceTimes pool;
+    OnceTimes& pool = work.pool;
     gatherOnceTimes(pairs, frames, g.timing, &pool);
     poolTimes(pool.lead_marks, &times.lead_marks);
     poolTimes(pool.lead_spaces, &times.lead_spaces);
@@ -174,8 +209,8 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const std::vector<double>& closings = times.closings;
   const std::vector<double>& trailer_spaces = times.trailer_spaces;
   const std::vector<double>& trailer_marks = times.trailer_marks;
-  std::vector<double> gaps;
-  gaps.reserve(g.members.size());
+  std::vector<double>& gaps = work.gaps;
+  gaps.clear();
   bool lead_out_lost = false;
   int broken = 0;
   for (size_t i : g.members) {
@@ -214,7 +249,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
   m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
   m.lead_out_lost = gaps.empty();
-  measureRepeatFrame(pairs, spans, g, frames, &m);
+  measureRepeatFrame(pairs, spans, g, frames, &work.firsts, &work.values, &m);
   settleShape(memory, &m);
   writeReadingName(m, out->protocol, kTextBytes);
   writeReadingIrp(m, out->misc, kTextBytes);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -111,12 +112,13 @@ void poolTimings(const FramesRead& read, std::vector<Group>* groups) {
 void poolTimes(const std::vector<double>& pool, std::vector<double>* own) {
   if (own->empty() || pool.size() <= own->size()) return;
   const double mean = copiesMean(*own);
-  std::vector<double> kept;
-  kept.reserve(pool.size());
-  for (double us : pool) {
-    if (us >= mean * (1 - kPoolReach) && us <= mean * (1 + kPoolReach)) kept.push_back(us);
-  }
-  if (kept.size() > own->size()) *own = std::move(kept);
+  const auto near = [&](double us) {
+    return us >= mean * (1 - kPoolReach) && us <= mean * (1 + kPoolReach);
+  };
+  const size_t kept = static_cast<size_t>(std::count_if(pool.begin(), pool.end(), near));
+  if (kept <= own->size()) return;
+  own->clear();
+  std::copy_if(pool.begin(), pool.end(), std::back_inserter(*own), near);
 }
 
 }  // namespace burstlex
