@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
@@ -74,9 +75,29 @@ int spaceSymbol(const DataShape& shape, double us) {
   return static_cast<int>(k);
 }
 
-// The symbol's bits, most significant first, written from `out` on; the end of them.
-uint8_t* putSymbol(int symbol, int bits, uint8_t* out) {
-  for (int b = bits - 1; b >= 0; --b) *out++ = static_cast<uint8_t>((symbol >> b) & 1);
+// The symbol's kBits bits (2 or 4), most significant first, written from `out` on: the last
+// ones of its four, from a table; the end of them.
+template <int kBits>
+uint8_t* putSymbol(int symbol, uint8_t* out) {
+  static const uint8_t kFours[16][4] = {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0}, {0, 0, 1, 1},
+                                        {0, 1, 0, 0}, {0, 1, 0, 1}, {0, 1, 1, 0}, {0, 1, 1, 1},
+                                        {1, 0, 0, 0}, {1, 0, 0, 1}, {1, 0, 1, 0}, {1, 0, 1, 1},
+                                        {1, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
+  std::memcpy(out, kFours[symbol] + (4 - kBits), kBits);
+  return out + kBits;
+}
+
+// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readPairs.
+template <int kBits>
+uint8_t* readPositions(const Pair* pair, const Pair* last, const DataShape& shape,
+                       const TwoLengths& marks, bool last_mark, uint8_t* out, bool* fits) {
+  for (; pair != last; ++pair) {
+    if (!fitsEither(marks, pair->mark)) return out;
+    const int s = spaceSymbol(shape, pair->space);
+    if (s < 0) return out;
+    out = putSymbol<kBits>(s, out);
+  }
+  *fits = !last_mark || fitsEither(marks, last->mark);
   return out;
 }
 
@@ -164,18 +185,9 @@ uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
       }
       break;
     case BitCoding::kPosition4:
-    case BitCoding::kPosition16: {
-      // The space's place on the grid is the symbol.
-      const int width = shape.coding == BitCoding::kPosition4 ? 2 : 4;
-      for (; pair != last; ++pair) {
-        if (!fitsEither(marks, pair->mark)) return out;
-        const int s = spaceSymbol(shape, pair->space);
-        if (s < 0) return out;
-        out = putSymbol(s, width, out);
-      }
-      if (last_mark && !fitsEither(marks, last->mark)) return out;
-      break;
-    }
+      return readPositions<2>(pair, last, shape, marks, last_mark, out, fits);
+    case BitCoding::kPosition16:
+      return readPositions<4>(pair, last, shape, marks, last_mark, out, fits);
     default:
       // Pulse distance: the space's length is the bit.
       for (; pair != last; ++pair) {

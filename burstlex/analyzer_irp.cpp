@@ -325,8 +325,7 @@ bool keyOf(const MeasuredShape& m, ShapeKey* key) {
 }
 
 // The texts of a shape but its data, which a remote's codes settled on one shape
-// (settleShape) share: written once for the last shape met in this thread, and again only where
-// another comes.
+// (settleShape) share: written once, and kept (keptTexts).
 struct ShapeTexts {
   ShapeKey key;
   bool held;
@@ -394,19 +393,38 @@ void writeReadingName(const MeasuredShape& shape, char* out, size_t room) {
   out[kept] = '\0';
 }
 
+// The texts of the last few shapes met in a thread, the oldest written over by the next new one:
+// a run that goes back and forth between a few remotes finds each remote's texts.
+constexpr size_t kShapeTextsKept = 8;
+struct KeptTexts {
+  ShapeTexts texts[kShapeTextsKept];
+  size_t next;
+};
+
+// The texts of `shape`, known by `key`, from those kept or written anew in place of the oldest.
+const ShapeTexts& keptTexts(const MeasuredShape& shape, const ShapeKey& key) {
+  thread_local KeptTexts kept;  // plain data: no constructor to guard, nothing to destroy
+  for (const ShapeTexts& texts : kept.texts) {
+    if (texts.held && std::memcmp(&key, &texts.key, sizeof key) == 0) return texts;
+  }
+  ShapeTexts& texts = kept.texts[kept.next];
+  kept.next = (kept.next + 1) % kShapeTextsKept;
+  texts.key = key;
+  texts.held = true;
+  writeTexts(shape, &texts);
+  return texts;
+}
+
 void writeReadingIrp(const MeasuredShape& shape, char* out, size_t room) {
-  thread_local ShapeTexts last;  // plain data: no constructor to guard, nothing to destroy
-  const ShapeTexts* texts = &last;
+  const ShapeTexts* texts = nullptr;
   std::unique_ptr<ShapeTexts> own;  // a shape of more durations than a key holds
   ShapeKey key;
-  if (!keyOf(shape, &key)) {
+  if (keyOf(shape, &key)) {
+    texts = &keptTexts(shape, key);
+  } else {
     own.reset(new ShapeTexts);
     writeTexts(shape, own.get());
     texts = own.get();
-  } else if (!last.held || std::memcmp(&key, &last.key, sizeof key) != 0) {
-    last.key = key;
-    last.held = true;
-    writeTexts(shape, &last);
   }
   Text t;
   t.size = 0;

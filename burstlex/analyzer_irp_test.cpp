@@ -98,6 +98,13 @@ TEST(AnalyzerIrp, EachShapeGetsItsOwnText) {
     EXPECT_EQ(readingIrp(base), base_text) << c.change;
     EXPECT_EQ(readingIrp(changed), text) << c.change;
   }
+  // More shapes than the texts kept of a thread's last ones: each still its own.
+  for (const Case& c : cases) {
+    MeasuredShape changed = base;
+    c.apply(&changed);
+    EXPECT_NE(readingIrp(changed), base_text) << c.change;
+  }
+  EXPECT_EQ(readingIrp(base), base_text);
 }
 
 }  // namespace
