@@ -262,7 +262,7 @@ uint8_t* readTail(const std::vector<Pair>& pairs, int from, int last, const Data
 // before them for a symbol read space first (readSpaceFirst) and one after for an unseen half.
 constexpr size_t kFrameRoomPerPair = 2 * kMostRun;
 size_t frameRoom(int pairs) {
-  return kFrameRoomPerPair * static_cast<size_t>(pairs) + 2;
+  return kFrameRoomPerPair * static_cast<size_t>(std::max(pairs, 0)) + 2;
 }
 
 // The frame of `span` read, its bits from `f->bits_at` on in `bits`, which holds the room.
