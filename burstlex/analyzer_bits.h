@@ -18,10 +18,12 @@ struct FrameRead {
   Span span;
   bool ok = false;
   bool lead_in = false;
-  bool cut = false;           // a frame start that the capture lost
-  bool tail_cut = false;      // the code ends inside the frame: its last space is a data space
-  size_t bits_at = 0;         // where its bits begin in the code's bits (FramesRead)
-  size_t bit_count = 0;       // PW: each bit the mark's length, which the space after it is told by
+  bool cut = false;       // a frame start that the capture lost
+  bool tail_cut = false;  // the code ends inside the frame: its last space is a data space
+  // Its bits, in the code's (FramesRead): where they begin and how many. Pulse width: each bit
+  // the mark's length, by which the space after it is measured.
+  size_t bits_at = 0;
+  size_t bit_count = 0;
   int symbols = 0;            // data symbols read: bits, or pairs of bits, or fours
   int data_last = 0;          // the pair of the last data mark (or closing mark)
   bool trailer = false;       // the frame ends in a space and a mark after the data
@@ -38,6 +40,7 @@ struct FramesRead {
   std::vector<uint8_t> bits;
 };
 
+// The first of the frame's bits.
 inline const uint8_t* bitsOf(const FramesRead& read, const FrameRead& f) {
   return read.bits.data() + f.bits_at;
 }
