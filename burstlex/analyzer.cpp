@@ -59,8 +59,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;
-  std::vector<FrameRead> frames;
-  frames.reserve(spans.size());
+  FramesRead frames;
   bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   if (!read) {
     shape = DataShape{};

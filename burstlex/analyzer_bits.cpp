@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
@@ -17,36 +18,44 @@ namespace {
 
 // Whether `us` fits one of the lengths, where it matters not which (fittingCluster finds it):
 // within the range a cluster takes in.
-bool fitsAny(const Cluster* first, size_t count, double us) {
-  // One or two lengths, as most codes have, told without the loop.
-  if (count == 1) return takesIn(first[0], us);
-  if (count == 2) return takesIn(first[0], us) || takesIn(first[1], us);
-  for (const Cluster* c = first; c != first + count; ++c) {
-    if (takesIn(*c, us)) return true;
+bool fitsAny(const std::vector<Cluster>& clusters, double us) {
+  for (const Cluster& c : clusters) {
+    if (takesIn(c, us)) return true;
   }
   return false;
 }
 
-bool fitsAny(const std::vector<Cluster>& clusters, double us) {
-  return fitsAny(clusters.data(), clusters.size(), us);
-}
-
-// A few lengths copied to the stack, where the bits written (bytes, which the compiler must take
-// to reach any memory it cannot see apart) do not reach them: read in a loop that writes bits,
-// they are then not read again after each bit. More lengths are read where they lie.
-struct LocalClusters {
-  static constexpr size_t kCopied = 4;
-  Cluster copy[kCopied];
-  const Cluster* first = nullptr;
-  size_t count = 0;
+// The one or two lengths of the marks or spaces that a loop over the pairs tells apart, held
+// apart from the shape as plain numbers so that the loop, which writes bits (bytes, which the
+// compiler must take to reach any memory it cannot see apart), keeps them in registers. Where
+// there is one length, the second is the first again: a duration fits it or not, as it fits the
+// one, and is never nearer the second.
+struct TwoLengths {
+  double low0, high0, mean0;
+  double low1, high1, mean1;
 };
 
-void holdClusters(const std::vector<Cluster>& clusters, LocalClusters* local) {
-  local->count = clusters.size();
-  local->first = clusters.data();
-  if (local->count > LocalClusters::kCopied) return;
-  std::copy(clusters.begin(), clusters.end(), local->copy);
-  local->first = local->copy;
+// False where there are more lengths or none (no coding that reads a pair at a time has).
+bool holdLengths(const std::vector<Cluster>& clusters, TwoLengths* two) {
+  if (clusters.empty() || clusters.size() > 2) return false;
+  const Cluster& a = clusters.front();
+  const Cluster& b = clusters.back();
+  *two = TwoLengths{a.fit_low, a.fit_high, a.mean, b.fit_low, b.fit_high, b.mean};
+  return true;
+}
+
+// Whether `us` fits either length (takesIn).
+inline bool fitsEither(const TwoLengths& two, double us) {
+  return !(us < two.low0 || us > two.high0) || !(us < two.low1 || us > two.high1);
+}
+
+// The length `us` fits, the nearer where it fits both, the first where they are as near; -1 where
+// it fits neither (fittingCluster).
+inline int nearerLength(const TwoLengths& two, double us) {
+  const bool in0 = !(us < two.low0 || us > two.high0);
+  const bool in1 = !(us < two.low1 || us > two.high1);
+  if (!in0 && !in1) return -1;
+  return in1 && (!in0 || std::fabs(us - two.mean1) < std::fabs(us - two.mean0)) ? 1 : 0;
 }
 
 bool positionCoding(const DataShape& shape) {
@@ -66,114 +75,151 @@ int spaceSymbol(const DataShape& shape, double us) {
   return static_cast<int>(k);
 }
 
-// The symbol's bits, most significant first, written from `out` on; the end of them.
-uint8_t* putSymbol(int symbol, int bits, uint8_t* out) {
-  for (int b = bits - 1; b >= 0; --b) *out++ = static_cast<uint8_t>((symbol >> b) & 1);
+// The symbol's kBits bits (2 or 4), most significant first, written from `out` on: the last
+// ones of its four, from a table; the end of them.
+template <int kBits>
+uint8_t* putSymbol(int symbol, uint8_t* out) {
+  static const uint8_t kFours[16][4] = {{0, 0, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0}, {0, 0, 1, 1},
+                                        {0, 1, 0, 0}, {0, 1, 0, 1}, {0, 1, 1, 0}, {0, 1, 1, 1},
+                                        {1, 0, 0, 0}, {1, 0, 0, 1}, {1, 0, 1, 0}, {1, 0, 1, 1},
+                                        {1, 1, 0, 0}, {1, 1, 0, 1}, {1, 1, 1, 0}, {1, 1, 1, 1}};
+  std::memcpy(out, kFours[symbol] + (4 - kBits), kBits);
+  return out + kBits;
+}
+
+// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readPairs.
+template <int kBits>
+uint8_t* readPositions(const Pair* pair, const Pair* last, const DataShape& shape,
+                       const TwoLengths& marks, bool last_mark, uint8_t* out, bool* fits) {
+  for (; pair != last; ++pair) {
+    if (!fitsEither(marks, pair->mark)) return out;
+    const int s = spaceSymbol(shape, pair->space);
+    if (s < 0) return out;
+    out = putSymbol<kBits>(s, out);
+  }
+  *fits = !last_mark || fitsEither(marks, last->mark);
   return out;
 }
 
 // Bi-phase: each duration is one or two half-bits; a pair of halves is a mark then a space
-// (0) or a space then a mark (1). A frame that begins with a 1 begins with an unseen space.
-bool readBiphase(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-                 std::vector<uint8_t>* bits) {
-  std::vector<uint8_t> halves;  // 1 mark, 0 space
+// (0) or a space then a mark (1). A frame that begins with a 1 begins with an unseen space. The
+// halves are laid out in the frame's room beyond the bits (kFrameRoomPerPair), which are fewer
+// than half of them and one.
+uint8_t* readBiphase(const Pair* at, int from, int last, const DataShape& shape, uint8_t* out,
+                     bool* fits) {
+  *fits = false;
+  uint8_t* const halves = out + 2 * (last - from + 1) + 1;  // 1 mark, 0 space
+  uint8_t* halves_end = halves;
   for (int i = from; i <= last; ++i) {
-    const Pair& p = pairs[static_cast<size_t>(i)];
+    const Pair& p = at[i];
     const int m = fittingCluster(shape.marks, p.mark);
-    if (m < 0) return false;
-    halves.insert(halves.end(), static_cast<size_t>(m + 1), 1);
+    if (m < 0) return out;
+    halves_end = std::fill_n(halves_end, m + 1, uint8_t{1});
     if (i == last) break;
     const int s = fittingCluster(shape.spaces, p.space);
-    if (s < 0) return false;
-    halves.insert(halves.end(), static_cast<size_t>(s + 1), 0);
+    if (s < 0) return out;
+    halves_end = std::fill_n(halves_end, s + 1, uint8_t{0});
   }
+  uint8_t* end = out;
   for (size_t unseen = 0; unseen < 2; ++unseen) {
     // The halves after `unseen` unseen space halves, read in place; a last space half alone runs
     // into the lead-out.
-    const size_t count = unseen + halves.size();
+    const size_t count = unseen + static_cast<size_t>(halves_end - halves);
     const auto half = [&](size_t i) -> uint8_t {
       return i < unseen || i >= count ? 0 : halves[i - unseen];
     };
-    bits->clear();
-    bool fits = true;
-    for (size_t i = 0; i < count && fits; i += 2) {
-      fits = half(i) != half(i + 1);
-      bits->push_back(half(i) == 0 ? 1 : 0);
+    end = out;
+    bool pairs_fit = true;
+    for (size_t i = 0; i < count && pairs_fit; i += 2) {
+      pairs_fit = half(i) != half(i + 1);
+      *end++ = half(i) == 0 ? 1 : 0;
     }
-    if (fits) return true;
+    if (pairs_fit) {
+      *fits = true;
+      return end;
+    }
   }
-  return false;
+  return end;
 }
 
 // Runs: each mark so many 1 bits, each space so many 0 bits; the frame's last space runs into
 // the lead-out.
-bool readRuns(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-              std::vector<uint8_t>* bits) {
+uint8_t* readRuns(const Pair* at, int from, int last, const DataShape& shape, uint8_t* out,
+                  bool* fits) {
+  *fits = false;
   for (int i = from; i <= last; ++i) {
-    const Pair& p = pairs[static_cast<size_t>(i)];
+    const Pair& p = at[i];
     const int ones = runBits(shape, p.mark, true);
-    if (ones == 0) return false;
-    bits->insert(bits->end(), static_cast<size_t>(ones), 1);
+    if (ones == 0) return out;
+    out = std::fill_n(out, ones, uint8_t{1});
     if (i == last) break;
     const int zeros = runBits(shape, p.space, false);
-    if (zeros == 0) return false;
-    bits->insert(bits->end(), static_cast<size_t>(zeros), 0);
+    if (zeros == 0) return out;
+    out = std::fill_n(out, zeros, uint8_t{0});
   }
-  return true;
+  *fits = true;
+  return out;
 }
 
-bool readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-              bool any_closing, FrameRead* f) {
-  if (shape.coding == BitCoding::kBiphase) return readBiphase(pairs, from, last, shape, &f->bits);
-  if (shape.coding == BitCoding::kRuns) return readRuns(pairs, from, last, shape, &f->bits);
-  const bool pulse_width = shape.coding == BitCoding::kPulseWidth;
-  const int width = shape.coding == BitCoding::kPosition4    ? 2
-                    : shape.coding == BitCoding::kPosition16 ? 4
-                                                             : 1;
-  // A symbol a pair at most, written in place; the bits read stay where a pair fits no length.
-  const size_t symbols = from <= last ? static_cast<size_t>(last - from + 1) : 0;
-  const size_t bits_at = f->bits.size(), kinds_at = f->symbol_kinds.size();
-  f->bits.resize(bits_at + symbols * static_cast<size_t>(width));
-  if (pulse_width) f->symbol_kinds.resize(kinds_at + symbols);
-  uint8_t* bit = f->bits.data() + bits_at;
-  int* kind = f->symbol_kinds.data() + kinds_at;
-  const auto read = [&](bool fits) {
-    f->bits.resize(static_cast<size_t>(bit - f->bits.data()));
-    if (pulse_width) f->symbol_kinds.resize(static_cast<size_t>(kind - f->symbol_kinds.data()));
-    return fits;
-  };
-  const bool position = positionCoding(shape);
-  LocalClusters marks, spaces;
-  holdClusters(shape.marks, &marks);
-  holdClusters(shape.spaces, &spaces);
+// The data pairs from `from` to `last` read to bits from `out` on, a symbol a pair, each pair
+// before the last a mark and a space and the last a mark alone (`last_mark`: the mark of the
+// last symbol, where it is not told apart as a closing mark). The end of the bits read, which
+// stop where a pair fits no length (and `fits` is false).
+uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
+                   const TwoLengths& marks, const TwoLengths& spaces, bool last_mark, uint8_t* out,
+                   bool* fits) {
+  *fits = false;
+  switch (shape.coding) {
+    case BitCoding::kPulseWidth:
+      // The mark's length is the bit; a space of either length follows it.
+      for (; pair != last; ++pair) {
+        const int m = nearerLength(marks, pair->mark);
+        if (m < 0) return out;
+        *out++ = static_cast<uint8_t>(m);
+        if (!fitsEither(spaces, pair->space)) return out;
+      }
+      if (last_mark) {
+        const int m = nearerLength(marks, last->mark);
+        if (m < 0) return out;
+        *out++ = static_cast<uint8_t>(m);
+      }
+      break;
+    case BitCoding::kPosition4:
+      return readPositions<2>(pair, last, shape, marks, last_mark, out, fits);
+    case BitCoding::kPosition16:
+      return readPositions<4>(pair, last, shape, marks, last_mark, out, fits);
+    default:
+      // Pulse distance: the space's length is the bit.
+      for (; pair != last; ++pair) {
+        if (!fitsEither(marks, pair->mark)) return out;
+        const int s = nearerLength(spaces, pair->space);
+        if (s < 0) return out;
+        *out++ = static_cast<uint8_t>(s);
+      }
+      if (last_mark && !fitsEither(marks, last->mark)) return out;
+      break;
+  }
+  *fits = true;
+  return out;
+}
+
+// The data from `from` to `last` read to bits from `out` on, in the frame's room; the end of
+// the bits read, which stop where a pair fits no length.
+uint8_t* readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+                  bool any_closing, uint8_t* out, bool* fits) {
   const Pair* const at = pairs.data();
-  // Each pair before the last: a mark and a space.
-  for (int i = from; i < last; ++i) {
-    const Pair& p = at[i];
-    if (pulse_width) {
-      const int m = fittingCluster(marks.first, marks.count, p.mark);
-      if (m < 0) return read(false);
-      *bit++ = static_cast<uint8_t>(m);
-      *kind++ = m;
-      if (!fitsAny(spaces.first, spaces.count, p.space)) return read(false);
-      continue;
-    }
-    if (!fitsAny(marks.first, marks.count, p.mark)) return read(false);
-    const int s = position ? spaceSymbol(shape, p.space)
-                           : fittingCluster(spaces.first, spaces.count, p.space);
-    if (s < 0) return read(false);
-    bit = putSymbol(s, width, bit);
+  if (shape.coding == BitCoding::kBiphase) return readBiphase(at, from, last, shape, out, fits);
+  if (shape.coding == BitCoding::kRuns) return readRuns(at, from, last, shape, out, fits);
+  *fits = true;
+  if (from > last) return out;
+  TwoLengths marks, spaces;
+  // (The grid's spaces are read by their place on it, not by their clusters.)
+  if (!holdLengths(shape.marks, &marks) ||
+      (!positionCoding(shape) && !holdLengths(shape.spaces, &spaces))) {
+    *fits = false;
+    return out;
   }
-  // The last: a mark alone, a bit of pulse width and else the closing mark, where it is not
-  // told apart (`any_closing`).
-  if (any_closing || from > last) return read(true);
-  const int m = fittingCluster(marks.first, marks.count, at[last].mark);
-  if (m < 0) return read(false);
-  if (pulse_width) {
-    *bit++ = static_cast<uint8_t>(m);
-    *kind++ = m;
-  }
-  return read(true);
+  return readPairs(at + from, at + last, shape, marks, spaces, !any_closing, out, fits);
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
@@ -187,86 +233,105 @@ bool fitsData(const DataShape& shape, double mark, double space) {
 
 // The data from `from` to the frame's end, which is one of: the last data mark (or closing
 // mark) before the lead-out; a closing mark longer than the data marks; or a trailer, a space
-// that no data space fits and one more mark, before the lead-out.
-void readTail(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-              double gap, FrameRead* f) {
+// that no data space fits and one more mark, before the lead-out. The bits from `out` on; their
+// end.
+uint8_t* readTail(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
+                  double gap, uint8_t* out, FrameRead* f) {
   f->data_last = last;
-  f->ok = readData(pairs, from, last, shape, false, f);
-  if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return;
-  const Pair& end = pairs[static_cast<size_t>(last)];
+  uint8_t* end = readData(pairs, from, last, shape, false, out, &f->ok);
+  if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return end;
+  const Pair& tail = pairs[static_cast<size_t>(last)];
   const Pair& before = pairs[static_cast<size_t>(last - 1)];
   const bool closes = shape.coding != BitCoding::kPulseWidth &&
                       shape.coding != BitCoding::kBiphase && shape.coding != BitCoding::kRuns;
-  f->bits.clear();
-  f->symbol_kinds.clear();
-  if (closes && end.mark > shape.marks.back().high) {
-    f->long_closing = f->ok = readData(pairs, from, last, shape, true, f);
-    if (f->ok) return;
-    f->bits.clear();
-    f->symbol_kinds.clear();
+  if (closes && tail.mark > shape.marks.back().high) {
+    end = readData(pairs, from, last, shape, true, out, &f->ok);
+    f->long_closing = f->ok;
+    if (f->ok) return end;
   }
   const bool odd_space = before.space > shape.spaces.back().high && before.space < gap;
-  if (!odd_space) return;
+  if (!odd_space) return out;
   f->data_last = last - 1;
-  f->trailer = f->ok = readData(pairs, from, last - 1, shape, false, f);
+  end = readData(pairs, from, last - 1, shape, false, out, &f->ok);
+  f->trailer = f->ok;
+  return end;
 }
 
-FrameRead readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape,
-                    double gap) {
-  FrameRead f;
-  f.span = span;
+// The bits a frame of `pairs` pairs may take, at most: two runs of kMostRun bits a pair, the
+// most that any coding reads (bi-phase's halves, which lie beyond its bits, take fewer), and one
+// before them for a symbol read space first (readSpaceFirst) and one after for an unseen half.
+constexpr size_t kFrameRoomPerPair = 2 * kMostRun;
+size_t frameRoom(int pairs) {
+  return kFrameRoomPerPair * static_cast<size_t>(std::max(pairs, 0)) + 2;
+}
+
+// The frame of `span` read, its bits from `f->bits_at` on in `bits`, which holds the room.
+void readFrame(const std::vector<Pair>& pairs, const Span& span, const DataShape& shape, double gap,
+               uint8_t* bits, FrameRead* f) {
+  f->span = span;
   int from = span.first;
   const Pair& head = pairs[static_cast<size_t>(from)];
   if (span.size() >= 2 && !fitsData(shape, head.mark, head.space)) {
     const bool long_mark = head.mark > shape.marks.back().high;
     const bool long_space = head.space > shape.spaces.back().high;
     if (long_mark || long_space) {
-      f.lead_in = true;
+      f->lead_in = true;
     } else {
-      f.cut = true;  // the capture began inside the frame
+      f->cut = true;  // the capture began inside the frame
     }
     ++from;
   }
-  if (from > span.last) return f;
+  if (from > span.last) return;
   const Pair& tail = pairs[static_cast<size_t>(span.last)];
   // A last space too long for a lost lead-out (200 µs and below) but no lead-out.
-  f.tail_cut = tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) &&
-               !endsInLeadOut(tail, shape, gap);
-  readTail(pairs, from, span.last, shape, gap, &f);
+  f->tail_cut = tail.part_end && tail.space > std::max(200.0, 0.5 * shape.spaces[0].mean) &&
+                !endsInLeadOut(tail, shape, gap);
+  uint8_t* const out = bits + f->bits_at;
+  f->bit_count = static_cast<size_t>(readTail(pairs, from, span.last, shape, gap, out, f) - out);
   const int width = shape.coding == BitCoding::kPosition4    ? 2
                     : shape.coding == BitCoding::kPosition16 ? 4
                                                              : 1;
-  f.symbols = static_cast<int>(f.bits.size()) / width;
-  return f;
+  f->symbols = static_cast<int>(f->bit_count) / width;
 }
 
 // A lead-in mark and a space that fits a data space, then data of a plain last mark: read space
 // first, the lead-in is the mark alone and each symbol a space and the mark after it, one symbol
 // more than mark first (a toy's eight bits after a lead-in mark, which mark first are seven and
-// a closing mark).
-void readSpaceFirst(const std::vector<Pair>& pairs, const DataShape& shape, FrameRead* f) {
+// a closing mark). The symbol is put in the room before the frame's bits.
+void readSpaceFirst(const std::vector<Pair>& pairs, const DataShape& shape, uint8_t* bits,
+                    FrameRead* f) {
   const Pair& head = pairs[static_cast<size_t>(f->span.first)];
   if (!f->ok || !f->lead_in || f->long_closing || f->trailer || f->tail_cut) return;
   if (head.mark <= shape.marks.back().high) return;
   const int s = fittingCluster(shape.spaces, head.space);
   if (s < 0) return;
-  f->bits.insert(f->bits.begin(), static_cast<uint8_t>(s));
-  f->symbols = static_cast<int>(f->bits.size());
+  --f->bits_at;
+  bits[f->bits_at] = static_cast<uint8_t>(s);
+  ++f->bit_count;
+  f->symbols = static_cast<int>(f->bit_count);
   f->space_first = true;
 }
 
 bool readFramesAs(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                  const DataShape& shape, double gap, bool space_first,
-                  std::vector<FrameRead>* frames) {
-  frames->clear();
-  frames->reserve(spans.size());
+                  const DataShape& shape, double gap, bool space_first, FramesRead* read) {
+  std::vector<FrameRead>& frames = read->frames;
+  frames.assign(spans.size(), FrameRead{});
+  // Each frame's room, laid out one after the other; the bits of a frame begin one into it.
+  size_t room = 0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    frames[i].bits_at = room + 1;
+    room += frameRoom(spans[i].size());
+  }
+  read->bits.resize(room);
+  uint8_t* const bits = read->bits.data();
   int junk = 0, sound = 0;
-  for (const Span& span : spans) {
-    frames->push_back(readFrame(pairs, span, shape, gap));
-    if (space_first) readSpaceFirst(pairs, shape, &frames->back());
-    if (frames->back().holdsCode()) {
+  for (size_t i = 0; i < spans.size(); ++i) {
+    FrameRead& f = frames[i];
+    readFrame(pairs, spans[i], shape, gap, bits, &f);
+    if (space_first) readSpaceFirst(pairs, shape, bits, &f);
+    if (f.holdsCode()) {
       ++sound;
-    } else if (span.size() > 2 && !frames->back().isDitto()) {
+    } else if (spans[i].size() > 2 && !f.isDitto()) {
       ++junk;  // a frame of some length that is neither a copy of the code nor a ditto
     }
   }
@@ -281,10 +346,10 @@ bool endsInLeadOut(const Pair& tail, const DataShape& shape, double gap) {
 }
 
 bool readFrames(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                const DataShape& shape, double gap, std::vector<FrameRead>* frames) {
-  if (readFramesAs(pairs, spans, shape, gap, false, frames)) return true;
+                const DataShape& shape, double gap, FramesRead* read) {
+  if (readFramesAs(pairs, spans, shape, gap, false, read)) return true;
   return shape.coding == BitCoding::kPulseDistance &&
-         readFramesAs(pairs, spans, shape, gap, true, frames);
+         readFramesAs(pairs, spans, shape, gap, true, read);
 }
 
 }  // namespace burstlex

@@ -3,9 +3,10 @@
 // texts, the IRP form by analyzer_irp.cpp, with the repairs the reading needed.
 #include "burstlex/analyzer_describe.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
@@ -18,8 +19,8 @@ namespace burstlex {
 namespace {
 
 // The bit coding's symbols as measured, and the unit they are written in.
-void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
-                    const Group& g, const DataShape& shape, MeasuredShape* m) {
+void measureSymbols(const std::vector<Pair>& pairs, const FramesRead& read, const Group& g,
+                    const DataShape& shape, MeasuredShape* m) {
   const double mark = shape.marks[0].mean;
   switch (shape.coding) {
     case BitCoding::kPulseDistance:
@@ -44,11 +45,14 @@ void measureSymbols(const std::vector<Pair>& pairs, const std::vector<FrameRead>
       double after[2] = {0, 0};
       size_t counts[2] = {0, 0};
       for (size_t i : g.members) {
-        const FrameRead& f = frames[i];
-        const int from = f.data_last + 1 - static_cast<int>(f.symbol_kinds.size());
-        for (int k = 0; k + 1 < static_cast<int>(f.symbol_kinds.size()); ++k) {
-          const int kind = f.symbol_kinds[static_cast<size_t>(k)];
-          after[kind] += pairs[static_cast<size_t>(from + k)].space;
+        const FrameRead& f = read.frames[i];
+        // A bit a pair, the bit the mark's length; the last pair's space is no data space.
+        const size_t bits = f.bit_count;
+        const uint8_t* bit = bitsOf(read, f);
+        const Pair* pair = pairs.data() + (f.data_last + 1 - static_cast<int>(bits));
+        for (size_t k = 0; k + 1 < bits; ++k) {
+          const int kind = bit[k];
+          after[kind] += pair[k].space;
           ++counts[kind];
         }
       }
@@ -77,8 +81,11 @@ double spaceInLeadOut(const MeasuredShape& m) {
 // it, each duration the mean over every ditto of its size, a lead-out the capture cut at a
 // part's end left out where another ditto shows one.
 void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                        const Group& g, const std::vector<FrameRead>& frames, MeasuredShape* m) {
-  std::vector<int> firsts;  // the first pair of each ditto
+                        const Group& g, const std::vector<FrameRead>& frames,
+                        std::vector<int>* firsts_room, std::vector<double>* values_room,
+                        MeasuredShape* m) {
+  std::vector<int>& firsts = *firsts_room;  // the first pair of each ditto
+  firsts.clear();
   int size = 0;
   for (size_t i = g.members.front() + 1; i < spans.size(); ++i) {
     if (frames[i].holdsCode()) continue;
@@ -86,9 +93,10 @@ void measureRepeatFrame(const std::vector<Pair>& pairs, const std::vector<Span>&
     if (size == 0) size = spans[i].size();
     if (spans[i].size() == size) firsts.push_back(spans[i].first);
   }
+  std::vector<double>& values = *values_room;  // each duration's, over the dittos
   for (int k = 0; k < 2 * size; ++k) {
     const bool lead_out = k + 1 == 2 * size;
-    std::vector<double> values;
+    values.clear();
     for (int first : firsts) {
       const Pair& p = pairs[static_cast<size_t>(first + k / 2)];
       if (!(lead_out && p.part_end)) values.push_back(k % 2 == 0 ? p.mark : p.space);
@@ -103,8 +111,41 @@ struct OnceTimes {
   std::vector<double> lead_marks, lead_spaces, closings, trailer_spaces, trailer_marks;
 };
 
+// What a reading is measured in, kept for the thread's run so that the room its values take is
+// made once, not for each reading. Found once a reading (not inlined, where each use would find
+// the thread's copy anew).
+struct Measuring {
+  MeasuredShape shape;
+  OnceTimes times, pool;
+  std::vector<double> gaps, values;
+  std::vector<int> firsts;
+};
+
+[[gnu::noinline]] Measuring& threadMeasuring() {
+  thread_local Measuring measuring;
+  return measuring;
+}
+
+// A shape begun anew, its lists emptied but their room kept.
+void beginShape(MeasuredShape* m) {
+  std::vector<double> symbols = std::move(m->symbols), repeat_frame = std::move(m->repeat_frame);
+  std::vector<uint8_t> bits = std::move(m->bits);
+  *m = MeasuredShape{};
+  m->symbols = std::move(symbols);
+  m->symbols.clear();
+  m->repeat_frame = std::move(repeat_frame);
+  m->repeat_frame.clear();
+  m->bits = std::move(bits);
+  m->bits.clear();
+}
+
 void gatherOnceTimes(const std::vector<Pair>& pairs, const std::vector<FrameRead>& frames,
                      const std::vector<size_t>& which, OnceTimes* times) {
+  times->lead_marks.clear();
+  times->lead_spaces.clear();
+  times->closings.clear();
+  times->trailer_spaces.clear();
+  times->trailer_marks.clear();
   for (size_t i : which) {
     const FrameRead& f = frames[i];
     const Pair& head = pairs[static_cast<size_t>(f.span.first)];
@@ -121,29 +162,41 @@ void gatherOnceTimes(const std::vector<Pair>& pairs, const std::vector<FrameRead
   }
 }
 
+// An item added to a text of kTextBytes, after "; " where it holds one already, cut to fit.
 void append(char* text, const char* item) {
-  const size_t used = std::strlen(text);
-  std::snprintf(text + used, kTextBytes - used, "%s%s", used > 0 ? "; " : "", item);
+  size_t used = std::strlen(text);
+  const auto add = [&](const char* part) {
+    const size_t size = std::min(std::strlen(part), kTextBytes - 1 - used);
+    std::memcpy(text + used, part, size);
+    used += size;
+    text[used] = '\0';
+  };
+  if (used > 0) add("; ");
+  add(item);
 }
 
 }  // namespace
 
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                   const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
-                   double gap, int32_t hz, ShapeMemory* memory, Reading* out) {
-  MeasuredShape m;
+                   const FramesRead& read, const Group& g, const DataShape& shape, double gap,
+                   int32_t hz, ShapeMemory* memory, Reading* out) {
+  Measuring& work = threadMeasuring();
+  MeasuredShape& m = work.shape;
+  beginShape(&m);
   m.coding = shape.coding;
   m.frequency_hz = hz;
-  m.bits = frames[g.whole].bits;
-  measureSymbols(pairs, frames, g, shape, &m);
+  const std::vector<FrameRead>& frames = read.frames;
+  const FrameRead& whole = frames[g.whole];
+  m.bits.assign(bitsOf(read, whole), bitsOf(read, whole) + whole.bit_count);
+  measureSymbols(pairs, read, g, shape, &m);
   // The lead-in, closing mark and trailer over the frames laid out alike in the whole code
   // (Group::timing) where they fit the reading's own (poolTimes); the lead-out and the
   // repairs over the reading's own copies, since a frame's lead-out depends on its place (a gap
   // between two frames, the gap before the code is sent again).
-  OnceTimes times;
+  OnceTimes& times = work.times;
   gatherOnceTimes(pairs, frames, g.members, &times);
   if (g.timing.size() > g.members.size()) {
-    OnceTimes pool;
+    OnceTimes& pool = work.pool;
     gatherOnceTimes(pairs, frames, g.timing, &pool);
     poolTimes(pool.lead_marks, &times.lead_marks);
     poolTimes(pool.lead_spaces, &times.lead_spaces);
@@ -156,7 +209,8 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const std::vector<double>& closings = times.closings;
   const std::vector<double>& trailer_spaces = times.trailer_spaces;
   const std::vector<double>& trailer_marks = times.trailer_marks;
-  std::vector<double> gaps;
+  std::vector<double>& gaps = work.gaps;
+  gaps.clear();
   bool lead_out_lost = false;
   int broken = 0;
   for (size_t i : g.members) {
@@ -195,7 +249,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const double in_lead_out = trailer_marks.empty() ? spaceInLeadOut(m) : 0;
   m.lead_out = gaps.empty() ? 100000 : copiesMean(gaps) - in_lead_out;
   m.lead_out_lost = gaps.empty();
-  measureRepeatFrame(pairs, spans, g, frames, &m);
+  measureRepeatFrame(pairs, spans, g, frames, &work.firsts, &work.values, &m);
   settleShape(memory, &m);
   writeReadingName(m, out->protocol, kTextBytes);
   writeReadingIrp(m, out->misc, kTextBytes);

@@ -21,8 +21,8 @@ namespace burstlex {
 // `gap` is the frames' gap limit, `hz` the code's carrier; where a shape of `memory` fits the
 // reading, it is written in that shape (settleShape).
 void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& spans,
-                   const std::vector<FrameRead>& frames, const Group& g, const DataShape& shape,
-                   double gap, int32_t hz, ShapeMemory* memory, Reading* out);
+                   const FramesRead& read, const Group& g, const DataShape& shape, double gap,
+                   int32_t hz, ShapeMemory* memory, Reading* out);
 
 }  // namespace burstlex
 

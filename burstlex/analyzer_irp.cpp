@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace burstlex {
 
@@ -97,7 +98,7 @@ double leadOutOnGrid(double ms) {
 constexpr size_t kRoom = 256;
 struct Text {
   char data[kRoom];
-  size_t size = 0;
+  size_t size;  // plain data, so that a thread's texts need no constructor: set 0 to begin
 };
 
 void put(Text* t, char c) {
@@ -219,14 +220,15 @@ void putBitspec(Text* t, const MeasuredShape& m) {
 void putValue(Text* t, const std::vector<uint8_t>& bits) {
   static const char kDigits[] = "0123456789ABCDEF";
   put(t, "0x");
-  const size_t lead = (4 - bits.size() % 4) % 4;  // zero bits that fill the first digit
+  // The first digit holds what is left over of four bits, the others four each.
+  const size_t count = bits.size();
+  size_t i = 0;
   unsigned digit = 0;
-  for (size_t i = 0; i < bits.size(); ++i) {
-    digit = (digit << 1) | (bits[i] & 1u);
-    if ((i + lead) % 4 == 3) {
-      put(t, kDigits[digit]);
-      digit = 0;
-    }
+  for (; i < count % 4; ++i) digit = (digit << 1) | (bits[i] & 1u);
+  if (i > 0) put(t, kDigits[digit]);
+  for (; i < count; i += 4) {
+    put(t, kDigits[(bits[i] & 1u) << 3 | (bits[i + 1] & 1u) << 2 | (bits[i + 2] & 1u) << 1 |
+                   (bits[i + 3] & 1u)]);
   }
 }
 
@@ -244,7 +246,8 @@ void putRepeatFrame(Text* t, const MeasuredShape& m) {
   put(t, ")*)");
 }
 
-void putIrp(Text* t, const MeasuredShape& m, bool with_repeat_frame) {
+// The text up to D's length: carrier, unit, the bit coding and the frame's lead-in.
+void putHead(Text* t, const MeasuredShape& m) {
   put(t, '{');
   putNumber(t, m.frequency_hz / 1000.0, 0);
   put(t, "k,");
@@ -261,7 +264,10 @@ void putIrp(Text* t, const MeasuredShape& m, bool with_repeat_frame) {
     put(t, ',');
   }
   put(t, "D:");
-  putWhole(t, m.bits.size());
+}
+
+// The text from D's length to its value: the frame's end, the repeat and "{D=".
+void putTail(Text* t, const MeasuredShape& m, bool with_repeat_frame) {
   put(t, ',');
   if (m.closing_mark > 0) {
     putFrameUnits(t, m.closing_mark, m.unit, false);
@@ -280,6 +286,63 @@ void putIrp(Text* t, const MeasuredShape& m, bool with_repeat_frame) {
     put(t, ")+");
   }
   put(t, "{D=");
+}
+
+// A piece written before, as much of it as was kept, and its whole length counted.
+void put(Text* t, const Text& piece) {
+  const size_t kept = std::min(piece.size, kRoom - 1);
+  if (t->size < kRoom - 1) {
+    std::memcpy(t->data + t->size, piece.data, std::min(kept, kRoom - 1 - t->size));
+  }
+  t->size += piece.size;
+}
+
+// What a shape's texts but its data are written from, laid out in a block of plain numbers that
+// a shape's texts are known by: bit for bit the same, the texts are the same.
+constexpr size_t kFrameTimes = 7;           // the unit, lead-in, closing mark, trailer, lead-out
+constexpr size_t kMostSymbolTimes = 32;     // sixteen symbols of a mark and a space
+constexpr size_t kMostRepeatTimes = 2 * 4;  // a ditto of four pairs (kMostDittoPairs)
+struct ShapeKey {
+  double times[kFrameTimes + kMostSymbolTimes + kMostRepeatTimes];
+  int64_t coding, hz, space_first, symbols, repeats;
+};
+
+// False where the shape holds more durations than a key does.
+bool keyOf(const MeasuredShape& m, ShapeKey* key) {
+  if (m.symbols.size() > kMostSymbolTimes || m.repeat_frame.size() > kMostRepeatTimes) return false;
+  std::memset(key, 0, sizeof *key);
+  const double frame[kFrameTimes] = {m.unit,          m.lead_mark,    m.lead_space, m.closing_mark,
+                                     m.trailer_space, m.trailer_mark, m.lead_out};
+  double* at = std::copy(std::begin(frame), std::end(frame), key->times);
+  at = std::copy(m.symbols.begin(), m.symbols.end(), at);
+  std::copy(m.repeat_frame.begin(), m.repeat_frame.end(), at);
+  key->coding = static_cast<int64_t>(m.coding);
+  key->hz = m.frequency_hz;
+  key->space_first = m.space_first ? 1 : 0;
+  key->symbols = static_cast<int64_t>(m.symbols.size());
+  key->repeats = static_cast<int64_t>(m.repeat_frame.size());
+  return true;
+}
+
+// The texts of a shape but its data, which a remote's codes settled on one shape
+// (settleShape) share: written once, and kept (keptTexts).
+struct ShapeTexts {
+  ShapeKey key;
+  bool held;
+  Text head, tail, short_tail;  // the tail with the repeat frame and without
+};
+
+void writeTexts(const MeasuredShape& m, ShapeTexts* texts) {
+  texts->head.size = texts->tail.size = texts->short_tail.size = 0;
+  putHead(&texts->head, m);
+  putTail(&texts->tail, m, true);
+  putTail(&texts->short_tail, m, false);
+}
+
+void putIrp(Text* t, const MeasuredShape& m, const ShapeTexts& texts, bool with_repeat_frame) {
+  put(t, texts.head);
+  putWhole(t, m.bits.size());
+  put(t, with_repeat_frame ? texts.tail : texts.short_tail);
   putValue(t, m.bits);
   put(t, '}');
 }
@@ -321,6 +384,7 @@ std::string readingName(const MeasuredShape& shape) {
 
 void writeReadingName(const MeasuredShape& shape, char* out, size_t room) {
   Text t;
+  t.size = 0;
   put(&t, '?');
   put(&t, codingLetters(shape.coding));
   putWhole(&t, shape.bits.size());
@@ -329,12 +393,45 @@ void writeReadingName(const MeasuredShape& shape, char* out, size_t room) {
   out[kept] = '\0';
 }
 
+// The texts of the last few shapes met in a thread, the oldest written over by the next new one:
+// a run that goes back and forth between a few remotes finds each remote's texts.
+constexpr size_t kShapeTextsKept = 8;
+struct KeptTexts {
+  ShapeTexts texts[kShapeTextsKept];
+  size_t next;
+};
+
+// The texts of `shape`, known by `key`, from those kept or written anew in place of the oldest.
+const ShapeTexts& keptTexts(const MeasuredShape& shape, const ShapeKey& key) {
+  thread_local KeptTexts kept;  // plain data: no constructor to guard, nothing to destroy
+  for (const ShapeTexts& texts : kept.texts) {
+    if (texts.held && std::memcmp(&key, &texts.key, sizeof key) == 0) return texts;
+  }
+  ShapeTexts& texts = kept.texts[kept.next];
+  kept.next = (kept.next + 1) % kShapeTextsKept;
+  texts.key = key;
+  texts.held = true;
+  writeTexts(shape, &texts);
+  return texts;
+}
+
 void writeReadingIrp(const MeasuredShape& shape, char* out, size_t room) {
+  const ShapeTexts* texts = nullptr;
+  std::unique_ptr<ShapeTexts> own;  // a shape of more durations than a key holds
+  ShapeKey key;
+  if (keyOf(shape, &key)) {
+    texts = &keptTexts(shape, key);
+  } else {
+    own.reset(new ShapeTexts);
+    writeTexts(shape, own.get());
+    texts = own.get();
+  }
   Text t;
-  putIrp(&t, shape, true);
+  t.size = 0;
+  putIrp(&t, shape, *texts, true);
   if (t.size > kMaxText) {
     t.size = 0;
-    putIrp(&t, shape, false);
+    putIrp(&t, shape, *texts, false);
   }
   const size_t kept = std::min({t.size, kMaxText, room - 1});
   std::memcpy(out, t.data, kept);

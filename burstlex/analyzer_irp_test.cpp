@@ -58,5 +58,54 @@ TEST(AnalyzerIrp, LongTextsFitTheReport) {
   EXPECT_STREQ(room, "{38k,500,msb}<1");
 }
 
+// The text of a shape is written from the shape alone, whatever shape was written before it:
+// shapes that differ from another in one duration, flag or count each get their own text, and
+// the other's text is the same before and after them.
+TEST(AnalyzerIrp, EachShapeGetsItsOwnText) {
+  const MeasuredShape base = eightBits(38000, 8);
+  struct Case {
+    const char* change;
+    void (*apply)(MeasuredShape*);
+  };
+  const Case cases[] = {
+      {"carrier", [](MeasuredShape* m) { m->frequency_hz = 40000; }},
+      {"unit", [](MeasuredShape* m) { m->unit = 600; }},
+      {"coding", [](MeasuredShape* m) { m->coding = BitCoding::kBiphase; }},
+      {"a symbol", [](MeasuredShape* m) { m->symbols[3] = 1000; }},
+      {"symbols",
+       [](MeasuredShape* m) {
+         m->symbols.insert(m->symbols.end(), {500, 2500});
+       }},
+      {"space first", [](MeasuredShape* m) { m->space_first = true; }},
+      {"lead-in", [](MeasuredShape* m) { m->lead_mark = 2000; }},
+      {"lead-in space", [](MeasuredShape* m) { m->lead_space = 2000; }},
+      {"closing mark", [](MeasuredShape* m) { m->closing_mark = 500; }},
+      {"trailer", [](MeasuredShape* m) { m->trailer_space = 5000, m->trailer_mark = 500; }},
+      {"lead-out", [](MeasuredShape* m) { m->lead_out = 60000; }},
+      {"ditto",
+       [](MeasuredShape* m) {
+         m->repeat_frame = {4000, 2000, 500, 70000};
+       }},
+      {"data", [](MeasuredShape* m) { m->bits.back() = 1; }},
+      {"data length", [](MeasuredShape* m) { m->bits.push_back(1); }},
+  };
+  const std::string base_text = readingIrp(base);
+  for (const Case& c : cases) {
+    MeasuredShape changed = base;
+    c.apply(&changed);
+    const std::string text = readingIrp(changed);
+    EXPECT_NE(text, base_text) << c.change;
+    EXPECT_EQ(readingIrp(base), base_text) << c.change;
+    EXPECT_EQ(readingIrp(changed), text) << c.change;
+  }
+  // More shapes than the texts kept of a thread's last ones: each still its own.
+  for (const Case& c : cases) {
+    MeasuredShape changed = base;
+    c.apply(&changed);
+    EXPECT_NE(readingIrp(changed), base_text) << c.change;
+  }
+  EXPECT_EQ(readingIrp(base), base_text);
+}
+
 }  // namespace
 }  // namespace burstlex

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -16,18 +17,34 @@ namespace {
 
 constexpr size_t kMaxReadings = 64;  // as many as the decoder reports of one code
 
-bool isPrefix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole) {
-  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+// The bits of one frame read.
+struct Bits {
+  const uint8_t* first;
+  size_t size;
+};
+
+Bits bitsRead(const FramesRead& read, size_t i) {
+  const FrameRead& f = read.frames[i];
+  return Bits{bitsOf(read, f), f.bit_count};
 }
 
-bool isSuffix(const std::vector<uint8_t>& part, const std::vector<uint8_t>& whole) {
-  return part.size() <= whole.size() && std::equal(part.rbegin(), part.rend(), whole.rbegin());
+bool operator==(Bits a, Bits b) {
+  return a.size == b.size && std::equal(a.first, a.first + a.size, b.first);
 }
 
-bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group>* groups) {
-  const std::vector<uint8_t>& bits = frames[i].bits;
+bool isPrefix(Bits part, Bits whole) {
+  return part.size <= whole.size && std::equal(part.first, part.first + part.size, whole.first);
+}
+
+bool isSuffix(Bits part, Bits whole) {
+  return part.size <= whole.size &&
+         std::equal(part.first, part.first + part.size, whole.first + (whole.size - part.size));
+}
+
+bool joinGroup(const FramesRead& read, size_t i, std::vector<Group>* groups) {
+  const Bits bits = bitsRead(read, i);
   for (Group& g : *groups) {
-    const std::vector<uint8_t>& w = frames[g.whole].bits;
+    const Bits w = bitsRead(read, g.whole);
     if (bits == w) {
       g.members.push_back(i);
     } else if (isPrefix(bits, w) || isSuffix(bits, w)) {
@@ -47,8 +64,10 @@ bool joinGroup(const std::vector<FrameRead>& frames, size_t i, std::vector<Group
 
 }  // namespace
 
-std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
+std::vector<Group> voteCopies(const FramesRead& read) {
+  const std::vector<FrameRead>& frames = read.frames;
   std::vector<Group> groups;
+  groups.reserve(std::min(frames.size(), kMaxReadings));
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const FrameRead& f = frames[i];
@@ -57,8 +76,11 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
       const bool at_end = i == 0 || i + 1 == frames.size();
       const bool part = !whole && f.ok && (f.holdsCode() || (at_end && f.symbols >= 2));
       if (pass == 0 ? !whole : !part) continue;
-      if (!joinGroup(frames, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
-        groups.push_back(Group{{i}, i, false, {}});
+      if (!joinGroup(read, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
+        // Room for every frame after it, so that its members are not moved as they join.
+        groups.push_back(Group{{}, i, false, {}});
+        groups.back().members.reserve(frames.size() - i);
+        groups.back().members.push_back(i);
       }
     }
   }
@@ -68,7 +90,8 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames) {
   return groups;
 }
 
-void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups) {
+void poolTimings(const FramesRead& read, std::vector<Group>* groups) {
+  const std::vector<FrameRead>& frames = read.frames;
   if (groups->size() < 2) return;  // one reading's timing is its own
   const auto layout = [&](size_t i) {
     const FrameRead& f = frames[i];
@@ -77,6 +100,7 @@ void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* group
   };
   for (Group& g : *groups) {
     g.timing.clear();
+    g.timing.reserve(frames.size());
     for (const Group& other : *groups) {
       if (layout(other.whole) != layout(g.whole)) continue;
       g.timing.insert(g.timing.end(), other.members.begin(), other.members.end());
@@ -88,12 +112,13 @@ void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* group
 void poolTimes(const std::vector<double>& pool, std::vector<double>* own) {
   if (own->empty() || pool.size() <= own->size()) return;
   const double mean = copiesMean(*own);
-  std::vector<double> kept;
-  kept.reserve(pool.size());
-  for (double us : pool) {
-    if (us >= mean * (1 - kPoolReach) && us <= mean * (1 + kPoolReach)) kept.push_back(us);
-  }
-  if (kept.size() > own->size()) *own = std::move(kept);
+  const auto near = [&](double us) {
+    return us >= mean * (1 - kPoolReach) && us <= mean * (1 + kPoolReach);
+  };
+  const size_t kept = static_cast<size_t>(std::count_if(pool.begin(), pool.end(), near));
+  if (kept <= own->size()) return;
+  own->clear();
+  std::copy_if(pool.begin(), pool.end(), std::back_inserter(*own), near);
 }
 
 }  // namespace burstlex

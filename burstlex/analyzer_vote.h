@@ -24,7 +24,7 @@ struct Group {
 // Whole frames of equal bits are copies of one reading; a cut frame joins the reading whose
 // bits it begins or ends, and is dropped where it fits none: it shows no frame whole. Frames
 // of a reading beyond the first kMaxReadings start none, so the vote stays linear in the code.
-std::vector<Group> voteCopies(const std::vector<FrameRead>& frames);
+std::vector<Group> voteCopies(const FramesRead& read);
 
 // Within one code, the lead-in, closing mark and trailer of readings whose frames are laid out
 // alike (a lead-in or none, read space first or not, a long closing mark, a trailer) are one
@@ -32,7 +32,7 @@ std::vector<Group> voteCopies(const std::vector<FrameRead>& frames);
 // are, so that the code's readings write them alike and a value sits on a grid boundary as
 // rarely as can be. (A lead-out is not: it depends on the frame's place in the code.) Sets each
 // group's `timing` (left empty where the code holds one reading).
-void poolTimings(const std::vector<FrameRead>& frames, std::vector<Group>* groups);
+void poolTimings(const FramesRead& read, std::vector<Group>* groups);
 
 // The values a reading's once-a-frame duration is measured over: of the `pool` of the code's
 // frames laid out alike, those within kPoolReach of what the reading's `own` copies measure (so
