@@ -7,7 +7,6 @@
 #include "burstlex/analyzer.h"
 
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "burstlex/analyzer_bits.h"
@@ -32,6 +31,29 @@ void copyText(const char* from, char* to) {
   to[size] = '\0';
 }
 
+// The buffers of the passes over the pairs, kept from code to code on each thread so that most
+// codes take none of their own; one that a very long code grew is given back after it.
+struct PassBuffers {
+  std::vector<Pair> pairs;
+  std::vector<Span> spans;
+};
+constexpr size_t kMostKeptPairs = 4096;
+
+// (Out of line: inlined, the thread's address of them was looked up anew inside the passes.)
+[[gnu::noinline]] PassBuffers& passBuffers() {
+  thread_local PassBuffers buffers;
+  return buffers;
+}
+
+// Gives back what a very long code took, once its reading is over.
+struct GiveBackLong {
+  PassBuffers* buffers;
+  ~GiveBackLong() {
+    if (buffers->pairs.capacity() > kMostKeptPairs) std::vector<Pair>().swap(buffers->pairs);
+    if (buffers->spans.capacity() > kMostKeptPairs) std::vector<Span>().swap(buffers->spans);
+  }
+};
+
 }  // namespace
 
 void readingValues(const Reading& reading, DecodeValues* values) {
@@ -44,18 +66,22 @@ void readingValues(const Reading& reading, DecodeValues* values) {
 int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps,
                 ShapeMemory* memory) {
   const bool shortcuts = steps == AnalyzerSteps::kShortcuts;
-  const double limit = shortcuts ? breakLimit(stream) : selectedBreakLimit(stream);
-  const Stored stored = shortcuts ? storedShape(stream, limit) : Stored::kNotYetKnown;
+  const StoredSpread spread = storedSpread(stream);
+  const double limit = shortcuts ? breakLimit(stream, spread) : selectedBreakLimit(stream);
+  const Stored stored = shortcuts ? storedShape(stream, limit, spread) : Stored::kNotYetKnown;
   if (stored == Stored::kNoise) return 0;
-  const std::vector<Pair> pairs = readPairs(stream, limit);
-  // Where no space reaches the gap limit, the frames are those of any limit above them all, and
-  // the limit itself is needed only once the code is no noise.
-  const bool below_gap = stored == Stored::kFramesAreParts;
-  double gap = below_gap ? std::numeric_limits<double>::infinity() : gapLimit(pairs);
-  const std::vector<Span> spans = splitFrames(pairs, gap);
+  PassBuffers& buffers = passBuffers();
+  const GiveBackLong give_back{&buffers};
+  readPairs(stream, limit, spread.shortest_inner, &buffers.pairs);
+  const std::vector<Pair>& pairs = buffers.pairs;
+  FrameCuts cuts;
+  double gap = gapLimit(pairs, &cuts);
+  splitFrames(pairs, gap, cuts, &buffers.spans);
+  const std::vector<Span>& spans = buffers.spans;
   // (Where the frames are the parts, storedShape has looked at most of these marks.)
-  if (shortcuts && !below_gap && marksRepeatTooOften(pairs, spans)) return 0;
-  if (below_gap) gap = gapLimit(pairs);
+  if (shortcuts && stored != Stored::kFramesAreParts && marksRepeatTooOften(pairs, spans)) {
+    return 0;
+  }
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;

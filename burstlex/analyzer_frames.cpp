@@ -28,6 +28,11 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 }  // namespace
 
 double gapLimit(const std::vector<Pair>& pairs) {
+  FrameCuts cuts;
+  return gapLimit(pairs, &cuts);
+}
+
+double gapLimit(const std::vector<Pair>& pairs, FrameCuts* cuts) {
   // (The spaces copied as they are counted: where the median is needed, as in noise, a second
   // pass to copy them costs more than the copies spared elsewhere. Most codes' spaces fit a
   // buffer on the stack; more are copied to one taken, not cleared, for them.)
@@ -38,10 +43,25 @@ double gapLimit(const std::vector<Pair>& pairs) {
   double* const spaces = taken ? taken.get() : on_stack;
   double* space_at = spaces;
   size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
-  for (const Pair& p : pairs) {
-    if (p.part_end) continue;
+  const auto take = [&](const Pair& p) {
     *space_at++ = p.space;
     below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
+  };
+  // The pairs that may end a frame noted as far as there is room for them; past that, as in
+  // noise, the spaces only taken, and the frames looked for among every pair.
+  const Pair* const at = pairs.data();
+  const size_t n = pairs.size();
+  size_t i = 0;
+  int cut_count = 0;
+  for (; i < n && cut_count < kMostCuts; ++i) {
+    const Pair& p = at[i];
+    if (p.part_end || p.space >= kMinGapUs) cuts->at[cut_count++] = static_cast<int>(i);
+    if (!p.part_end) take(p);
+  }
+  cuts->count = cut_count;
+  cuts->all = i == n;
+  for (; i < n; ++i) {
+    if (!at[i].part_end) take(at[i]);
   }
   const size_t count = static_cast<size_t>(space_at - spaces);
   // Where more than half of them are such spaces, so is the median (they are the shortest), and
@@ -69,40 +89,43 @@ double gapLimit(const std::vector<Pair>& pairs) {
     }
     return true;
   };
-  const Pair* const at = pairs.data();
-  const size_t n = pairs.size();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    const double space = at[i].space;
-    if (space >= kMinGapUs && space < limit && opens_data(i + 1)) limit = space;
+  for (size_t k = 0; k + 1 < n; ++k) {
+    const double space = at[k].space;
+    if (space >= kMinGapUs && space < limit && opens_data(k + 1)) limit = space;
   }
   return limit;
 }
 
-std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
-  std::vector<Span> frames;
-  frames.reserve(8);
+void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
+                 std::vector<Span>* frames) {
+  frames->clear();
   int first = 0;
-  // (The pairs read through a pointer of their own, which adding a frame cannot move.)
   const Pair* const at = pairs.data();
-  const int n = static_cast<int>(pairs.size());
-  for (int i = 0; i < n; ++i) {
+  const auto cut = [&](int i) {
     if (at[i].part_end || at[i].space >= gap) {
-      frames.push_back(Span{first, i});
+      frames->push_back(Span{first, i});
       first = i + 1;
     }
+  };
+  if (cuts.all) {
+    for (int k = 0; k < cuts.count; ++k) cut(cuts.at[k]);
+  } else {
+    const int n = static_cast<int>(pairs.size());
+    for (int i = 0; i < n; ++i) cut(i);
   }
   // Joined in place: a frame is written no later than it is read.
+  Span* const f = frames->data();
+  const size_t count = frames->size();
   size_t joined = 0;
-  for (size_t k = 0; k < frames.size(); ++k) {
-    if (k + 1 < frames.size() && leadInApart(pairs, frames[k], frames[k + 1])) {
-      frames[joined++] = Span{frames[k].first, frames[k + 1].last};
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 1 < count && leadInApart(pairs, f[k], f[k + 1])) {
+      f[joined++] = Span{f[k].first, f[k + 1].last};
       ++k;
     } else {
-      frames[joined++] = frames[k];
+      f[joined++] = f[k];
     }
   }
-  frames.resize(joined);
-  return frames;
+  frames->resize(joined);
 }
 
 std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, double* gap_out) {

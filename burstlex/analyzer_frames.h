@@ -23,15 +23,27 @@ struct Span {
   int size() const { return last - first + 1; }
 };
 
+// The pairs that may end a frame, whatever the gap limit (which is never under kMinGapUs):
+// those that end a part and those whose space is kMinGapUs or longer, in order. Where `all` is
+// false (there may be more than kMostCuts), the frames are looked for among every pair.
+constexpr int kMostCuts = 64;
+struct FrameCuts {
+  int at[kMostCuts];
+  int count = 0;
+  bool all = true;
+};
+
 // The shortest space that ends a frame: kGapPerMedian times the median space inside the parts,
 // at least kMinGapUs; or, where shorter, the shortest space of at least kMinGapUs before a
 // lead-in mark (kLeadInPerMedianMark times the median mark or longer) and kMinSymbols pairs of
-// data.
+// data. The pairs that may end a frame are noted in `cuts` in the same pass.
+double gapLimit(const std::vector<Pair>& pairs, FrameCuts* cuts);
 double gapLimit(const std::vector<Pair>& pairs);
 
-// The frames of the pairs: each ends at a part's end or a space of `gap` or longer, a lone
-// lead-in pair joined to the frame after it (leadInApart).
-std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap);
+// The frames of the pairs, into `frames`: each ends at a part's end or a space of `gap` or longer
+// (one of `cuts`, gapLimit's), a lone lead-in pair joined to the frame after it (leadInApart).
+void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
+                 std::vector<Span>* frames);
 
 // Frames sent back to back: where the code's longest spaces under `gap` are more than
 // kBackToBackPerSpace times every other space (but a lead-in's, of a pair like the code's first

@@ -56,24 +56,21 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
   return addRepeats(batch, batched, 2, &bins);
 }
 
-Stored storedShape(const BurstStream& s, double limit) {
+Stored storedShape(const BurstStream& s, double limit, const StoredSpread& spread) {
+  // A space of kMinGapUs or more may end a frame, by the median or before a lead-in. (It ends a
+  // pair whatever the limit, which is never as long.)
+  static_assert(kMaxBreakUs < kMinGapUs, "a space that may end a frame always ends a pair");
+  if (spread.longest_inner >= kMinGapUs) return Stored::kNotYetKnown;
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
   const int32_t least = static_cast<int32_t>(std::ceil(limit));  // a whole µs at or over it
   const auto ends_pair = [&](int i) { return std::max(durations[2 * i + 1], 0) >= least; };
   // The stored pairs of each part, the last one's space ending it.
   const int parts[2][2] = {{0, s.once_pairs - 1}, {s.once_pairs, n - 1}};
-  int32_t longest = 0;
   int part_pairs[2] = {1, 1};
   for (int k = 0; k < 2; ++k) {
-    for (int i = parts[k][0]; i < parts[k][1]; ++i) {
-      const bool ends = ends_pair(i);
-      longest = std::max(longest, ends ? durations[2 * i + 1] : 0);
-      part_pairs[k] += ends ? 1 : 0;
-    }
+    for (int i = parts[k][0]; i < parts[k][1]; ++i) part_pairs[k] += ends_pair(i) ? 1 : 0;
   }
-  // A space of kMinGapUs or more may end a frame, by the median or before a lead-in.
-  if (longest >= kMinGapUs) return Stored::kNotYetKnown;
   // The marks' range first, as marksRepeatTooOften measures it.
   const auto few_bins = [&] {
     double low = std::numeric_limits<double>::infinity(), high = -low;

@@ -34,8 +34,9 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
 // more than it has of those spaces, and a stored mark with such a space before and after it that
 // neither begins nor ends its part is a pair's mark by itself between its frame's first and last
 // pair (marksRepeatTooOften takes it). Where those marks already repeat at more than two lengths,
-// the analyzer reads nothing: noise.
-Stored storedShape(const BurstStream& s, double limit);
+// the analyzer reads nothing: noise. `spread` is the code's (storedSpread): its longest space
+// inside a part tells a code that may have gaps at once, the limit being under kMinGapUs.
+Stored storedShape(const BurstStream& s, double limit, const StoredSpread& spread);
 
 }  // namespace burstlex
 

@@ -20,7 +20,9 @@ namespace {
 // about as long as the shortest mark.
 constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.5;
-constexpr double kMaxBreakUs = 400;
+static_assert(kBreakPerShort * kSpaceAbove > kMaxBreakUs &&
+                  kBreakPerMark * kMarkAbove > kMaxBreakUs,
+              "a quarter point at or above these lengths leaves the limit at kMaxBreakUs");
 
 // The most whole µs whose `share` (as the limit takes it) is `us` or less.
 int32_t mostWithShareAtMost(double share, int32_t us) {
@@ -30,26 +32,19 @@ int32_t mostWithShareAtMost(double share, int32_t us) {
 }
 
 // Whether no space inside a part can lie under the break limit, which is then of no account:
-// each of them is kMaxBreakUs or longer, or more than a quarter of the spaces (or marks) are so
-// short that their quarter point puts the limit at most at the shortest.
-bool mergesNothing(const BurstStream& s) {
+// each of them (`shortest` the shortest) is kMaxBreakUs or longer, or more than a quarter of the
+// spaces (or marks) are so short that their quarter point puts the limit at most at the shortest.
+bool mergesNothing(const BurstStream& s, int32_t shortest) {
+  if (shortest >= kMaxBreakUs) return true;
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  const int once_end = s.once_pairs - 1;
-  const int ranges[2][2] = {{0, once_end}, {once_end + 1, n - 1}};
-  int32_t shortest = std::numeric_limits<int32_t>::max();
-  for (const auto& range : ranges) {
-    for (int i = range[0]; i < range[1]; ++i) {
-      shortest = std::min(shortest, std::max(durations[2 * i + 1], 0));
-    }
-  }
-  if (shortest >= kMaxBreakUs) return true;
+  // (Both are 0 or more: a negative duration, read as 0, lies at or under them as stored.)
   const int32_t space_at = mostWithShareAtMost(kBreakPerShort, shortest);
   const int32_t mark_at = mostWithShareAtMost(kBreakPerMark, shortest);
   int spaces = 0, marks = 0;
   for (int i = 0; i < n; ++i) {
-    marks += std::max(durations[2 * i], 0) <= mark_at ? 1 : 0;
-    spaces += std::max(durations[2 * i + 1], 0) <= space_at ? 1 : 0;
+    marks += durations[2 * i] <= mark_at ? 1 : 0;
+    spaces += durations[2 * i + 1] <= space_at ? 1 : 0;
   }
   return spaces > n / 4 || marks > n / 4;
 }
@@ -75,38 +70,78 @@ double selectedBreakLimit(const BurstStream& s) {
                    kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
 }
 
-double breakLimit(const BurstStream& s) {
+StoredSpread storedSpread(const BurstStream& s) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  // Whole µs, as stored: a negative one (read as 0) is below them too.
-  constexpr int32_t kSpaceAbove = 900, kMarkAbove = 810;
-  static_assert(
-      kBreakPerShort * kSpaceAbove > kMaxBreakUs && kBreakPerMark * kMarkAbove > kMaxBreakUs,
-      "a quarter point at or above these lengths leaves the limit at kMaxBreakUs");
+  // The pairs whose spaces end the once and the repeat part; the spaces before them are inside.
+  const int once_end = s.once_pairs - 1;
+  const int repeat_end = n - 1;
+  const int inner[2][2] = {{0, once_end}, {s.once_pairs, repeat_end}};
   int short_marks = 0, short_spaces = 0;
-  for (int i = 0; i < n; ++i) {
+  int32_t shortest = std::numeric_limits<int32_t>::max();
+  int32_t longest = 0;
+  for (const auto& range : inner) {
+    for (int i = range[0]; i < range[1]; ++i) {
+      const int32_t mark = durations[2 * i];
+      const int32_t space = durations[2 * i + 1];
+      short_marks += mark < kMarkAbove ? 1 : 0;
+      short_spaces += space < kSpaceAbove ? 1 : 0;
+      shortest = std::min(shortest, space);
+      longest = std::max(longest, space);
+    }
+  }
+  const auto count_end = [&](int i) {
     short_marks += durations[2 * i] < kMarkAbove ? 1 : 0;
     short_spaces += durations[2 * i + 1] < kSpaceAbove ? 1 : 0;
-  }
-  if (n > 0 && short_marks <= n / 4 && short_spaces <= n / 4) return kMaxBreakUs;
-  if (mergesNothing(s)) return 0;
+  };
+  if (s.once_pairs > 0) count_end(once_end);
+  if (s.repeat_pairs > 0) count_end(repeat_end);
+  StoredSpread spread;
+  spread.short_marks = short_marks;
+  spread.short_spaces = short_spaces;
+  spread.shortest_inner = std::max(shortest, 0);
+  spread.longest_inner = longest;
+  return spread;
+}
+
+double breakLimit(const BurstStream& s, const StoredSpread& spread) {
+  const int n = codePairs(s);
+  if (n > 0 && spread.short_marks <= n / 4 && spread.short_spaces <= n / 4) return kMaxBreakUs;
+  if (mergesNothing(s, spread.shortest_inner)) return 0;
   return selectedBreakLimit(s);
 }
 
-std::vector<Pair> readPairs(const BurstStream& s, double limit) {
+void readPairs(const BurstStream& s, double limit, int32_t shortest_inner,
+               std::vector<Pair>* pairs) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
   // The pairs whose spaces end the once and the repeat part (isPartEnd); -1 where there is none.
   const int once_end = s.once_pairs - 1;
   const int repeat_end = s.repeat_pairs > 0 ? n - 1 : -1;
-  std::vector<Pair> pairs(static_cast<size_t>(n));
+  pairs->resize(static_cast<size_t>(n));
+  Pair* const at = pairs->data();
+  if (limit <= shortest_inner) {
+    // No space inside a part lies under the limit: the stored pairs as they are.
+    for (int i = 0; i < n; ++i) {
+      Pair& p = at[i];
+      p.mark = storedUs(durations, 2 * i);
+      p.space = storedUs(durations, 2 * i + 1);
+      p.pair = i;
+      p.part_end = false;
+      p.broken = 0;
+    }
+    if (once_end >= 0) at[once_end].part_end = true;
+    if (repeat_end >= 0) at[repeat_end].part_end = true;
+    return;
+  }
   size_t read = 0;
   for (int i = 0; i < n; ++i) {
-    Pair& p = pairs[read++];
+    Pair& p = at[read++];
     p.pair = i;
     p.mark = storedUs(durations, 2 * i);
     p.space = storedUs(durations, 2 * i + 1);
     p.part_end = i == once_end || i == repeat_end;
+    p.broken = 0;
     // A mark broken in two by the capture: mark, a very short space, mark.
     while (!p.part_end && p.space < limit && i + 1 < n) {
       ++i;
@@ -116,8 +151,7 @@ std::vector<Pair> readPairs(const BurstStream& s, double limit) {
       ++p.broken;
     }
   }
-  pairs.resize(read);
-  return pairs;
+  pairs->resize(read);
 }
 
 }  // namespace burstlex

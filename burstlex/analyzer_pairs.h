@@ -28,14 +28,31 @@ double storedUs(const int32_t* durations, int i);
 // The longest space that breaks a mark (breakLimit), with the quarter points selected.
 double selectedBreakLimit(const BurstStream& s);
 
+// What one pass over the stored durations shows of them, for the break limit and the shortcuts
+// past noise: the counts of short marks and spaces that settle the limit, and the shortest and
+// the longest space inside a part (a space that does not end the part).
+struct StoredSpread {
+  int short_marks = 0;         // marks under kMarkAbove µs (a negative one among them)
+  int short_spaces = 0;        // spaces under kSpaceAbove µs
+  int32_t shortest_inner = 0;  // as storedUs reads it; INT32_MAX where there is none
+  int32_t longest_inner = 0;   // as stored; 0 where there is none
+};
+constexpr int32_t kMarkAbove = 810, kSpaceAbove = 900;
+StoredSpread storedSpread(const BurstStream& s);
+
 // The longest space that breaks a mark: kBreakPerShort of the spaces' quarter point, kBreakPerMark
 // of the marks', at most kMaxBreakUs. Where both quarter points lie well above what would bring
 // it under kMaxBreakUs (no more than a quarter of the durations are shorter), it is kMaxBreakUs,
 // and where no space could lie under it (mergesNothing), 0, each found without selecting them.
-double breakLimit(const BurstStream& s);
+constexpr double kMaxBreakUs = 400;
+double breakLimit(const BurstStream& s, const StoredSpread& spread);
 
-// The code's pairs, marks broken by a space under `limit` (breakLimit) merged back.
-std::vector<Pair> readPairs(const BurstStream& s, double limit);
+// The code's pairs, marks broken by a space under `limit` (breakLimit) merged back, into
+// `pairs` (whose elements are all written; a buffer kept from code to code is not cleared).
+// `shortest_inner` is the code's shortest space inside a part: at or above the limit, no mark
+// is merged, and the pairs are the stored ones.
+void readPairs(const BurstStream& s, double limit, int32_t shortest_inner,
+               std::vector<Pair>* pairs);
 
 }  // namespace burstlex
 
