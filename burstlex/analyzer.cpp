@@ -72,11 +72,14 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   if (stored == Stored::kNoise) return 0;
   PassBuffers& buffers = passBuffers();
   const GiveBackLong give_back{&buffers};
-  readPairs(stream, limit, spread.shortest_inner, &buffers.pairs);
+  PairNotes notes;
+  readPairs(stream, limit, spread, &buffers.pairs, &notes);
   const std::vector<Pair>& pairs = buffers.pairs;
-  FrameCuts cuts;
-  double gap = gapLimit(pairs, &cuts);
-  splitFrames(pairs, gap, cuts, &buffers.spans);
+  // (Every step: the limit from every space and the frames from every pair, as the notes would
+  // give them.)
+  if (!shortcuts) notes.cuts.all = false;
+  double gap = shortcuts ? gapLimit(pairs, notes) : gapLimit(pairs);
+  splitFrames(pairs, gap, notes.cuts, &buffers.spans);
   const std::vector<Span>& spans = buffers.spans;
   // (Where the frames are the parts, storedShape has looked at most of these marks.)
   if (shortcuts && stored != Stored::kFramesAreParts && marksRepeatTooOften(pairs, spans)) {

@@ -27,12 +27,29 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
 
 }  // namespace
 
-double gapLimit(const std::vector<Pair>& pairs) {
-  FrameCuts cuts;
-  return gapLimit(pairs, &cuts);
+namespace {
+
+// gapLimit, the spaces before a lead-in looked for among `cuts` where it holds them all.
+double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts);
+
+}  // namespace
+
+double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes) {
+  // (The test of gapLimitAt's below, on the counts of its spaces.)
+  const bool below = notes.inner_spaces == 0 || notes.short_spaces > notes.inner_spaces / 2;
+  if (notes.counted && below) return kMinGapUs;
+  return gapLimitAt(pairs, notes.cuts);
 }
 
-double gapLimit(const std::vector<Pair>& pairs, FrameCuts* cuts) {
+double gapLimit(const std::vector<Pair>& pairs) {
+  FrameCuts every;
+  every.all = false;
+  return gapLimitAt(pairs, every);
+}
+
+namespace {
+
+double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
   // (The spaces copied as they are counted: where the median is needed, as in noise, a second
   // pass to copy them costs more than the copies spared elsewhere. Most codes' spaces fit a
   // buffer on the stack; more are copied to one taken, not cleared, for them.)
@@ -43,25 +60,10 @@ double gapLimit(const std::vector<Pair>& pairs, FrameCuts* cuts) {
   double* const spaces = taken ? taken.get() : on_stack;
   double* space_at = spaces;
   size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
-  const auto take = [&](const Pair& p) {
+  for (const Pair& p : pairs) {
+    if (p.part_end) continue;
     *space_at++ = p.space;
     below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
-  };
-  // The pairs that may end a frame noted as far as there is room for them; past that, as in
-  // noise, the spaces only taken, and the frames looked for among every pair.
-  const Pair* const at = pairs.data();
-  const size_t n = pairs.size();
-  size_t i = 0;
-  int cut_count = 0;
-  for (; i < n && cut_count < kMostCuts; ++i) {
-    const Pair& p = at[i];
-    if (p.part_end || p.space >= kMinGapUs) cuts->at[cut_count++] = static_cast<int>(i);
-    if (!p.part_end) take(p);
-  }
-  cuts->count = cut_count;
-  cuts->all = i == n;
-  for (; i < n; ++i) {
-    if (!at[i].part_end) take(at[i]);
   }
   const size_t count = static_cast<size_t>(space_at - spaces);
   // Where more than half of them are such spaces, so is the median (they are the shortest), and
@@ -89,12 +91,21 @@ double gapLimit(const std::vector<Pair>& pairs, FrameCuts* cuts) {
     }
     return true;
   };
-  for (size_t k = 0; k + 1 < n; ++k) {
+  const Pair* const at = pairs.data();
+  const size_t n = pairs.size();
+  const auto try_lead_in = [&](size_t k) {
     const double space = at[k].space;
-    if (space >= kMinGapUs && space < limit && opens_data(k + 1)) limit = space;
+    if (k + 1 < n && space >= kMinGapUs && space < limit && opens_data(k + 1)) limit = space;
+  };
+  if (cuts.all) {
+    for (int c = 0; c < cuts.count; ++c) try_lead_in(static_cast<size_t>(cuts.at[c]));
+  } else {
+    for (size_t k = 0; k + 1 < n; ++k) try_lead_in(k);
   }
   return limit;
 }
+
+}  // namespace
 
 void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
                  std::vector<Span>* frames) {

@@ -10,10 +10,9 @@
 
 namespace burstlex {
 
-constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
-constexpr int kMostDittoPairs = 4;   // a repeat frame of no data: lead-in, a symbol or two, a mark
-constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
-constexpr double kGapPerMedian = 5;  // ... and this many times the median space,
+constexpr int kMinSymbols = 8;      // fewer data symbols hold no code
+constexpr int kMostDittoPairs = 4;  // a repeat frame of no data: lead-in, a symbol or two, a mark
+// A gap is at least kMinGapUs long and kGapPerMedian times the median space (analyzer_pairs.h),
 constexpr double kLeadInPerMedianMark = 4;  // or before a mark this many times the median mark
 
 // Pairs first..last of `pairs`; the space of the last one ends the frame.
@@ -23,22 +22,13 @@ struct Span {
   int size() const { return last - first + 1; }
 };
 
-// The pairs that may end a frame, whatever the gap limit (which is never under kMinGapUs):
-// those that end a part and those whose space is kMinGapUs or longer, in order. Where `all` is
-// false (there may be more than kMostCuts), the frames are looked for among every pair.
-constexpr int kMostCuts = 64;
-struct FrameCuts {
-  int at[kMostCuts];
-  int count = 0;
-  bool all = true;
-};
-
 // The shortest space that ends a frame: kGapPerMedian times the median space inside the parts,
 // at least kMinGapUs; or, where shorter, the shortest space of at least kMinGapUs before a
 // lead-in mark (kLeadInPerMedianMark times the median mark or longer) and kMinSymbols pairs of
-// data. The pairs that may end a frame are noted in `cuts` in the same pass.
-double gapLimit(const std::vector<Pair>& pairs, FrameCuts* cuts);
+// data.
 double gapLimit(const std::vector<Pair>& pairs);
+// The same, without a pass over the pairs where their notes show it to be kMinGapUs.
+double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes);
 
 // The frames of the pairs, into `frames`: each ends at a part's end or a space of `gap` or longer
 // (one of `cuts`, gapLimit's), a lone lead-in pair joined to the frame after it (leadInApart).

@@ -25,16 +25,21 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
   // The marks' range first, which costs less than their bins: the marks of a code lie within a
   // few bins, which cannot fill more than two bins apart. Noise spreads its marks wide within the
   // first batch, and is put in its bins from there.
+  // (The range only widens, so where it is tested changes nothing but the cost: after each
+  // kBatch marks or so, at a frame's end.)
   const auto few_bins = [&] {
     double low = std::numeric_limits<double>::infinity(), high = -low;
-    size_t seen = 0;
+    const Pair* const at = pairs.data();
     for (const Span& f : frames) {
       if (f.size() < 4) continue;
-      for (int i = f.first + 1; i < f.last; ++i) {
-        const double us = pairs[static_cast<size_t>(i)].mark;
-        low = us < low ? us : low;
-        high = high < us ? us : high;
-        if (++seen % kBatch == 0 && !fewRepeatBins(low, high, 2)) return false;
+      for (int from = f.first + 1; from < f.last; from += static_cast<int>(kBatch)) {
+        const int to = std::min(f.last, from + static_cast<int>(kBatch));
+        for (int i = from; i < to; ++i) {
+          const double us = at[i].mark;
+          low = us < low ? us : low;
+          high = high < us ? us : high;
+        }
+        if (!fewRepeatBins(low, high, 2)) return false;
       }
     }
     return fewRepeatBins(low, high, 2);
@@ -67,12 +72,39 @@ Stored storedShape(const BurstStream& s, double limit, const StoredSpread& sprea
   const auto ends_pair = [&](int i) { return std::max(durations[2 * i + 1], 0) >= least; };
   // The stored pairs of each part, the last one's space ending it.
   const int parts[2][2] = {{0, s.once_pairs - 1}, {s.once_pairs, n - 1}};
+  // Where the limit lies at or under the shortest space inside a part, each of them ends a pair,
+  // and the pairs are the stored ones.
+  const bool all_end = least <= spread.shortest_inner;
   int part_pairs[2] = {1, 1};
   for (int k = 0; k < 2; ++k) {
+    if (all_end) {
+      part_pairs[k] += std::max(parts[k][1] - parts[k][0], 0);
+      continue;
+    }
     for (int i = parts[k][0]; i < parts[k][1]; ++i) part_pairs[k] += ends_pair(i) ? 1 : 0;
   }
-  // The marks' range first, as marksRepeatTooOften measures it.
+  // The marks' range first, as marksRepeatTooOften measures it (and tests it, a batch at a time).
+  const auto few_bins_of_stored = [&] {
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (int k = 0; k < 2; ++k) {
+      if (part_pairs[k] < 4) continue;
+      const int last = parts[k][1];
+      for (int from = parts[k][0] + 1; from < last; from += static_cast<int>(kBatch)) {
+        const int to = std::min(last, from + static_cast<int>(kBatch));
+        int32_t least_mark = std::numeric_limits<int32_t>::max(), most_mark = 0;
+        for (int i = from; i < to; ++i) {
+          least_mark = std::min(least_mark, durations[2 * i]);
+          most_mark = std::max(most_mark, durations[2 * i]);
+        }
+        low = std::min(low, static_cast<double>(std::max(least_mark, 0)));
+        high = std::max(high, static_cast<double>(most_mark));
+        if (!fewRepeatBins(low, high, 2)) return false;
+      }
+    }
+    return fewRepeatBins(low, high, 2);
+  };
   const auto few_bins = [&] {
+    if (all_end) return few_bins_of_stored();
     double low = std::numeric_limits<double>::infinity(), high = -low;
     size_t seen = 0;
     for (int k = 0; k < 2; ++k) {

@@ -49,6 +49,11 @@ bool mergesNothing(const BurstStream& s, int32_t shortest) {
   return spaces > n / 4 || marks > n / 4;
 }
 
+// kMinGapUs and its kGapPerMedian-th in whole µs, as stored spaces are compared with them.
+constexpr auto kLongStored = static_cast<int32_t>(kMinGapUs);
+constexpr auto kShortStored = static_cast<int32_t>(kMinGapUs / kGapPerMedian);
+static_assert(kLongStored == kMinGapUs && kGapPerMedian * kShortStored == kMinGapUs, "whole µs");
+
 }  // namespace
 
 double storedUs(const int32_t* durations, int i) {
@@ -80,6 +85,7 @@ StoredSpread storedSpread(const BurstStream& s) {
   int short_marks = 0, short_spaces = 0;
   int32_t shortest = std::numeric_limits<int32_t>::max();
   int32_t longest = 0;
+  int gap_short = 0;
   for (const auto& range : inner) {
     for (int i = range[0]; i < range[1]; ++i) {
       const int32_t mark = durations[2 * i];
@@ -88,6 +94,7 @@ StoredSpread storedSpread(const BurstStream& s) {
       short_spaces += space < kSpaceAbove ? 1 : 0;
       shortest = std::min(shortest, space);
       longest = std::max(longest, space);
+      gap_short += space <= kShortStored ? 1 : 0;
     }
   }
   const auto count_end = [&](int i) {
@@ -101,6 +108,7 @@ StoredSpread storedSpread(const BurstStream& s) {
   spread.short_spaces = short_spaces;
   spread.shortest_inner = std::max(shortest, 0);
   spread.longest_inner = longest;
+  spread.gap_short_inner = gap_short;
   return spread;
 }
 
@@ -111,8 +119,8 @@ double breakLimit(const BurstStream& s, const StoredSpread& spread) {
   return selectedBreakLimit(s);
 }
 
-void readPairs(const BurstStream& s, double limit, int32_t shortest_inner,
-               std::vector<Pair>* pairs) {
+void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
+               std::vector<Pair>* pairs, PairNotes* notes) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
   // The pairs whose spaces end the once and the repeat part (isPartEnd); -1 where there is none.
@@ -120,20 +128,39 @@ void readPairs(const BurstStream& s, double limit, int32_t shortest_inner,
   const int repeat_end = s.repeat_pairs > 0 ? n - 1 : -1;
   pairs->resize(static_cast<size_t>(n));
   Pair* const at = pairs->data();
-  if (limit <= shortest_inner) {
-    // No space inside a part lies under the limit: the stored pairs as they are.
-    for (int i = 0; i < n; ++i) {
-      Pair& p = at[i];
-      p.mark = storedUs(durations, 2 * i);
-      p.space = storedUs(durations, 2 * i + 1);
-      p.pair = i;
-      p.part_end = false;
-      p.broken = 0;
-    }
-    if (once_end >= 0) at[once_end].part_end = true;
-    if (repeat_end >= 0) at[repeat_end].part_end = true;
+  *notes = PairNotes{};
+  if (limit <= spread.shortest_inner) {
+    // No space inside a part lies under the limit: the stored pairs as they are, their spaces
+    // inside a part those of the spread.
+    int cuts = 0;
+    const auto cut = [&](int i) {
+      if (cuts < kMostCuts) notes->cuts.at[cuts] = i;
+      ++cuts;
+    };
+    const auto copy = [&](int from, int to) {
+      for (int i = from; i < to; ++i) {
+        // (Written whole: field by field, the compiler makes a loop of each.)
+        at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, false, 0};
+        if (durations[2 * i + 1] >= kLongStored) cut(i);
+      }
+    };
+    const auto copy_end = [&](int i) {
+      at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, true, 0};
+      cut(i);
+    };
+    copy(0, once_end);
+    if (once_end >= 0) copy_end(once_end);
+    copy(once_end + 1, repeat_end);
+    if (repeat_end >= 0) copy_end(repeat_end);
+    notes->counted = true;
+    notes->inner_spaces = n - (once_end >= 0 ? 1 : 0) - (repeat_end >= 0 ? 1 : 0);
+    notes->short_spaces = spread.gap_short_inner;
+    notes->cuts.count = std::min(cuts, kMostCuts);
+    notes->cuts.all = cuts <= kMostCuts;
     return;
   }
+  // Marks merged: nothing noted (as in noise, whose gap limit needs every space anyway).
+  notes->cuts.all = false;
   size_t read = 0;
   for (int i = 0; i < n; ++i) {
     Pair& p = at[read++];

@@ -28,6 +28,9 @@ double storedUs(const int32_t* durations, int i);
 // The longest space that breaks a mark (breakLimit), with the quarter points selected.
 double selectedBreakLimit(const BurstStream& s);
 
+constexpr double kMinGapUs = 5000;   // a gap between frames is at least this long ...
+constexpr double kGapPerMedian = 5;  // ... and this many times the median space
+
 // What one pass over the stored durations shows of them, for the break limit and the shortcuts
 // past noise: the counts of short marks and spaces that settle the limit, and the shortest and
 // the longest space inside a part (a space that does not end the part).
@@ -36,6 +39,7 @@ struct StoredSpread {
   int short_spaces = 0;        // spaces under kSpaceAbove µs
   int32_t shortest_inner = 0;  // as storedUs reads it; INT32_MAX where there is none
   int32_t longest_inner = 0;   // as stored; 0 where there is none
+  int gap_short_inner = 0;     // spaces inside a part at or under kMinGapUs / kGapPerMedian
 };
 constexpr int32_t kMarkAbove = 810, kSpaceAbove = 900;
 StoredSpread storedSpread(const BurstStream& s);
@@ -47,12 +51,32 @@ StoredSpread storedSpread(const BurstStream& s);
 constexpr double kMaxBreakUs = 400;
 double breakLimit(const BurstStream& s, const StoredSpread& spread);
 
+// The pairs that may end a frame, whatever the gap limit (which is never under kMinGapUs):
+// those that end a part and those whose space is kMinGapUs or longer, in order. Where `all` is
+// false (there may be more than kMostCuts), the frames are looked for among every pair.
+constexpr int kMostCuts = 64;
+struct FrameCuts {
+  int at[kMostCuts];
+  int count = 0;
+  bool all = true;
+};
+
+// What reading the pairs notes of them for the frames' gap limit (analyzer_frames.h), where it
+// reads the stored pairs as they are; where it merges marks, none of it (`counted` false, the
+// cuts not all).
+struct PairNotes {
+  bool counted = false;
+  int inner_spaces = 0;  // the spaces of pairs that do not end a part
+  int short_spaces = 0;  // of them, those whose kGapPerMedian times is kMinGapUs or less
+  FrameCuts cuts;
+};
+
 // The code's pairs, marks broken by a space under `limit` (breakLimit) merged back, into
-// `pairs` (whose elements are all written; a buffer kept from code to code is not cleared).
-// `shortest_inner` is the code's shortest space inside a part: at or above the limit, no mark
-// is merged, and the pairs are the stored ones.
-void readPairs(const BurstStream& s, double limit, int32_t shortest_inner,
-               std::vector<Pair>* pairs);
+// `pairs` (whose elements are all written; a buffer kept from code to code is not cleared),
+// with what `notes` holds of them. `spread` is the code's (storedSpread): where the limit lies at
+// or under its shortest space inside a part, no mark is merged, and the pairs are the stored ones.
+void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
+               std::vector<Pair>* pairs, PairNotes* notes);
 
 }  // namespace burstlex
 

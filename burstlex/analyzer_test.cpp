@@ -640,8 +640,8 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
     }
     add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(pairs))));
   }
-  const int32_t edges[] = {-5,  0,   50,  180, 199,  200,  399,   400,   401,  800,
-                           810, 899, 900, 999, 4999, 5000, 12000, 20000, 60000};
+  const int32_t edges[] = {-5,  0,   50,  180,  199,  200,  399,  400,   401,   800,  810,
+                           899, 900, 999, 1000, 1001, 4999, 5000, 12000, 20000, 60000};
   for (int round = 0; round < 300; ++round) {
     const int pairs = 1 + static_cast<int>(rng.upTo(14));
     std::vector<int32_t> d;
