@@ -32,12 +32,14 @@ void copyText(const char* from, char* to) {
 }
 
 // The buffers of the passes over the pairs, kept from code to code on each thread so that most
-// codes take none of their own; one that a very long code grew is given back after it.
+// codes take none of their own; one that a very long code grew (more than kMostKept pairs,
+// spans or frames) is given back after it.
 struct PassBuffers {
   std::vector<Pair> pairs;
   std::vector<Span> spans;
+  std::vector<FrameRead> frames;
 };
-constexpr size_t kMostKeptPairs = 4096;
+constexpr size_t kMostKept = 4096;
 
 // (Out of line: inlined, the thread's address of them was looked up anew inside the passes.)
 [[gnu::noinline]] PassBuffers& passBuffers() {
@@ -49,8 +51,9 @@ constexpr size_t kMostKeptPairs = 4096;
 struct GiveBackLong {
   PassBuffers* buffers;
   ~GiveBackLong() {
-    if (buffers->pairs.capacity() > kMostKeptPairs) std::vector<Pair>().swap(buffers->pairs);
-    if (buffers->spans.capacity() > kMostKeptPairs) std::vector<Span>().swap(buffers->spans);
+    if (buffers->pairs.capacity() > kMostKept) std::vector<Pair>().swap(buffers->pairs);
+    if (buffers->spans.capacity() > kMostKept) std::vector<Span>().swap(buffers->spans);
+    if (buffers->frames.capacity() > kMostKept) std::vector<FrameRead>().swap(buffers->frames);
   }
 };
 
@@ -88,8 +91,8 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;
-  std::vector<FrameRead> frames;
-  frames.reserve(spans.size());
+  std::vector<FrameRead>& frames = buffers.frames;
+  frames.clear();
   bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   if (!read) {
     shape = DataShape{};

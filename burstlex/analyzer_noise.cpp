@@ -26,20 +26,24 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
   // few bins, which cannot fill more than two bins apart. Noise spreads its marks wide within the
   // first batch, and is put in its bins from there.
   // (The range only widens, so where it is tested changes nothing but the cost: after each
-  // kBatch marks or so, at a frame's end.)
+  // kBatch marks.)
   const auto few_bins = [&] {
     double low = std::numeric_limits<double>::infinity(), high = -low;
     const Pair* const at = pairs.data();
+    int until_test = static_cast<int>(kBatch);
     for (const Span& f : frames) {
       if (f.size() < 4) continue;
-      for (int from = f.first + 1; from < f.last; from += static_cast<int>(kBatch)) {
-        const int to = std::min(f.last, from + static_cast<int>(kBatch));
-        for (int i = from; i < to; ++i) {
+      for (int i = f.first + 1; i < f.last;) {
+        const int to = std::min(f.last, i + until_test);
+        until_test -= to - i;
+        for (; i < to; ++i) {
           const double us = at[i].mark;
           low = us < low ? us : low;
           high = high < us ? us : high;
         }
+        if (until_test > 0) continue;
         if (!fewRepeatBins(low, high, 2)) return false;
+        until_test = static_cast<int>(kBatch);
       }
     }
     return fewRepeatBins(low, high, 2);
@@ -85,23 +89,29 @@ Stored storedShape(const BurstStream& s, double limit, const StoredSpread& sprea
   }
   // The marks' range first, as marksRepeatTooOften measures it (and tests it, a batch at a time).
   const auto few_bins_of_stored = [&] {
-    double low = std::numeric_limits<double>::infinity(), high = -low;
+    int32_t least_mark = std::numeric_limits<int32_t>::max(), most_mark = 0;
+    const auto few = [&] {
+      if (least_mark > most_mark) return true;  // no marks
+      return fewRepeatBins(static_cast<double>(std::max(least_mark, 0)),
+                           static_cast<double>(most_mark), 2);
+    };
+    int until_test = static_cast<int>(kBatch);
     for (int k = 0; k < 2; ++k) {
       if (part_pairs[k] < 4) continue;
       const int last = parts[k][1];
-      for (int from = parts[k][0] + 1; from < last; from += static_cast<int>(kBatch)) {
-        const int to = std::min(last, from + static_cast<int>(kBatch));
-        int32_t least_mark = std::numeric_limits<int32_t>::max(), most_mark = 0;
-        for (int i = from; i < to; ++i) {
+      for (int i = parts[k][0] + 1; i < last;) {
+        const int to = std::min(last, i + until_test);
+        until_test -= to - i;
+        for (; i < to; ++i) {
           least_mark = std::min(least_mark, durations[2 * i]);
           most_mark = std::max(most_mark, durations[2 * i]);
         }
-        low = std::min(low, static_cast<double>(std::max(least_mark, 0)));
-        high = std::max(high, static_cast<double>(most_mark));
-        if (!fewRepeatBins(low, high, 2)) return false;
+        if (until_test > 0) continue;
+        if (!few()) return false;
+        until_test = static_cast<int>(kBatch);
       }
     }
-    return fewRepeatBins(low, high, 2);
+    return few();
   };
   const auto few_bins = [&] {
     if (all_end) return few_bins_of_stored();
