@@ -85,7 +85,8 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   splitFrames(pairs, gap, notes.cuts, &buffers.spans);
   const std::vector<Span>& spans = buffers.spans;
   // (Where the frames are the parts, storedShape has looked at most of these marks.)
-  if (shortcuts && stored != Stored::kFramesAreParts && marksRepeatTooOften(pairs, spans)) {
+  if (shortcuts && stored != Stored::kFramesAreParts &&
+      marksRepeatTooOften(pairs, spans, notes.counted ? stream.durations : nullptr)) {
     return 0;
   }
   // The coding is told first without the frames' long closing marks and trailers, then, where

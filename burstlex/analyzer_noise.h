@@ -5,6 +5,7 @@
 #ifndef BURSTLEX_ANALYZER_NOISE_H_
 #define BURSTLEX_ANALYZER_NOISE_H_
 
+#include <cstdint>
 #include <vector>
 
 #include "burstlex/analyzer_frames.h"
@@ -23,7 +24,10 @@ enum class Stored { kNoise, kFramesAreParts, kNotYetKnown };
 // lower bound on those clusters that never falls as marks are added, so where these marks alone
 // show more, both of its tellings reject the code, and the analyzer reads nothing. Noise ends
 // here, before its durations are clustered.
-bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames);
+// Where the pairs are the stored ones (no mark merged), `stored` may give their durations, whose
+// marks are then taken as stored.
+bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
+                         const int32_t* stored = nullptr);
 
 // The stored durations of a code, told apart before pairs are read. readPairs ends a pair at each
 // space inside a part that is `limit` or longer and takes every shorter one into a merged mark
