@@ -6,7 +6,6 @@
 // reading measured and written (analyzer_describe.cpp, analyzer_irp.cpp).
 #include "burstlex/analyzer.h"
 
-#include <cstring>
 #include <vector>
 
 #include "burstlex/analyzer_bits.h"
@@ -20,16 +19,6 @@
 namespace burstlex {
 
 namespace {
-
-// A text of a reading into a text of the values, cut to fit as the reading's texts already are.
-void copyText(const char* from, char* to) {
-  const size_t most = kTextBytes - 1;
-  const void* end = std::memchr(from, '\0', most);
-  const size_t size =
-      end == nullptr ? most : static_cast<size_t>(static_cast<const char*>(end) - from);
-  std::memcpy(to, from, size);
-  to[size] = '\0';
-}
 
 // The buffers of the passes over the pairs, kept from code to code on each thread so that most
 // codes take none of their own; one that a very long code grew (more than kMostKept pairs,
@@ -61,9 +50,9 @@ struct GiveBackLong {
 
 void readingValues(const Reading& reading, DecodeValues* values) {
   *values = DecodeValues{};
-  copyText(reading.protocol, values->protocol);
-  copyText(reading.misc, values->misc);
-  copyText(reading.error, values->error);
+  copyText(values->protocol, reading.protocol);
+  copyText(values->misc, reading.misc);
+  copyText(values->error, reading.error);
 }
 
 int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps,
