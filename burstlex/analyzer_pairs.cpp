@@ -84,6 +84,7 @@ StoredSpread storedSpread(const BurstStream& s) {
   const int inner[2][2] = {{0, once_end}, {s.once_pairs, repeat_end}};
   int short_marks = 0, short_spaces = 0;
   int32_t shortest = std::numeric_limits<int32_t>::max();
+  int32_t signs = 0;  // the sign bit set where a mark or space is negative
   int32_t longest = 0;
   int gap_short = 0;
   for (const auto& range : inner) {
@@ -92,6 +93,7 @@ StoredSpread storedSpread(const BurstStream& s) {
       const int32_t space = durations[2 * i + 1];
       short_marks += mark < kMarkAbove ? 1 : 0;
       short_spaces += space < kSpaceAbove ? 1 : 0;
+      signs |= mark | space;
       shortest = std::min(shortest, space);
       longest = std::max(longest, space);
       gap_short += space <= kShortStored ? 1 : 0;
@@ -109,6 +111,7 @@ StoredSpread storedSpread(const BurstStream& s) {
   spread.shortest_inner = std::max(shortest, 0);
   spread.longest_inner = longest;
   spread.gap_short_inner = gap_short;
+  spread.inner_negative = signs < 0;
   return spread;
 }
 
@@ -137,9 +140,22 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
       if (cuts < kMostCuts) notes->cuts.at[cuts] = i;
       ++cuts;
     };
-    const auto copy = [&](int from, int to) {
+    // (Written whole: field by field, the compiler makes a loop of each. Where no duration
+    // inside a part is negative, they are read as stored, both of a pair converted at once.)
+    const auto copy_as_stored = [&](int from, int to) {
       for (int i = from; i < to; ++i) {
-        // (Written whole: field by field, the compiler makes a loop of each.)
+        const int32_t space = durations[2 * i + 1];
+        at[i] =
+            Pair{static_cast<double>(durations[2 * i]), static_cast<double>(space), i, false, 0};
+        if (space >= kLongStored) cut(i);
+      }
+    };
+    const auto copy = [&](int from, int to) {
+      if (!spread.inner_negative) {
+        copy_as_stored(from, to);
+        return;
+      }
+      for (int i = from; i < to; ++i) {
         at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, false, 0};
         if (durations[2 * i + 1] >= kLongStored) cut(i);
       }
@@ -162,22 +178,23 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
   // Marks merged: nothing noted (as in noise, whose gap limit needs every space anyway).
   notes->cuts.all = false;
   size_t read = 0;
-  for (int i = 0; i < n; ++i) {
-    Pair& p = at[read++];
-    p.pair = i;
-    p.mark = storedUs(durations, 2 * i);
-    p.space = storedUs(durations, 2 * i + 1);
-    p.part_end = i == once_end || i == repeat_end;
-    p.broken = 0;
-    // A mark broken in two by the capture: mark, a very short space, mark.
-    while (!p.part_end && p.space < limit && i + 1 < n) {
-      ++i;
-      p.mark += p.space + storedUs(durations, 2 * i);
-      p.space = storedUs(durations, 2 * i + 1);
-      p.part_end = i == once_end || i == repeat_end;
-      ++p.broken;
+  // Each part's stored pairs first..end, the space of `end` ending the part.
+  const auto read_part = [&](int first, int end) {
+    for (int i = first; i <= end; ++i) {
+      Pair& p = at[read++];
+      p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, false, 0};
+      // A mark broken in two by the capture: mark, a very short space, mark.
+      while (i < end && p.space < limit) {
+        ++i;
+        p.mark += p.space + storedUs(durations, 2 * i);
+        p.space = storedUs(durations, 2 * i + 1);
+        ++p.broken;
+      }
+      p.part_end = i == end;
     }
-  }
+  };
+  if (once_end >= 0) read_part(0, once_end);
+  if (repeat_end >= 0) read_part(s.once_pairs, repeat_end);
   pairs->resize(read);
 }
 

@@ -35,11 +35,12 @@ constexpr double kGapPerMedian = 5;  // ... and this many times the median space
 // past noise: the counts of short marks and spaces that settle the limit, and the shortest and
 // the longest space inside a part (a space that does not end the part).
 struct StoredSpread {
-  int short_marks = 0;         // marks under kMarkAbove µs (a negative one among them)
-  int short_spaces = 0;        // spaces under kSpaceAbove µs
-  int32_t shortest_inner = 0;  // as storedUs reads it; INT32_MAX where there is none
-  int32_t longest_inner = 0;   // as stored; 0 where there is none
-  int gap_short_inner = 0;     // spaces inside a part at or under kMinGapUs / kGapPerMedian
+  int short_marks = 0;          // marks under kMarkAbove µs (a negative one among them)
+  int short_spaces = 0;         // spaces under kSpaceAbove µs
+  int32_t shortest_inner = 0;   // as storedUs reads it; INT32_MAX where there is none
+  int32_t longest_inner = 0;    // as stored; 0 where there is none
+  int gap_short_inner = 0;      // spaces inside a part at or under kMinGapUs / kGapPerMedian
+  bool inner_negative = false;  // a mark or space of those pairs stored negative (read as 0)
 };
 constexpr int32_t kMarkAbove = 810, kSpaceAbove = 900;
 StoredSpread storedSpread(const BurstStream& s);
