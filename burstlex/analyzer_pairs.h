@@ -31,16 +31,17 @@ double selectedBreakLimit(const BurstStream& s);
 constexpr double kMinGapUs = 5000;   // a gap between frames is at least this long ...
 constexpr double kGapPerMedian = 5;  // ... and this many times the median space
 
-// What one pass over the stored durations shows of them, for the break limit and the shortcuts
-// past noise: the counts of short marks and spaces that settle the limit, and the shortest and
-// the longest space inside a part (a space that does not end the part).
+// What one pass over the stored durations shows of them, for the break limit, the shortcuts
+// past noise and the reading of the pairs: the counts of short marks and spaces that settle the
+// limit, the shortest and the longest space inside a part (a space that does not end the part),
+// and whether the pairs of such spaces hold a duration stored negative.
 struct StoredSpread {
   int short_marks = 0;          // marks under kMarkAbove µs (a negative one among them)
   int short_spaces = 0;         // spaces under kSpaceAbove µs
   int32_t shortest_inner = 0;   // as storedUs reads it; INT32_MAX where there is none
   int32_t longest_inner = 0;    // as stored; 0 where there is none
   int gap_short_inner = 0;      // spaces inside a part at or under kMinGapUs / kGapPerMedian
-  bool inner_negative = false;  // a mark or space of those pairs stored negative (read as 0)
+  bool inner_negative = false;  // the mark or the space of such a pair (read as 0)
 };
 constexpr int32_t kMarkAbove = 810, kSpaceAbove = 900;
 StoredSpread storedSpread(const BurstStream& s);
