@@ -683,6 +683,15 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
   }
   between.back() = 30000;
   add(between, static_cast<int>(between.size() / 2));
+  // More frames than the pairs that may end one are noted for: the rest found among every pair.
+  std::vector<int32_t> many;
+  for (int f = 0; f < kMostCuts + 6; ++f) {
+    many.insert(many.end(), {2400, 600});
+    for (int b = 0; b < 8; ++b)
+      many.insert(many.end(), {600, (f >> (b % 4)) % 2 == 0 ? 600 : 1200});
+    many.insert(many.end(), {600, 20000});
+  }
+  add(many, static_cast<int>(many.size() / 2));
   int read = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
     const int pairs = static_cast<int>(codes[i].size() / 2);
