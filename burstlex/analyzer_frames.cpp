@@ -25,30 +25,7 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
          next.size() >= kMinSymbols;
 }
 
-}  // namespace
-
-namespace {
-
 // gapLimit, the spaces before a lead-in looked for among `cuts` where it holds them all.
-double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts);
-
-}  // namespace
-
-double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes) {
-  // (The test of gapLimitAt's below, on the counts of its spaces.)
-  const bool below = notes.inner_spaces == 0 || notes.short_spaces > notes.inner_spaces / 2;
-  if (notes.counted && below) return kMinGapUs;
-  return gapLimitAt(pairs, notes.cuts);
-}
-
-double gapLimit(const std::vector<Pair>& pairs) {
-  FrameCuts every;
-  every.all = false;
-  return gapLimitAt(pairs, every);
-}
-
-namespace {
-
 double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
   // (The spaces copied as they are counted: where the median is needed, as in noise, a second
   // pass to copy them costs more than the copies spared elsewhere. Most codes' spaces fit a
@@ -106,6 +83,19 @@ double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
 }
 
 }  // namespace
+
+double gapLimit(const std::vector<Pair>& pairs) {
+  FrameCuts every;
+  every.all = false;
+  return gapLimitAt(pairs, every);
+}
+
+double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes) {
+  // (The test of gapLimitAt's below, on the counts of its spaces.)
+  const bool below = notes.inner_spaces == 0 || notes.short_spaces > notes.inner_spaces / 2;
+  if (notes.counted && below) return kMinGapUs;
+  return gapLimitAt(pairs, notes.cuts);
+}
 
 void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
                  std::vector<Span>* frames) {

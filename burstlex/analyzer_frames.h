@@ -27,11 +27,13 @@ struct Span {
 // lead-in mark (kLeadInPerMedianMark times the median mark or longer) and kMinSymbols pairs of
 // data.
 double gapLimit(const std::vector<Pair>& pairs);
-// The same, without a pass over the pairs where their notes show it to be kMinGapUs.
+// The same, without a pass over the pairs where their notes (readPairs) show it to be kMinGapUs,
+// and with the spaces before a lead-in looked for among the notes' cuts.
 double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes);
 
 // The frames of the pairs, into `frames`: each ends at a part's end or a space of `gap` or longer
-// (one of `cuts`, gapLimit's), a lone lead-in pair joined to the frame after it (leadInApart).
+// (one of `cuts`, the notes' of readPairs), a lone lead-in pair joined to the frame after it
+// (leadInApart).
 void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
                  std::vector<Span>* frames);
 
