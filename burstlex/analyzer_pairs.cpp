@@ -146,7 +146,7 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
       for (int i = from; i < to; ++i) {
         const int32_t space = durations[2 * i + 1];
         at[i] =
-            Pair{static_cast<double>(durations[2 * i]), static_cast<double>(space), i, false, 0};
+            Pair{static_cast<double>(durations[2 * i]), static_cast<double>(space), i, 0, false};
         if (space >= kLongStored) cut(i);
       }
     };
@@ -156,12 +156,12 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
         return;
       }
       for (int i = from; i < to; ++i) {
-        at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, false, 0};
+        at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
         if (durations[2 * i + 1] >= kLongStored) cut(i);
       }
     };
     const auto copy_end = [&](int i) {
-      at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, true, 0};
+      at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, true};
       cut(i);
     };
     copy(0, once_end);
@@ -182,7 +182,7 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
   const auto read_part = [&](int first, int end) {
     for (int i = first; i <= end; ++i) {
       Pair& p = at[read++];
-      p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, false, 0};
+      p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
       // A mark broken in two by the capture: mark, a very short space, mark.
       while (i < end && p.space < limit) {
         ++i;

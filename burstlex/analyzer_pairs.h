@@ -16,9 +16,9 @@ namespace burstlex {
 struct Pair {
   double mark = 0;
   double space = 0;
-  int pair = 0;  // index of the stored pair where the mark begins
-  bool part_end = false;
+  int pair = 0;    // index of the stored pair where the mark begins
   int broken = 0;  // marks merged back from pieces
+  bool part_end = false;
 };
 
 // Stored duration i in µs, as durationAt gives it for the stored pairs (negative values count
