@@ -75,7 +75,7 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   const std::vector<Span>& spans = buffers.spans;
   // (Where the frames are the parts, storedShape has looked at most of these marks.)
   if (shortcuts && stored != Stored::kFramesAreParts &&
-      marksRepeatTooOften(pairs, spans, notes.counted ? stream.durations : nullptr)) {
+      marksRepeatTooOften(pairs, spans, notes.as_stored ? stream.durations : nullptr)) {
     return 0;
   }
   // The coding is told first without the frames' long closing marks and trailers, then, where

@@ -93,7 +93,7 @@ double gapLimit(const std::vector<Pair>& pairs) {
 double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes) {
   // (The test of gapLimitAt's below, on the counts of its spaces.)
   const bool below = notes.inner_spaces == 0 || notes.short_spaces > notes.inner_spaces / 2;
-  if (notes.counted && below) return kMinGapUs;
+  if (below) return kMinGapUs;
   return gapLimitAt(pairs, notes.cuts);
 }
 

@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
-
-#include "burstlex/analyzer_stats.h"
 
 namespace burstlex {
 
@@ -64,15 +63,21 @@ double storedUs(const int32_t* durations, int i) {
 double selectedBreakLimit(const BurstStream& s) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  std::vector<double> marks, spaces;
-  marks.reserve(static_cast<size_t>(n));
-  spaces.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    marks.push_back(storedUs(durations, 2 * i));
-    spaces.push_back(storedUs(durations, 2 * i + 1));
-  }
-  return std::min({kBreakPerShort * quarterPoint(std::move(spaces)),
-                   kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
+  if (n == 0) return 0;
+  // The quarter points selected among the stored values, whole µs: reading them as storedUs
+  // does keeps their order. Most codes' values fit a buffer on the stack.
+  constexpr int kOnStack = 512;
+  int32_t on_stack[kOnStack];
+  std::unique_ptr<int32_t[]> taken;
+  if (n > kOnStack) taken.reset(new int32_t[static_cast<size_t>(n)]);
+  int32_t* const values = taken ? taken.get() : on_stack;
+  const auto quarter_point = [&](int space) {
+    for (int i = 0; i < n; ++i) values[i] = durations[2 * i + space];
+    std::nth_element(values, values + n / 4, values + n);
+    return static_cast<double>(std::max(values[n / 4], 0));
+  };
+  return std::min(
+      {kBreakPerShort * quarter_point(1), kBreakPerMark * quarter_point(0), kMaxBreakUs});
 }
 
 StoredSpread storedSpread(const BurstStream& s) {
@@ -132,14 +137,15 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
   pairs->resize(static_cast<size_t>(n));
   Pair* const at = pairs->data();
   *notes = PairNotes{};
+  int cuts = 0;  // past kMostCuts, only that there are more is of account
+  const auto cut = [&](int i) {
+    if (cuts < kMostCuts) notes->cuts.at[cuts] = i;
+    ++cuts;
+  };
+  const int parts = (once_end >= 0 ? 1 : 0) + (repeat_end >= 0 ? 1 : 0);
   if (limit <= spread.shortest_inner) {
     // No space inside a part lies under the limit: the stored pairs as they are, their spaces
     // inside a part those of the spread.
-    int cuts = 0;
-    const auto cut = [&](int i) {
-      if (cuts < kMostCuts) notes->cuts.at[cuts] = i;
-      ++cuts;
-    };
     // (Written whole: field by field, the compiler makes a loop of each. Where no duration
     // inside a part is negative, they are read as stored, both of a pair converted at once.)
     const auto copy_as_stored = [&](int from, int to) {
@@ -168,15 +174,16 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
     if (once_end >= 0) copy_end(once_end);
     copy(once_end + 1, repeat_end);
     if (repeat_end >= 0) copy_end(repeat_end);
-    notes->counted = true;
-    notes->inner_spaces = n - (once_end >= 0 ? 1 : 0) - (repeat_end >= 0 ? 1 : 0);
+    notes->as_stored = true;
+    notes->inner_spaces = n - parts;
     notes->short_spaces = spread.gap_short_inner;
     notes->cuts.count = std::min(cuts, kMostCuts);
     notes->cuts.all = cuts <= kMostCuts;
     return;
   }
-  // Marks merged: nothing noted (as in noise, whose gap limit needs every space anyway).
-  notes->cuts.all = false;
+  // Marks merged: each space taken into a mark lay inside its part and under the limit, so
+  // among the spread's short spaces; the pairs' spaces are the others.
+  static_assert(kMaxBreakUs <= kMinGapUs / kGapPerMedian, "a space under the limit is short");
   size_t read = 0;
   // Each part's stored pairs first..end, the space of `end` ending the part.
   const auto read_part = [&](int first, int end) {
@@ -191,11 +198,20 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
         ++p.broken;
       }
       p.part_end = i == end;
+      if (cuts <= kMostCuts && (p.part_end || p.space >= kMinGapUs)) {
+        cut(static_cast<int>(read - 1));
+      }
     }
   };
   if (once_end >= 0) read_part(0, once_end);
   if (repeat_end >= 0) read_part(s.once_pairs, repeat_end);
   pairs->resize(read);
+  const int merged = n - static_cast<int>(read);
+  notes->as_stored = merged == 0;
+  notes->inner_spaces = static_cast<int>(read) - parts;
+  notes->short_spaces = spread.gap_short_inner - merged;
+  notes->cuts.count = std::min(cuts, kMostCuts);
+  notes->cuts.all = cuts <= kMostCuts;
 }
 
 }  // namespace burstlex

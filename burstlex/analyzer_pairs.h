@@ -63,13 +63,11 @@ struct FrameCuts {
   bool all = true;
 };
 
-// What reading the pairs notes of them for the frames' gap limit (analyzer_frames.h), where it
-// reads the stored pairs as they are; where it merges marks, none of it (`counted` false, the
-// cuts not all).
+// What reading the pairs notes of them for the frames' gap limit (analyzer_frames.h).
 struct PairNotes {
-  bool counted = false;
-  int inner_spaces = 0;  // the spaces of pairs that do not end a part
-  int short_spaces = 0;  // of them, those whose kGapPerMedian times is kMinGapUs or less
+  bool as_stored = false;  // no mark merged: pair i is stored pair i
+  int inner_spaces = 0;    // the spaces of pairs that do not end a part
+  int short_spaces = 0;    // of them, those whose kGapPerMedian times is kMinGapUs or less
   FrameCuts cuts;
 };
 
