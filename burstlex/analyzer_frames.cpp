@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
-#include "burstlex/analyzer_stats.h"
 
 namespace burstlex {
 
@@ -52,15 +51,16 @@ double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
   double limit = std::max(kMinGapUs, kGapPerMedian * spaces[count / 2]);
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
-  // (The median mark is needed only where a space lies between kMinGapUs and the limit.)
+  // (The median mark is needed only where a space lies between kMinGapUs and the limit; the
+  // marks are selected in the spaces' buffer, whose median is taken.)
   double lead_in = -1;
   const auto opens_data = [&](size_t first) {
     if (first + kMinSymbols >= pairs.size()) return false;
     if (lead_in < 0) {
-      std::vector<double> marks;
-      marks.reserve(pairs.size());
-      for (const Pair& p : pairs) marks.push_back(p.mark);
-      lead_in = kLeadInPerMedianMark * median(std::move(marks));
+      double* const marks = spaces;
+      for (size_t k = 0; k < pairs.size(); ++k) marks[k] = pairs[k].mark;
+      std::nth_element(marks, marks + pairs.size() / 2, marks + pairs.size());
+      lead_in = kLeadInPerMedianMark * marks[pairs.size() / 2];
     }
     if (pairs[first].mark < lead_in) return false;
     for (size_t k = first + 1; k <= first + kMinSymbols; ++k) {
