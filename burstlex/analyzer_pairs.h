@@ -63,7 +63,9 @@ struct FrameCuts {
   bool all = true;
 };
 
-// What reading the pairs notes of them for the frames' gap limit (analyzer_frames.h).
+// What reading the pairs notes of them for the stages after it: the counts of the gap limit and
+// the pairs that may end a frame (analyzer_frames.h), and whether the pairs are the stored ones,
+// whose marks the noise shortcuts may then take as stored (analyzer_noise.h).
 struct PairNotes {
   bool as_stored = false;  // no mark merged: pair i is stored pair i
   int inner_spaces = 0;    // the spaces of pairs that do not end a part
