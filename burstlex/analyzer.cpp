@@ -6,8 +6,6 @@
 // reading measured and written (analyzer_describe.cpp, analyzer_irp.cpp).
 #include "burstlex/analyzer.h"
 
-#include <cstring>
-#include <limits>
 #include <vector>
 
 #include "burstlex/analyzer_bits.h"
@@ -22,44 +20,72 @@ namespace burstlex {
 
 namespace {
 
-// A text of a reading into a text of the values, cut to fit as the reading's texts already are.
-void copyText(const char* from, char* to) {
-  const size_t most = kTextBytes - 1;
-  const void* end = std::memchr(from, '\0', most);
-  const size_t size =
-      end == nullptr ? most : static_cast<size_t>(static_cast<const char*>(end) - from);
-  std::memcpy(to, from, size);
-  to[size] = '\0';
+// The buffers of the passes over the pairs, kept from code to code on each thread so that most
+// codes take none of their own; one that a very long code grew (more than kMostKept pairs,
+// spans or frames) is given back after it.
+struct PassBuffers {
+  std::vector<Pair> pairs;
+  std::vector<Span> spans;
+  FramesRead frames;
+};
+constexpr size_t kMostKept = 4096;
+
+// (Out of line: inlined, the thread's address of them was looked up anew inside the passes.)
+[[gnu::noinline]] PassBuffers& passBuffers() {
+  thread_local PassBuffers buffers;
+  return buffers;
 }
+
+// Gives back what a very long code took, once its reading is over.
+struct GiveBackLong {
+  PassBuffers* buffers;
+  ~GiveBackLong() {
+    if (buffers->pairs.capacity() > kMostKept) std::vector<Pair>().swap(buffers->pairs);
+    if (buffers->spans.capacity() > kMostKept) std::vector<Span>().swap(buffers->spans);
+    if (buffers->frames.frames.capacity() > kMostKept) buffers->frames = FramesRead{};
+    if (buffers->frames.bits.capacity() > kMostKept) buffers->frames.bits = std::vector<uint8_t>();
+  }
+};
 
 }  // namespace
 
 void readingValues(const Reading& reading, DecodeValues* values) {
   *values = DecodeValues{};
-  copyText(reading.protocol, values->protocol);
-  copyText(reading.misc, values->misc);
-  copyText(reading.error, values->error);
+  copyText(values->protocol, reading.protocol);
+  copyText(values->misc, reading.misc);
+  copyText(values->error, reading.error);
 }
 
 int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerSteps steps,
                 ShapeMemory* memory) {
   const bool shortcuts = steps == AnalyzerSteps::kShortcuts;
-  const double limit = shortcuts ? breakLimit(stream) : selectedBreakLimit(stream);
-  const Stored stored = shortcuts ? storedShape(stream, limit) : Stored::kNotYetKnown;
+  const StoredSpread spread = storedSpread(stream);
+  const double limit = shortcuts ? breakLimit(stream, spread) : selectedBreakLimit(stream);
+  const Stored stored = shortcuts ? storedShape(stream, limit, spread) : Stored::kNotYetKnown;
   if (stored == Stored::kNoise) return 0;
-  const std::vector<Pair> pairs = readPairs(stream, limit);
-  // Where no space reaches the gap limit, the frames are those of any limit above them all, and
-  // the limit itself is needed only once the code is no noise.
-  const bool below_gap = stored == Stored::kFramesAreParts;
-  double gap = below_gap ? std::numeric_limits<double>::infinity() : gapLimit(pairs);
-  const std::vector<Span> spans = splitFrames(pairs, gap);
+  PassBuffers& buffers = passBuffers();
+  const GiveBackLong give_back{&buffers};
+  PairNotes notes;
+  readPairs(stream, limit, spread, &buffers.pairs, &notes);
+  const std::vector<Pair>& pairs = buffers.pairs;
+  // (Every step: the limit from every space and the frames from every pair, as the notes would
+  // give them.)
+  if (!shortcuts) notes.cuts.all = false;
+  double gap = shortcuts ? gapLimit(pairs, notes) : gapLimit(pairs);
+  splitFrames(pairs, gap, notes.cuts, &buffers.spans);
+  const std::vector<Span>& spans = buffers.spans;
   // (Where the frames are the parts, storedShape has looked at most of these marks.)
-  if (shortcuts && !below_gap && marksRepeatTooOften(pairs, spans)) return 0;
-  if (below_gap) gap = gapLimit(pairs);
+  if (shortcuts && stored != Stored::kFramesAreParts &&
+      marksRepeatTooOften(pairs, spans, notes.as_stored ? stream.durations : nullptr)) {
+    return 0;
+  }
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.
   DataShape shape;
-  FramesRead frames;
+  // Each code's bits start from a cleared buffer, as from a new one.
+  FramesRead& frames = buffers.frames;
+  frames.frames.clear();
+  frames.bits.clear();
   bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   if (!read) {
     shape = DataShape{};

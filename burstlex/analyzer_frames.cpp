@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "burstlex/analyzer_clusters.h"
-#include "burstlex/analyzer_stats.h"
 
 namespace burstlex {
 
@@ -25,9 +24,8 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
          next.size() >= kMinSymbols;
 }
 
-}  // namespace
-
-double gapLimit(const std::vector<Pair>& pairs) {
+// gapLimit, the spaces before a lead-in looked for among `cuts` where it holds them all.
+double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
   // (The spaces copied as they are counted: where the median is needed, as in noise, a second
   // pass to copy them costs more than the copies spared elsewhere. Most codes' spaces fit a
   // buffer on the stack; more are copied to one taken, not cleared, for them.)
@@ -53,15 +51,16 @@ double gapLimit(const std::vector<Pair>& pairs) {
   double limit = std::max(kMinGapUs, kGapPerMedian * spaces[count / 2]);
   // A frame sent again after a short gap: the space before a lead-in mark that opens a frame of
   // data ends a frame even where most data spaces are long enough to put the gap limit above it.
-  // (The median mark is needed only where a space lies between kMinGapUs and the limit.)
+  // (The median mark is needed only where a space lies between kMinGapUs and the limit; the
+  // marks are selected in the spaces' buffer, whose median is taken.)
   double lead_in = -1;
   const auto opens_data = [&](size_t first) {
     if (first + kMinSymbols >= pairs.size()) return false;
     if (lead_in < 0) {
-      std::vector<double> marks;
-      marks.reserve(pairs.size());
-      for (const Pair& p : pairs) marks.push_back(p.mark);
-      lead_in = kLeadInPerMedianMark * median(std::move(marks));
+      double* const marks = spaces;
+      for (size_t k = 0; k < pairs.size(); ++k) marks[k] = pairs[k].mark;
+      std::nth_element(marks, marks + pairs.size() / 2, marks + pairs.size());
+      lead_in = kLeadInPerMedianMark * marks[pairs.size() / 2];
     }
     if (pairs[first].mark < lead_in) return false;
     for (size_t k = first + 1; k <= first + kMinSymbols; ++k) {
@@ -71,38 +70,63 @@ double gapLimit(const std::vector<Pair>& pairs) {
   };
   const Pair* const at = pairs.data();
   const size_t n = pairs.size();
-  for (size_t i = 0; i + 1 < n; ++i) {
-    const double space = at[i].space;
-    if (space >= kMinGapUs && space < limit && opens_data(i + 1)) limit = space;
+  const auto try_lead_in = [&](size_t k) {
+    const double space = at[k].space;
+    if (k + 1 < n && space >= kMinGapUs && space < limit && opens_data(k + 1)) limit = space;
+  };
+  if (cuts.all) {
+    for (int c = 0; c < cuts.count; ++c) try_lead_in(static_cast<size_t>(cuts.at[c]));
+  } else {
+    for (size_t k = 0; k + 1 < n; ++k) try_lead_in(k);
   }
   return limit;
 }
 
-std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap) {
-  std::vector<Span> frames;
-  frames.reserve(8);
+}  // namespace
+
+double gapLimit(const std::vector<Pair>& pairs) {
+  FrameCuts every;
+  every.all = false;
+  return gapLimitAt(pairs, every);
+}
+
+double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes) {
+  // (The test of gapLimitAt's below, on the counts of its spaces.)
+  const bool below = notes.inner_spaces == 0 || notes.short_spaces > notes.inner_spaces / 2;
+  if (below) return kMinGapUs;
+  return gapLimitAt(pairs, notes.cuts);
+}
+
+void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
+                 std::vector<Span>* frames) {
+  frames->clear();
   int first = 0;
-  // (The pairs read through a pointer of their own, which adding a frame cannot move.)
   const Pair* const at = pairs.data();
-  const int n = static_cast<int>(pairs.size());
-  for (int i = 0; i < n; ++i) {
+  const auto cut = [&](int i) {
     if (at[i].part_end || at[i].space >= gap) {
-      frames.push_back(Span{first, i});
+      frames->push_back(Span{first, i});
       first = i + 1;
     }
+  };
+  if (cuts.all) {
+    for (int k = 0; k < cuts.count; ++k) cut(cuts.at[k]);
+  } else {
+    const int n = static_cast<int>(pairs.size());
+    for (int i = 0; i < n; ++i) cut(i);
   }
   // Joined in place: a frame is written no later than it is read.
+  Span* const f = frames->data();
+  const size_t count = frames->size();
   size_t joined = 0;
-  for (size_t k = 0; k < frames.size(); ++k) {
-    if (k + 1 < frames.size() && leadInApart(pairs, frames[k], frames[k + 1])) {
-      frames[joined++] = Span{frames[k].first, frames[k + 1].last};
+  for (size_t k = 0; k < count; ++k) {
+    if (k + 1 < count && leadInApart(pairs, f[k], f[k + 1])) {
+      f[joined++] = Span{f[k].first, f[k + 1].last};
       ++k;
     } else {
-      frames[joined++] = frames[k];
+      f[joined++] = f[k];
     }
   }
-  frames.resize(joined);
-  return frames;
+  frames->resize(joined);
 }
 
 std::vector<Span> backToBackFrames(const std::vector<Pair>& pairs, double gap, double* gap_out) {

@@ -10,10 +10,9 @@
 
 namespace burstlex {
 
-constexpr int kMinSymbols = 8;       // fewer data symbols hold no code
-constexpr int kMostDittoPairs = 4;   // a repeat frame of no data: lead-in, a symbol or two, a mark
-constexpr double kMinGapUs = 5000;   // a gap is at least this long ...
-constexpr double kGapPerMedian = 5;  // ... and this many times the median space,
+constexpr int kMinSymbols = 8;      // fewer data symbols hold no code
+constexpr int kMostDittoPairs = 4;  // a repeat frame of no data: lead-in, a symbol or two, a mark
+// A gap is at least kMinGapUs long and kGapPerMedian times the median space (analyzer_pairs.h),
 constexpr double kLeadInPerMedianMark = 4;  // or before a mark this many times the median mark
 
 // Pairs first..last of `pairs`; the space of the last one ends the frame.
@@ -28,10 +27,15 @@ struct Span {
 // lead-in mark (kLeadInPerMedianMark times the median mark or longer) and kMinSymbols pairs of
 // data.
 double gapLimit(const std::vector<Pair>& pairs);
+// The same, without a pass over the pairs where their notes (readPairs) show it to be kMinGapUs,
+// and with the spaces before a lead-in looked for among the notes' cuts.
+double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes);
 
-// The frames of the pairs: each ends at a part's end or a space of `gap` or longer, a lone
-// lead-in pair joined to the frame after it (leadInApart).
-std::vector<Span> splitFrames(const std::vector<Pair>& pairs, double gap);
+// The frames of the pairs, into `frames`: each ends at a part's end or a space of `gap` or longer
+// (one of `cuts`, the notes' of readPairs), a lone lead-in pair joined to the frame after it
+// (leadInApart).
+void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,
+                 std::vector<Span>* frames);
 
 // Frames sent back to back: where the code's longest spaces under `gap` are more than
 // kBackToBackPerSpace times every other space (but a lead-in's, of a pair like the code's first

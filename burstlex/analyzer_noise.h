@@ -5,6 +5,7 @@
 #ifndef BURSTLEX_ANALYZER_NOISE_H_
 #define BURSTLEX_ANALYZER_NOISE_H_
 
+#include <cstdint>
 #include <vector>
 
 #include "burstlex/analyzer_frames.h"
@@ -23,7 +24,10 @@ enum class Stored { kNoise, kFramesAreParts, kNotYetKnown };
 // lower bound on those clusters that never falls as marks are added, so where these marks alone
 // show more, both of its tellings reject the code, and the analyzer reads nothing. Noise ends
 // here, before its durations are clustered.
-bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames);
+// Where the pairs are the stored ones (no mark merged), `stored` may give their durations, whose
+// marks are then taken as stored.
+bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>& frames,
+                         const int32_t* stored = nullptr);
 
 // The stored durations of a code, told apart before pairs are read. readPairs ends a pair at each
 // space inside a part that is `limit` or longer and takes every shorter one into a merged mark
@@ -34,8 +38,9 @@ bool marksRepeatTooOften(const std::vector<Pair>& pairs, const std::vector<Span>
 // more than it has of those spaces, and a stored mark with such a space before and after it that
 // neither begins nor ends its part is a pair's mark by itself between its frame's first and last
 // pair (marksRepeatTooOften takes it). Where those marks already repeat at more than two lengths,
-// the analyzer reads nothing: noise.
-Stored storedShape(const BurstStream& s, double limit);
+// the analyzer reads nothing: noise. `spread` is the code's (storedSpread): its longest space
+// inside a part tells a code that may have gaps at once, the limit being under kMinGapUs.
+Stored storedShape(const BurstStream& s, double limit, const StoredSpread& spread);
 
 }  // namespace burstlex
 

@@ -7,9 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
-
-#include "burstlex/analyzer_stats.h"
 
 namespace burstlex {
 
@@ -20,7 +19,9 @@ namespace {
 // about as long as the shortest mark.
 constexpr double kBreakPerShort = 0.45;
 constexpr double kBreakPerMark = 0.5;
-constexpr double kMaxBreakUs = 400;
+static_assert(kBreakPerShort * kSpaceAbove > kMaxBreakUs &&
+                  kBreakPerMark * kMarkAbove > kMaxBreakUs,
+              "a quarter point at or above these lengths leaves the limit at kMaxBreakUs");
 
 // The most whole µs whose `share` (as the limit takes it) is `us` or less.
 int32_t mostWithShareAtMost(double share, int32_t us) {
@@ -30,29 +31,27 @@ int32_t mostWithShareAtMost(double share, int32_t us) {
 }
 
 // Whether no space inside a part can lie under the break limit, which is then of no account:
-// each of them is kMaxBreakUs or longer, or more than a quarter of the spaces (or marks) are so
-// short that their quarter point puts the limit at most at the shortest.
-bool mergesNothing(const BurstStream& s) {
+// each of them (`shortest` the shortest) is kMaxBreakUs or longer, or more than a quarter of the
+// spaces (or marks) are so short that their quarter point puts the limit at most at the shortest.
+bool mergesNothing(const BurstStream& s, int32_t shortest) {
+  if (shortest >= kMaxBreakUs) return true;
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  const int once_end = s.once_pairs - 1;
-  const int ranges[2][2] = {{0, once_end}, {once_end + 1, n - 1}};
-  int32_t shortest = std::numeric_limits<int32_t>::max();
-  for (const auto& range : ranges) {
-    for (int i = range[0]; i < range[1]; ++i) {
-      shortest = std::min(shortest, std::max(durations[2 * i + 1], 0));
-    }
-  }
-  if (shortest >= kMaxBreakUs) return true;
+  // (Both are 0 or more: a negative duration, read as 0, lies at or under them as stored.)
   const int32_t space_at = mostWithShareAtMost(kBreakPerShort, shortest);
   const int32_t mark_at = mostWithShareAtMost(kBreakPerMark, shortest);
   int spaces = 0, marks = 0;
   for (int i = 0; i < n; ++i) {
-    marks += std::max(durations[2 * i], 0) <= mark_at ? 1 : 0;
-    spaces += std::max(durations[2 * i + 1], 0) <= space_at ? 1 : 0;
+    marks += durations[2 * i] <= mark_at ? 1 : 0;
+    spaces += durations[2 * i + 1] <= space_at ? 1 : 0;
   }
   return spaces > n / 4 || marks > n / 4;
 }
+
+// kMinGapUs and its kGapPerMedian-th in whole µs, as stored spaces are compared with them.
+constexpr auto kLongStored = static_cast<int32_t>(kMinGapUs);
+constexpr auto kShortStored = static_cast<int32_t>(kMinGapUs / kGapPerMedian);
+static_assert(kLongStored == kMinGapUs && kGapPerMedian * kShortStored == kMinGapUs, "whole µs");
 
 }  // namespace
 
@@ -64,60 +63,155 @@ double storedUs(const int32_t* durations, int i) {
 double selectedBreakLimit(const BurstStream& s) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  std::vector<double> marks, spaces;
-  marks.reserve(static_cast<size_t>(n));
-  spaces.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    marks.push_back(storedUs(durations, 2 * i));
-    spaces.push_back(storedUs(durations, 2 * i + 1));
-  }
-  return std::min({kBreakPerShort * quarterPoint(std::move(spaces)),
-                   kBreakPerMark * quarterPoint(std::move(marks)), kMaxBreakUs});
+  if (n == 0) return 0;
+  // The quarter points selected among the stored values, whole µs: reading them as storedUs
+  // does keeps their order. Most codes' values fit a buffer on the stack.
+  constexpr int kOnStack = 512;
+  int32_t on_stack[kOnStack];
+  std::unique_ptr<int32_t[]> taken;
+  if (n > kOnStack) taken.reset(new int32_t[static_cast<size_t>(n)]);
+  int32_t* const values = taken ? taken.get() : on_stack;
+  const auto quarter_point = [&](int space) {
+    for (int i = 0; i < n; ++i) values[i] = durations[2 * i + space];
+    std::nth_element(values, values + n / 4, values + n);
+    return static_cast<double>(std::max(values[n / 4], 0));
+  };
+  return std::min(
+      {kBreakPerShort * quarter_point(1), kBreakPerMark * quarter_point(0), kMaxBreakUs});
 }
 
-double breakLimit(const BurstStream& s) {
+StoredSpread storedSpread(const BurstStream& s) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
-  // Whole µs, as stored: a negative one (read as 0) is below them too.
-  constexpr int32_t kSpaceAbove = 900, kMarkAbove = 810;
-  static_assert(
-      kBreakPerShort * kSpaceAbove > kMaxBreakUs && kBreakPerMark * kMarkAbove > kMaxBreakUs,
-      "a quarter point at or above these lengths leaves the limit at kMaxBreakUs");
+  // The pairs whose spaces end the once and the repeat part; the spaces before them are inside.
+  const int once_end = s.once_pairs - 1;
+  const int repeat_end = n - 1;
+  const int inner[2][2] = {{0, once_end}, {s.once_pairs, repeat_end}};
   int short_marks = 0, short_spaces = 0;
-  for (int i = 0; i < n; ++i) {
+  int32_t shortest = std::numeric_limits<int32_t>::max();
+  int32_t signs = 0;  // the sign bit set where a mark or space is negative
+  int32_t longest = 0;
+  int gap_short = 0;
+  for (const auto& range : inner) {
+    for (int i = range[0]; i < range[1]; ++i) {
+      const int32_t mark = durations[2 * i];
+      const int32_t space = durations[2 * i + 1];
+      short_marks += mark < kMarkAbove ? 1 : 0;
+      short_spaces += space < kSpaceAbove ? 1 : 0;
+      signs |= mark | space;
+      shortest = std::min(shortest, space);
+      longest = std::max(longest, space);
+      gap_short += space <= kShortStored ? 1 : 0;
+    }
+  }
+  const auto count_end = [&](int i) {
     short_marks += durations[2 * i] < kMarkAbove ? 1 : 0;
     short_spaces += durations[2 * i + 1] < kSpaceAbove ? 1 : 0;
-  }
-  if (n > 0 && short_marks <= n / 4 && short_spaces <= n / 4) return kMaxBreakUs;
-  if (mergesNothing(s)) return 0;
+  };
+  if (s.once_pairs > 0) count_end(once_end);
+  if (s.repeat_pairs > 0) count_end(repeat_end);
+  StoredSpread spread;
+  spread.short_marks = short_marks;
+  spread.short_spaces = short_spaces;
+  spread.shortest_inner = std::max(shortest, 0);
+  spread.longest_inner = longest;
+  spread.gap_short_inner = gap_short;
+  spread.inner_negative = signs < 0;
+  return spread;
+}
+
+double breakLimit(const BurstStream& s, const StoredSpread& spread) {
+  const int n = codePairs(s);
+  if (n > 0 && spread.short_marks <= n / 4 && spread.short_spaces <= n / 4) return kMaxBreakUs;
+  if (mergesNothing(s, spread.shortest_inner)) return 0;
   return selectedBreakLimit(s);
 }
 
-std::vector<Pair> readPairs(const BurstStream& s, double limit) {
+void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
+               std::vector<Pair>* pairs, PairNotes* notes) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
   // The pairs whose spaces end the once and the repeat part (isPartEnd); -1 where there is none.
   const int once_end = s.once_pairs - 1;
   const int repeat_end = s.repeat_pairs > 0 ? n - 1 : -1;
-  std::vector<Pair> pairs(static_cast<size_t>(n));
-  size_t read = 0;
-  for (int i = 0; i < n; ++i) {
-    Pair& p = pairs[read++];
-    p.pair = i;
-    p.mark = storedUs(durations, 2 * i);
-    p.space = storedUs(durations, 2 * i + 1);
-    p.part_end = i == once_end || i == repeat_end;
-    // A mark broken in two by the capture: mark, a very short space, mark.
-    while (!p.part_end && p.space < limit && i + 1 < n) {
-      ++i;
-      p.mark += p.space + storedUs(durations, 2 * i);
-      p.space = storedUs(durations, 2 * i + 1);
-      p.part_end = i == once_end || i == repeat_end;
-      ++p.broken;
-    }
+  pairs->resize(static_cast<size_t>(n));
+  Pair* const at = pairs->data();
+  *notes = PairNotes{};
+  int cuts = 0;  // past kMostCuts, only that there are more is of account
+  const auto cut = [&](int i) {
+    if (cuts < kMostCuts) notes->cuts.at[cuts] = i;
+    ++cuts;
+  };
+  const int parts = (once_end >= 0 ? 1 : 0) + (repeat_end >= 0 ? 1 : 0);
+  if (limit <= spread.shortest_inner) {
+    // No space inside a part lies under the limit: the stored pairs as they are, their spaces
+    // inside a part those of the spread.
+    // (Written whole: field by field, the compiler makes a loop of each. Where no duration
+    // inside a part is negative, they are read as stored, both of a pair converted at once.)
+    const auto copy_as_stored = [&](int from, int to) {
+      for (int i = from; i < to; ++i) {
+        const int32_t space = durations[2 * i + 1];
+        at[i] =
+            Pair{static_cast<double>(durations[2 * i]), static_cast<double>(space), i, 0, false};
+        if (space >= kLongStored) cut(i);
+      }
+    };
+    const auto copy = [&](int from, int to) {
+      if (!spread.inner_negative) {
+        copy_as_stored(from, to);
+        return;
+      }
+      for (int i = from; i < to; ++i) {
+        at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
+        if (durations[2 * i + 1] >= kLongStored) cut(i);
+      }
+    };
+    const auto copy_end = [&](int i) {
+      at[i] = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, true};
+      cut(i);
+    };
+    copy(0, once_end);
+    if (once_end >= 0) copy_end(once_end);
+    copy(once_end + 1, repeat_end);
+    if (repeat_end >= 0) copy_end(repeat_end);
+    notes->as_stored = true;
+    notes->inner_spaces = n - parts;
+    notes->short_spaces = spread.gap_short_inner;
+    notes->cuts.count = std::min(cuts, kMostCuts);
+    notes->cuts.all = cuts <= kMostCuts;
+    return;
   }
-  pairs.resize(read);
-  return pairs;
+  // Marks merged: each space taken into a mark lay inside its part and under the limit, so
+  // among the spread's short spaces; the pairs' spaces are the others.
+  static_assert(kMaxBreakUs <= kMinGapUs / kGapPerMedian, "a space under the limit is short");
+  size_t read = 0;
+  // Each part's stored pairs first..end, the space of `end` ending the part.
+  const auto read_part = [&](int first, int end) {
+    for (int i = first; i <= end; ++i) {
+      Pair& p = at[read++];
+      p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
+      // A mark broken in two by the capture: mark, a very short space, mark.
+      while (i < end && p.space < limit) {
+        ++i;
+        p.mark += p.space + storedUs(durations, 2 * i);
+        p.space = storedUs(durations, 2 * i + 1);
+        ++p.broken;
+      }
+      p.part_end = i == end;
+      if (cuts <= kMostCuts && (p.part_end || p.space >= kMinGapUs)) {
+        cut(static_cast<int>(read - 1));
+      }
+    }
+  };
+  if (once_end >= 0) read_part(0, once_end);
+  if (repeat_end >= 0) read_part(s.once_pairs, repeat_end);
+  pairs->resize(read);
+  const int merged = n - static_cast<int>(read);
+  notes->as_stored = merged == 0;
+  notes->inner_spaces = static_cast<int>(read) - parts;
+  notes->short_spaces = spread.gap_short_inner - merged;
+  notes->cuts.count = std::min(cuts, kMostCuts);
+  notes->cuts.all = cuts <= kMostCuts;
 }
 
 }  // namespace burstlex

@@ -640,8 +640,8 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
     }
     add(d, static_cast<int>(rng.upTo(static_cast<uint32_t>(pairs))));
   }
-  const int32_t edges[] = {-5,  0,   50,  180, 199,  200,  399,   400,   401,  800,
-                           810, 899, 900, 999, 4999, 5000, 12000, 20000, 60000};
+  const int32_t edges[] = {-5,  0,   50,  180,  199,  200,  399,  400,   401,   800,  810,
+                           899, 900, 999, 1000, 1001, 4999, 5000, 12000, 20000, 60000};
   for (int round = 0; round < 300; ++round) {
     const int pairs = 1 + static_cast<int>(rng.upTo(14));
     std::vector<int32_t> d;
@@ -683,6 +683,33 @@ TEST(Analyzer, ShortcutsReadAsEveryStep) {
   }
   between.back() = 30000;
   add(between, static_cast<int>(between.size() / 2));
+  // Marks broken by spaces that the short spaces of the gap limit leave out: counted, more than
+  // half of the spaces would be short, and the 7 ms spaces would end frames (which, as frames of
+  // two first pairs, are no frames sent back to back either).
+  std::vector<int32_t> merged;
+  for (int f = 0; f < 4; ++f) {
+    for (int b = 0; b < 17; ++b) {
+      if (b == 3 || b == 11) {
+        merged.insert(merged.end(), {200, 100, 300});
+      } else {
+        merged.push_back(500);
+      }
+      const bool zero = b % 2 == 0 && b < 14 && (b > 0 || f % 2 == 0);
+      merged.push_back(b == 16 ? 7000 : zero ? 600 : 2000);
+    }
+  }
+  merged.back() = 30000;
+  add(merged, static_cast<int>(merged.size() / 2));
+  // More frames than the pairs that may end one are noted for: the rest found among every pair.
+  std::vector<int32_t> many;
+  for (int f = 0; f < kMostCuts + 6; ++f) {
+    many.insert(many.end(), {2400, 600});
+    for (int b = 0; b < 8; ++b) {
+      many.insert(many.end(), {600, (f >> (b % 4)) % 2 == 0 ? 600 : 1200});
+    }
+    many.insert(many.end(), {600, 20000});
+  }
+  add(many, static_cast<int>(many.size() / 2));
   int read = 0;
   for (size_t i = 0; i < codes.size(); ++i) {
     const int pairs = static_cast<int>(codes[i].size() / 2);

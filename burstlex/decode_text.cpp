@@ -21,9 +21,12 @@ int32_t reported(const Signal& s, char letter) {
 }  // namespace
 
 void copyText(char* to, const char* from) {
-  int n = 0;
-  for (; n < kTextBytes - 1 && from[n] != '\0'; ++n) to[n] = from[n];
-  to[n] = '\0';
+  const size_t most = kTextBytes - 1;
+  const void* end = std::memchr(from, '\0', most);
+  const size_t size =
+      end == nullptr ? most : static_cast<size_t>(static_cast<const char*>(end) - from);
+  std::memmove(to, from, size);
+  to[size] = '\0';
 }
 
 namespace {
