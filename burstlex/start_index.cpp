@@ -141,20 +141,6 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
   return index;
 }
 
-const ProtocolSet& cellOf(const DurationIndex& index, double us) {
-  const auto v = static_cast<int64_t>(us);
-  const int64_t bucket = v >> DurationIndex::kBucketShift;
-  if (v < 0 || bucket >= DurationIndex::kBuckets) {
-    const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
-    return index.cells[static_cast<size_t>(at - index.edges.begin())];
-  }
-  const uint16_t entry = index.bucket_cell[static_cast<size_t>(bucket)];
-  size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
-  if ((entry & DurationIndex::kEdgeInside) == 0) return index.cells[cell];
-  while (cell < index.edges.size() && index.edges[cell] <= v) ++cell;
-  return index.cells[cell];
-}
-
 // The templates that can lie at a signal's first pair: the wrapper, the frame, the repeat
 // frame where a signal may begin with it (or where it is the frame without its lead-in), and
 // either half of a frame sent as two.
@@ -441,6 +427,11 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
 
 }  // namespace
 
+const ProtocolSet& cellBeyondBuckets(const DurationIndex& index, int64_t v) {
+  const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
+  return index.cells[static_cast<size_t>(at - index.edges.begin())];
+}
+
 ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b) {
   ProtocolSet out;
   for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) out.words[w] = a.words[w] & b.words[w];
@@ -640,21 +631,6 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
 const StartIndex& startIndex() {
   static const StartIndex index = buildIndex(protocols());
   return index;
-}
-
-ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                            const ProtocolSet& allowed) {
-  if (!index.usable) return allowed;
-  const ProtocolSet& mark = cellOf(index.first_mark, durationAt(stream, 2 * pair));
-  const ProtocolSet& space = cellOf(index.first_space, durationAt(stream, 2 * pair + 1));
-  const bool after_gap = pair != 0 && pair != stream.once_pairs;
-  const ProtocolSet& gap =
-      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
-  ProtocolSet out;
-  for (int w = 0; w < index.words; ++w) {
-    out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
-  }
-  return out;
 }
 
 ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,

@@ -124,10 +124,44 @@ bool firstSpaceLengths(const FrameTemplate& frame, std::vector<double>* lengths)
 // The index of protocols(), built on first use.
 const StartIndex& startIndex();
 
+// The cell of an observed duration beyond the buckets (or below 0), by binary search.
+const ProtocolSet& cellBeyondBuckets(const DurationIndex& index, int64_t v);
+
+// The protocols whose windows hold the observed duration `us`. Looked up at most pairs of a
+// code, so kept inline: its bucket's first cell, and the few edges after it where one lies in
+// the bucket.
+inline const ProtocolSet& cellOf(const DurationIndex& index, double us) {
+  const auto v = static_cast<int64_t>(us);
+  const auto bucket = static_cast<uint64_t>(v) >> DurationIndex::kBucketShift;  // v < 0: beyond
+  if (bucket >= static_cast<uint64_t>(DurationIndex::kBuckets)) {
+    return cellBeyondBuckets(index, v);
+  }
+  const uint16_t entry = index.bucket_cell[static_cast<size_t>(bucket)];
+  size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
+  if ((entry & DurationIndex::kEdgeInside) != 0) {
+    const size_t edges = index.edges.size();
+    while (cell < edges && index.edges[cell] <= v) ++cell;
+  }
+  return index.cells[cell];
+}
+
 // The protocols that may begin a signal at `pair`, among `allowed`: for every other protocol
-// of the table, signalAt would find nothing there.
-ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                            const ProtocolSet& allowed);
+// of the table, signalAt would find nothing there. Every word of the sets is intersected (the
+// words past the table's protocols hold none), a fixed count the compiler lays out flat.
+inline ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                                   const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  const ProtocolSet& mark = cellOf(index.first_mark, durationAt(stream, 2 * pair));
+  const ProtocolSet& space = cellOf(index.first_space, durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  ProtocolSet out;
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
+  }
+  return out;
+}
 
 // The protocols that may begin a signal read with marks of any length at `pair`, among
 // `allowed`: the others read no frame so (their first period out of range, no such reading, or
