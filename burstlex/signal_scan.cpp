@@ -508,6 +508,30 @@ bool marksMostlyAlike(const BurstStream& stream) {
   return alike >= kAlikeShare * pairs;
 }
 
+// The first pair from `pair` on, before `pairs`, at which signalFrom may find a signal: at the
+// pairs before it no row's first frame may follow the gap before, or the start index leaves no
+// protocol. Most pairs of a code are passed over here, in a loop that asks no more of a pair.
+int firstPossibleStart(const BurstStream& stream, const ScanTables& tables, int pair, int pairs) {
+  const StartIndex& index = tables.index;
+  if (!index.usable) return pair;
+  static const double shortest_gap_us = shortestGapUs(false);
+  static const double shortest_any_marks_gap_us = shortestGapUs(true);
+  // The rows read with marks of any length are some of all.
+  const double gap_us =
+      tables.any_marks ? std::max(shortest_gap_us, shortest_any_marks_gap_us) : shortest_gap_us;
+  if (!tables.any_marks) {
+    return firstCandidatePair(index, stream, pair, pairs, tables.by_carrier, gap_us);
+  }
+  for (; pair < pairs; ++pair) {
+    if (pair != 0 && pair != stream.once_pairs && durationAt(stream, 2 * pair - 1) < gap_us) {
+      continue;
+    }
+    const ProtocolSet candidates = anyMarksCandidates(index, stream, pair, tables.by_carrier);
+    if (!isEmpty(candidates, ProtocolSet::kCapacity / 64)) return pair;
+  }
+  return pairs;
+}
+
 // signalAt with the code's tables looked up before.
 bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, Signal* signal) {
   const std::vector<Protocol>& list = tables.list;
@@ -646,9 +670,11 @@ int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* sig
   ScanSummary scan;
   while (pair < pairs) {
     if (!signalFrom(stream, pair, tables, &sig)) {
-      ++pair;
-      ++scan.unread_pairs;
-      if (found == 0) ++scan.leading_unread;
+      // Neither do the pairs before the next that may begin one.
+      const int next = firstPossibleStart(stream, tables, pair + 1, pairs);
+      scan.unread_pairs += next - pair;
+      if (found == 0) scan.leading_unread += next - pair;
+      pair = next;
       continue;
     }
     if (!readWithHabit(sig)) {

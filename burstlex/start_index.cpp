@@ -427,6 +427,72 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
 
 }  // namespace
 
+namespace {
+
+// A duration index's tables as plain pointers, held in registers over a loop of lookups.
+struct CellTables {
+  const DurationIndex& index;
+  const uint16_t* bucket_cell = index.bucket_cell.data();
+  const int64_t* edges = index.edges.data();
+  size_t edge_count = index.edges.size();
+  const ProtocolSet* cells = index.cells.data();
+
+  // cellOf.
+  const ProtocolSet& of(double us) const {
+    const auto v = static_cast<int64_t>(us);
+    const auto bucket = static_cast<uint64_t>(v) >> DurationIndex::kBucketShift;
+    if (bucket >= static_cast<uint64_t>(DurationIndex::kBuckets)) {
+      return cellBeyondBuckets(index, v);
+    }
+    const uint16_t entry = bucket_cell[static_cast<size_t>(bucket)];
+    size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
+    if ((entry & DurationIndex::kEdgeInside) != 0) {
+      while (cell < edge_count && edges[cell] <= v) ++cell;
+    }
+    return cells[cell];
+  }
+};
+
+constexpr int kSetWords = ProtocolSet::kCapacity / 64;
+
+}  // namespace
+
+int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int pair, int end,
+                       const ProtocolSet& allowed, double shortest_gap_us) {
+  const double* us = stream.us;
+  if (!index.usable || us == nullptr) {
+    for (; pair < end; ++pair) {
+      const bool opens_part = pair == 0 || pair == stream.once_pairs;
+      if (!opens_part && durationAt(stream, 2 * pair - 1) < shortest_gap_us) continue;
+      if (!isEmpty(startCandidates(index, stream, pair, allowed), kSetWords)) return pair;
+    }
+    return end;
+  }
+  const CellTables marks{index.first_mark}, spaces{index.first_space}, gaps{index.gap_before};
+  const int once = stream.once_pairs;
+  for (; pair < end; ++pair) {
+    const ProtocolSet* gap = &index.all;
+    if (pair != 0 && pair != once) {
+      const double before = us[2 * pair - 1];
+      if (before < shortest_gap_us) continue;
+      gap = &gaps.of(before);
+    }
+    // The gap and the mark first: where they leave no protocol, the space is not looked up.
+    const ProtocolSet& mark = marks.of(us[2 * pair]);
+    uint64_t left[kSetWords], any = 0;
+    for (int w = 0; w < kSetWords; ++w) {
+      left[w] = allowed.words[w] & gap->words[w] & mark.words[w];
+      any |= left[w];
+    }
+    if (any == 0) continue;
+    const ProtocolSet& space = spaces.of(us[2 * pair + 1]);
+    any = 0;
+    for (int w = 0; w < kSetWords; ++w) any |= left[w] & space.words[w];
+    if (any != 0) return pair;
+  }
+  return end;
+}
+
 const ProtocolSet& cellBeyondBuckets(const DurationIndex& index, int64_t v) {
   const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
   return index.cells[static_cast<size_t>(at - index.edges.begin())];
@@ -631,22 +697,6 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
 const StartIndex& startIndex() {
   static const StartIndex index = buildIndex(protocols());
   return index;
-}
-
-ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                               const ProtocolSet& allowed) {
-  if (!index.usable) return allowed;
-  ProtocolSet out;
-  if (2 * pair + 1 >= streamLength(stream)) return out;
-  const ProtocolSet& period =
-      cellOf(index.first_period, durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1));
-  const bool after_gap = pair != 0 && pair != stream.once_pairs;
-  const ProtocolSet& gap =
-      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
-  for (int w = 0; w < index.words; ++w) {
-    out.words[w] = allowed.words[w] & period.words[w] & gap.words[w];
-  }
-  return out;
 }
 
 }  // namespace burstlex

@@ -166,8 +166,27 @@ inline ProtocolSet startCandidates(const StartIndex& index, const BurstStream& s
 // The protocols that may begin a signal read with marks of any length at `pair`, among
 // `allowed`: the others read no frame so (their first period out of range, no such reading, or
 // too short a gap before).
-ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                               const ProtocolSet& allowed);
+inline ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                                      const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  ProtocolSet out;
+  if (2 * pair + 1 >= streamLength(stream)) return out;
+  const ProtocolSet& period =
+      cellOf(index.first_period, durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    out.words[w] = allowed.words[w] & period.words[w] & gap.words[w];
+  }
+  return out;
+}
+
+// The first pair from `pair` on, before `end`, whose start candidates among `allowed` are not
+// empty (startCandidates; `end` where there is none), passing over the pairs that begin no part
+// and follow a space shorter than `shortest_gap_us`. A loop of its own over most pairs of a code.
+int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int pair, int end,
+                       const ProtocolSet& allowed, double shortest_gap_us);
 
 // How a frame is read where its prefix is tested: with marks of their nominal lengths only, also
 // by bit periods, or with marks of any length.
