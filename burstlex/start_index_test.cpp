@@ -347,5 +347,41 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
 }
 
+// The loop that passes over the pairs no signal may begin at stops where startCandidates, asked
+// pair by pair, first leaves a protocol: among all protocols or some, after gaps of any length
+// or of a least one, over durations laid out or read from the code, and durations beyond the
+// index's buckets.
+TEST(StartIndex, FirstCandidatePairIsTheFirstWithCandidates) {
+  const StartIndex& index = startIndex();
+  std::vector<signal_encoder::LearnedCode> codes = manyCodes();
+  codes.push_back(signal_encoder::learnedCodeFromDurations({9000, -4500, 560, -200000, 560, -1690},
+                                                           {300000, -150000, 560, -560}, 38000));
+  ProtocolSet some;  // every third protocol
+  for (int i = 0; i < static_cast<int>(protocols().size()); i += 3) some.add(i);
+  for (const signal_encoder::LearnedCode& code : codes) {
+    const BurstStream stored{code.durations.data(), code.once_pairs, code.repeat_pairs,
+                             code.frequency_hz};
+    std::vector<double> us;
+    const BurstStream laid = withDurations(stored, &us);
+    const int pairs = codePairs(stored);
+    for (const BurstStream* s : {&laid, &stored}) {
+      for (const ProtocolSet* allowed : {&index.all, static_cast<const ProtocolSet*>(&some)}) {
+        for (double gap_us : {0.0, 3000.0}) {
+          int expected = pairs;
+          for (int pair = pairs - 1; pair >= 0; --pair) {
+            const bool after_gap =
+                pair == 0 || pair == s->once_pairs || durationAt(*s, 2 * pair - 1) >= gap_us;
+            if (after_gap && !isEmpty(startCandidates(index, *s, pair, *allowed), index.words)) {
+              expected = pair;
+            }
+            EXPECT_EQ(firstCandidatePair(index, *s, pair, pairs, *allowed, gap_us), expected)
+                << "pair " << pair << " of " << pairs << ", gap " << gap_us;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace burstlex
