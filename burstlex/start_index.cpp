@@ -132,11 +132,16 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
     index.bucket_cell[static_cast<size_t>(b)] =
         static_cast<uint16_t>(at | (edge_inside ? DurationIndex::kEdgeInside : 0u));
   }
-  for (size_t cell = 0; cell < index.cells.size(); ++cell) {
-    const int64_t v = cell == 0 ? kLowest : index.edges[cell - 1];  // the cell's lowest value
-    for (const Window& w : windows) {
-      if (v >= w.from && v < w.to) index.cells[cell].add(w.protocol);
-    }
+  // Cell c holds the values from edges[c - 1] (the lowest, for c = 0) up to edges[c]: a window
+  // covers the cells after the edge it opens with, up to and including the one its end closes.
+  const auto after_edge = [&index](int64_t edge) {
+    const auto found = std::lower_bound(index.edges.begin(), index.edges.end(), edge);
+    return static_cast<size_t>(found - index.edges.begin()) + 1;
+  };
+  for (const Window& w : windows) {
+    const size_t first = w.from == kLowest ? 0 : after_edge(w.from);
+    const size_t last = w.to == kHighest ? index.cells.size() : after_edge(w.to);
+    for (size_t cell = first; cell < last; ++cell) index.cells[cell].add(w.protocol);
   }
   return index;
 }
@@ -422,6 +427,15 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);
   index.first_period = indexOf(periods);
+  for (const ProtocolSet& cell : index.first_mark.cells) {
+    int64_t least = kHighest;
+    for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+      for (uint64_t bits = cell.words[w]; bits != 0; bits &= bits - 1) {
+        least = std::min(least, gaps[static_cast<size_t>(64 * w + __builtin_ctzll(bits))].from);
+      }
+    }
+    index.least_gap_after_mark.push_back(least);
+  }
   return index;
 }
 
@@ -437,20 +451,21 @@ struct CellTables {
   size_t edge_count = index.edges.size();
   const ProtocolSet* cells = index.cells.data();
 
-  // cellOf.
-  const ProtocolSet& of(double us) const {
+  // The place of cellOf's cell among the cells.
+  size_t place(double us) const {
     const auto v = static_cast<int64_t>(us);
     const auto bucket = static_cast<uint64_t>(v) >> DurationIndex::kBucketShift;
     if (bucket >= static_cast<uint64_t>(DurationIndex::kBuckets)) {
-      return cellBeyondBuckets(index, v);
+      return static_cast<size_t>(&cellBeyondBuckets(index, v) - cells);
     }
     const uint16_t entry = bucket_cell[static_cast<size_t>(bucket)];
     size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
     if ((entry & DurationIndex::kEdgeInside) != 0) {
       while (cell < edge_count && edges[cell] <= v) ++cell;
     }
-    return cells[cell];
+    return cell;
   }
+  const ProtocolSet& of(double us) const { return cells[place(us)]; }
 };
 
 constexpr int kSetWords = ProtocolSet::kCapacity / 64;
@@ -470,15 +485,22 @@ int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int p
   }
   const CellTables marks{index.first_mark}, spaces{index.first_space}, gaps{index.gap_before};
   const int once = stream.once_pairs;
+  const int64_t* least_gap = index.least_gap_after_mark.data();
   for (; pair < end; ++pair) {
     const ProtocolSet* gap = &index.all;
+    size_t mark_cell = 0;
     if (pair != 0 && pair != once) {
       const double before = us[2 * pair - 1];
       if (before < shortest_gap_us) continue;
+      // The gap too short for every protocol the mark leaves: its cell is not looked up.
+      mark_cell = marks.place(us[2 * pair]);
+      if (static_cast<int64_t>(before) < least_gap[mark_cell]) continue;
       gap = &gaps.of(before);
+    } else {
+      mark_cell = marks.place(us[2 * pair]);
     }
     // The gap and the mark first: where they leave no protocol, the space is not looked up.
-    const ProtocolSet& mark = marks.of(us[2 * pair]);
+    const ProtocolSet& mark = marks.cells[mark_cell];
     uint64_t left[kSetWords], any = 0;
     for (int w = 0; w < kSetWords; ++w) {
       left[w] = allowed.words[w] & gap->words[w] & mark.words[w];

@@ -95,6 +95,9 @@ struct StartIndex {
   // Read with marks of any length: the first mark and space as one period, in the range of
   // each protocol that reads so (no other protocol has a window).
   DurationIndex first_period;
+  // For each cell of first_mark, the least whole µs of a gap that some protocol of the cell may
+  // follow (the cell of gap_before that holds it lies at or above it).
+  std::vector<int64_t> least_gap_after_mark;
   ProtocolSet all;
   int words = 0;  // words of a set that hold protocols of the table
   // The prefixes of the templates that may open a signal of protocol i (as startTemplates

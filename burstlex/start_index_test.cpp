@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -345,6 +346,37 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   EXPECT_GT(prefixes_left_out, 0);
   EXPECT_GT(any_marks_read, 0);
   for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
+}
+
+// A cell holds exactly the protocols whose windows hold its durations: a first mark within the
+// window of one of the protocol's first frames, a gap at least the protocol's least one; looked
+// up at each window's ends, inside the index's buckets and beyond them.
+TEST(StartIndex, CellsHoldTheProtocolsWhoseWindowsHoldTheDuration) {
+  const std::vector<Protocol>& list = protocols();
+  const StartIndex& index = startIndex();
+  ASSERT_TRUE(index.usable);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Protocol& p = list[i];
+    const int at = static_cast<int>(i);
+    std::vector<std::pair<double, double>> windows;  // whole µs, both ends held
+    for (const FrameTemplate* frame : firstFrames(p)) {
+      double lo = 0, hi = 0;
+      firstMarkWindow(*frame, &lo, &hi);
+      windows.emplace_back(std::ceil(lo), std::floor(hi));
+    }
+    for (const auto& [lo, hi] : windows) {
+      for (double us : {lo - 1, lo, hi, hi + 1}) {
+        const bool held = std::any_of(windows.begin(), windows.end(), [us](const auto& w) {
+          return us >= w.first && us <= w.second;
+        });
+        EXPECT_EQ(cellOf(index.first_mark, us).has(at), held) << p.row->name << " mark " << us;
+      }
+    }
+    const double least = std::ceil(p.min_gap_us);
+    for (double us : {least - 1, least, least + 200000}) {
+      EXPECT_EQ(cellOf(index.gap_before, us).has(at), us >= least) << p.row->name << " gap " << us;
+    }
+  }
 }
 
 // The loop that passes over the pairs no signal may begin at stops where startCandidates, asked
