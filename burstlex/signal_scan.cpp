@@ -548,6 +548,9 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
   if (index.usable && isEmpty(candidates, index.words)) return false;  // most pairs of a code
   bool habits = false, periods = false;  // whether a candidate has such openings
   PrefixMemo memo;                       // the prefixes tested at the pair
+  // The candidates that mayStartAt lets begin here, as the whole frames' pass finds them: the
+  // passes after it try only these.
+  ProtocolSet may_start;
   for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
     if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
@@ -555,6 +558,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
       if (!mayStartAt(stream, p, pair)) return false;
+      if (at >= 0) may_start.add(at);
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
@@ -571,8 +575,10 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       }
       continue;
     }
+    const ProtocolSet& tried =
+        pass == Pass::kHabit || pass == Pass::kPeriod ? may_start : candidates;
     for (int w = 0; w < index.words; ++w) {
-      for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
+      for (uint64_t bits = tried.words[w]; bits != 0; bits &= bits - 1) {
         const int at = 64 * w + __builtin_ctzll(bits);
         if (tryAt(list[static_cast<size_t>(at)], at)) return true;
       }
