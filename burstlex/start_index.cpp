@@ -473,13 +473,15 @@ constexpr int kSetWords = ProtocolSet::kCapacity / 64;
 }  // namespace
 
 int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int pair, int end,
-                       const ProtocolSet& allowed, double shortest_gap_us) {
+                       const ProtocolSet& allowed, double shortest_gap_us,
+                       ProtocolSet* candidates) {
   const double* us = stream.us;
   if (!index.usable || us == nullptr) {
     for (; pair < end; ++pair) {
       const bool opens_part = pair == 0 || pair == stream.once_pairs;
       if (!opens_part && durationAt(stream, 2 * pair - 1) < shortest_gap_us) continue;
-      if (!isEmpty(startCandidates(index, stream, pair, allowed), kSetWords)) return pair;
+      *candidates = startCandidates(index, stream, pair, allowed);
+      if (!isEmpty(*candidates, kSetWords)) return pair;
     }
     return end;
   }
@@ -510,7 +512,10 @@ int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int p
     const ProtocolSet& space = spaces.of(us[2 * pair + 1]);
     any = 0;
     for (int w = 0; w < kSetWords; ++w) any |= left[w] & space.words[w];
-    if (any != 0) return pair;
+    if (any != 0) {
+      for (int w = 0; w < kSetWords; ++w) candidates->words[w] = left[w] & space.words[w];
+      return pair;
+    }
   }
   return end;
 }

@@ -187,9 +187,10 @@ inline ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream
 
 // The first pair from `pair` on, before `end`, whose start candidates among `allowed` are not
 // empty (startCandidates; `end` where there is none), passing over the pairs that begin no part
-// and follow a space shorter than `shortest_gap_us`. A loop of its own over most pairs of a code.
+// and follow a space shorter than `shortest_gap_us`; its candidates into `candidates`. A loop of
+// its own over most pairs of a code.
 int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int pair, int end,
-                       const ProtocolSet& allowed, double shortest_gap_us);
+                       const ProtocolSet& allowed, double shortest_gap_us, ProtocolSet* candidates);
 
 // How a frame is read where its prefix is tested: with marks of their nominal lengths only, also
 // by bit periods, or with marks of any length.

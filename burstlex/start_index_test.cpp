@@ -406,8 +406,15 @@ TEST(StartIndex, FirstCandidatePairIsTheFirstWithCandidates) {
             if (after_gap && !isEmpty(startCandidates(index, *s, pair, *allowed), index.words)) {
               expected = pair;
             }
-            EXPECT_EQ(firstCandidatePair(index, *s, pair, pairs, *allowed, gap_us), expected)
+            ProtocolSet found;
+            EXPECT_EQ(firstCandidatePair(index, *s, pair, pairs, *allowed, gap_us, &found),
+                      expected)
                 << "pair " << pair << " of " << pairs << ", gap " << gap_us;
+            if (expected < pairs) {
+              const ProtocolSet there = startCandidates(index, *s, expected, *allowed);
+              EXPECT_TRUE(std::equal(there.words, there.words + index.words, found.words))
+                  << "candidates at pair " << expected;
+            }
           }
         }
       }
