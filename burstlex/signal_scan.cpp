@@ -745,10 +745,12 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
   // the nominal marks left pairs unread (an edge-only capture's lead-in before frames that
   // also fit a row without lead-in).
   tables.any_marks = true;
-  std::vector<Signal> by_periods(static_cast<size_t>(max > 0 ? max : 1));
   int unread_by_periods = 0;
+  // Where the nominal marks found nothing, there is nothing to keep: read into `signals` itself.
+  if (found == 0) return scanSignals(stream, tables, signals, max, &unread_by_periods);
+  std::vector<Signal> by_periods(static_cast<size_t>(max > 0 ? max : 1));
   const int read = scanSignals(stream, tables, by_periods.data(), max, &unread_by_periods);
-  if (read == 0 || (found > 0 && unread_by_periods > 0)) return found;
+  if (read == 0 || unread_by_periods > 0) return found;
   std::copy(by_periods.begin(), by_periods.begin() + read, signals);
   return read;
 }
