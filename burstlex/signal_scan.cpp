@@ -59,7 +59,8 @@ uint32_t letterBit(char letter) {
 // the toggle and the fields that the first and the repeat frame fix to their own values
 // (XMP's T=0, T=8) aside. Check fields follow from the others, and may differ with the fixed
 // ones (XMP's second check nibble).
-Fields signalFields(const Protocol& p, Fields f) {
+// The fields dropped are left 0; the few kept are copied.
+Fields signalFields(const Protocol& p, const Fields& f) {
   uint32_t kept = letterBit('D') | letterBit('S') | letterBit('F');
   for (const char* c = p.row->misc; *c != '\0'; ++c) {
     if (isFieldLetter(*c)) kept |= letterBit(*c);
@@ -67,12 +68,13 @@ Fields signalFields(const Protocol& p, Fields f) {
   kept &= ~(p.frame.assigned | p.repeat.assigned);
   const char toggle = toggleLetter(p);
   if (toggle != 0) kept &= ~letterBit(toggle);
-  for (uint32_t dropped = ~kept & ((1u << 26) - 1u); dropped != 0; dropped &= dropped - 1) {
-    const int slot = __builtin_ctz(dropped);
-    f.value[slot] = 0;
-    f.known[slot] = 0;
+  Fields out;
+  for (uint32_t bits = kept & ((1u << 26) - 1u); bits != 0; bits &= bits - 1) {
+    const int slot = __builtin_ctz(bits);
+    out.value[slot] = f.value[slot];
+    out.known[slot] = f.known[slot];
   }
-  return f;
+  return out;
 }
 
 const Fields kNoFields;
@@ -508,22 +510,58 @@ bool marksMostlyAlike(const BurstStream& stream) {
   return alike >= kAlikeShare * pairs;
 }
 
-// signalAt with the code's tables looked up before.
-bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, Signal* signal) {
+// The first pair from `pair` on, before `pairs`, at which signalFrom may find a signal: at the
+// pairs before it no row's first frame may follow the gap before, or the start index leaves no
+// protocol. Most pairs of a code are passed over here, in a loop that asks no more of a pair.
+int firstPossibleStart(const BurstStream& stream, const ScanTables& tables, int pair, int pairs,
+                       ProtocolSet* candidates) {
+  const StartIndex& index = tables.index;
+  *candidates = tables.by_carrier;  // as signalFrom has them where the index is not usable
+  if (!index.usable) return pair;
+  static const double shortest_gap_us = shortestGapUs(false);
+  static const double shortest_any_marks_gap_us = shortestGapUs(true);
+  // The rows read with marks of any length are some of all.
+  const double gap_us =
+      tables.any_marks ? std::max(shortest_gap_us, shortest_any_marks_gap_us) : shortest_gap_us;
+  if (!tables.any_marks) {
+    return firstCandidatePair(index, stream, pair, pairs, tables.by_carrier, gap_us, candidates);
+  }
+  for (; pair < pairs; ++pair) {
+    if (pair != 0 && pair != stream.once_pairs && durationAt(stream, 2 * pair - 1) < gap_us) {
+      continue;
+    }
+    *candidates = anyMarksCandidates(index, stream, pair, tables.by_carrier);
+    if (!isEmpty(*candidates, ProtocolSet::kCapacity / 64)) return pair;
+  }
+  return pairs;
+}
+
+// signalAt with the code's tables looked up before; the pair's candidates where firstPossibleStart
+// found them (`known`), or nullptr.
+bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, Signal* signal,
+                const ProtocolSet* known = nullptr) {
   const std::vector<Protocol>& list = tables.list;
   const StartIndex& index = tables.index;
   const ProtocolSet& by_carrier = tables.by_carrier;
-  if (!mayBeginAnySignal(stream, pair)) return false;
-  if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
-  ProtocolSet candidates = index.usable && !tables.any_marks
-                               ? startCandidates(index, stream, pair, by_carrier)
-                               : by_carrier;
-  if (index.usable && tables.any_marks) {
-    candidates = anyMarksCandidates(index, stream, pair, by_carrier);
+  ProtocolSet candidates;
+  if (known != nullptr) {
+    candidates = *known;
+  } else {
+    if (!mayBeginAnySignal(stream, pair)) return false;
+    if (tables.any_marks && !mayBeginWithAnyMarks(stream, pair)) return false;
+    candidates = index.usable && !tables.any_marks
+                     ? startCandidates(index, stream, pair, by_carrier)
+                     : by_carrier;
+    if (index.usable && tables.any_marks) {
+      candidates = anyMarksCandidates(index, stream, pair, by_carrier);
+    }
   }
   if (index.usable && isEmpty(candidates, index.words)) return false;  // most pairs of a code
   bool habits = false, periods = false;  // whether a candidate has such openings
   PrefixMemo memo;                       // the prefixes tested at the pair
+  // The candidates that mayStartAt lets begin here, as the whole frames' pass finds them: the
+  // passes after it try only these.
+  ProtocolSet may_start;
   for (const Pass pass : {Pass::kWhole, Pass::kHabit, Pass::kPeriod, Pass::kAnyMarks}) {
     if ((pass == Pass::kAnyMarks) != tables.any_marks) continue;
     if ((pass == Pass::kHabit && !habits) || (pass == Pass::kPeriod && !periods)) continue;
@@ -531,6 +569,7 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       if (pass == Pass::kHabit && !hasHabits(p)) return false;
       if (pass == Pass::kPeriod && !p.reads_by_period) return false;
       if (!mayStartAt(stream, p, pair)) return false;
+      if (at >= 0) may_start.add(at);
       if (pass == Pass::kAnyMarks && !mayOpenWithAnyMarks(stream, p, pair)) return false;
       habits = habits || hasHabits(p);
       periods = periods || p.reads_by_period;
@@ -547,8 +586,10 @@ bool signalFrom(const BurstStream& stream, int pair, const ScanTables& tables, S
       }
       continue;
     }
+    const ProtocolSet& tried =
+        pass == Pass::kHabit || pass == Pass::kPeriod ? may_start : candidates;
     for (int w = 0; w < index.words; ++w) {
-      for (uint64_t bits = candidates.words[w]; bits != 0; bits &= bits - 1) {
+      for (uint64_t bits = tried.words[w]; bits != 0; bits &= bits - 1) {
         const int at = 64 * w + __builtin_ctzll(bits);
         if (tryAt(list[static_cast<size_t>(at)], at)) return true;
       }
@@ -644,13 +685,19 @@ int scanSignals(const BurstStream& stream, const ScanTables& tables, Signal* sig
   const int pairs = codePairs(stream);
   Signal sig;  // filled whole by each signal found (openSignal)
   ScanSummary scan;
+  ProtocolSet candidates;  // at the pair, where firstPossibleStart found it
+  const ProtocolSet* known = nullptr;
   while (pair < pairs) {
-    if (!signalFrom(stream, pair, tables, &sig)) {
-      ++pair;
-      ++scan.unread_pairs;
-      if (found == 0) ++scan.leading_unread;
+    if (!signalFrom(stream, pair, tables, &sig, known)) {
+      // Neither do the pairs before the next that may begin one.
+      const int next = firstPossibleStart(stream, tables, pair + 1, pairs, &candidates);
+      known = tables.index.usable ? &candidates : nullptr;
+      scan.unread_pairs += next - pair;
+      if (found == 0) scan.leading_unread += next - pair;
+      pair = next;
       continue;
     }
+    known = nullptr;
     if (!readWithHabit(sig)) {
       if (scan.whole != nullptr && !sameFraming(*scan.whole, *sig.protocol->row)) {
         scan.several_wholes = true;
@@ -698,10 +745,12 @@ int findSignals(const BurstStream& code, Signal* signals, int max) {
   // the nominal marks left pairs unread (an edge-only capture's lead-in before frames that
   // also fit a row without lead-in).
   tables.any_marks = true;
-  std::vector<Signal> by_periods(static_cast<size_t>(max > 0 ? max : 1));
   int unread_by_periods = 0;
+  // Where the nominal marks found nothing, there is nothing to keep: read into `signals` itself.
+  if (found == 0) return scanSignals(stream, tables, signals, max, &unread_by_periods);
+  std::vector<Signal> by_periods(static_cast<size_t>(max > 0 ? max : 1));
   const int read = scanSignals(stream, tables, by_periods.data(), max, &unread_by_periods);
-  if (read == 0 || (found > 0 && unread_by_periods > 0)) return found;
+  if (read == 0 || unread_by_periods > 0) return found;
   std::copy(by_periods.begin(), by_periods.begin() + read, signals);
   return read;
 }

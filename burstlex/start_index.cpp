@@ -132,27 +132,18 @@ DurationIndex indexOf(const std::vector<Window>& windows) {
     index.bucket_cell[static_cast<size_t>(b)] =
         static_cast<uint16_t>(at | (edge_inside ? DurationIndex::kEdgeInside : 0u));
   }
-  for (size_t cell = 0; cell < index.cells.size(); ++cell) {
-    const int64_t v = cell == 0 ? kLowest : index.edges[cell - 1];  // the cell's lowest value
-    for (const Window& w : windows) {
-      if (v >= w.from && v < w.to) index.cells[cell].add(w.protocol);
-    }
+  // Cell c holds the values from edges[c - 1] (the lowest, for c = 0) up to edges[c]: a window
+  // covers the cells after the edge it opens with, up to and including the one its end closes.
+  const auto after_edge = [&index](int64_t edge) {
+    const auto found = std::lower_bound(index.edges.begin(), index.edges.end(), edge);
+    return static_cast<size_t>(found - index.edges.begin()) + 1;
+  };
+  for (const Window& w : windows) {
+    const size_t first = w.from == kLowest ? 0 : after_edge(w.from);
+    const size_t last = w.to == kHighest ? index.cells.size() : after_edge(w.to);
+    for (size_t cell = first; cell < last; ++cell) index.cells[cell].add(w.protocol);
   }
   return index;
-}
-
-const ProtocolSet& cellOf(const DurationIndex& index, double us) {
-  const auto v = static_cast<int64_t>(us);
-  const int64_t bucket = v >> DurationIndex::kBucketShift;
-  if (v < 0 || bucket >= DurationIndex::kBuckets) {
-    const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
-    return index.cells[static_cast<size_t>(at - index.edges.begin())];
-  }
-  const uint16_t entry = index.bucket_cell[static_cast<size_t>(bucket)];
-  size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
-  if ((entry & DurationIndex::kEdgeInside) == 0) return index.cells[cell];
-  while (cell < index.edges.size() && index.edges[cell] <= v) ++cell;
-  return index.cells[cell];
 }
 
 // The templates that can lie at a signal's first pair: the wrapper, the frame, the repeat
@@ -436,10 +427,103 @@ StartIndex buildIndex(const std::vector<Protocol>& list) {
   index.first_space = indexOf(spaces);
   index.gap_before = indexOf(gaps);
   index.first_period = indexOf(periods);
+  for (const ProtocolSet& cell : index.first_mark.cells) {
+    int64_t least = kHighest;
+    for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+      for (uint64_t bits = cell.words[w]; bits != 0; bits &= bits - 1) {
+        least = std::min(least, gaps[static_cast<size_t>(64 * w + __builtin_ctzll(bits))].from);
+      }
+    }
+    index.least_gap_after_mark.push_back(least);
+  }
   return index;
 }
 
 }  // namespace
+
+namespace {
+
+// A duration index's tables as plain pointers, held in registers over a loop of lookups.
+struct CellTables {
+  const DurationIndex& index;
+  const uint16_t* bucket_cell = index.bucket_cell.data();
+  const int64_t* edges = index.edges.data();
+  size_t edge_count = index.edges.size();
+  const ProtocolSet* cells = index.cells.data();
+
+  // The place of cellOf's cell among the cells.
+  size_t place(double us) const {
+    const auto v = static_cast<int64_t>(us);
+    const auto bucket = static_cast<uint64_t>(v) >> DurationIndex::kBucketShift;
+    if (bucket >= static_cast<uint64_t>(DurationIndex::kBuckets)) {
+      return static_cast<size_t>(&cellBeyondBuckets(index, v) - cells);
+    }
+    const uint16_t entry = bucket_cell[static_cast<size_t>(bucket)];
+    size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
+    if ((entry & DurationIndex::kEdgeInside) != 0) {
+      while (cell < edge_count && edges[cell] <= v) ++cell;
+    }
+    return cell;
+  }
+  const ProtocolSet& of(double us) const { return cells[place(us)]; }
+};
+
+constexpr int kSetWords = ProtocolSet::kCapacity / 64;
+
+}  // namespace
+
+int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int pair, int end,
+                       const ProtocolSet& allowed, double shortest_gap_us,
+                       ProtocolSet* candidates) {
+  const double* us = stream.us;
+  if (!index.usable || us == nullptr) {
+    for (; pair < end; ++pair) {
+      const bool opens_part = pair == 0 || pair == stream.once_pairs;
+      if (!opens_part && durationAt(stream, 2 * pair - 1) < shortest_gap_us) continue;
+      *candidates = startCandidates(index, stream, pair, allowed);
+      if (!isEmpty(*candidates, kSetWords)) return pair;
+    }
+    return end;
+  }
+  const CellTables marks{index.first_mark}, spaces{index.first_space}, gaps{index.gap_before};
+  const int once = stream.once_pairs;
+  const int64_t* least_gap = index.least_gap_after_mark.data();
+  for (; pair < end; ++pair) {
+    const ProtocolSet* gap = &index.all;
+    size_t mark_cell = 0;
+    if (pair != 0 && pair != once) {
+      const double before = us[2 * pair - 1];
+      if (before < shortest_gap_us) continue;
+      // The gap too short for every protocol the mark leaves: its cell is not looked up.
+      mark_cell = marks.place(us[2 * pair]);
+      if (static_cast<int64_t>(before) < least_gap[mark_cell]) continue;
+      gap = &gaps.of(before);
+    } else {
+      mark_cell = marks.place(us[2 * pair]);
+    }
+    // The gap and the mark first: where they leave no protocol, the space is not looked up.
+    const ProtocolSet& mark = marks.cells[mark_cell];
+    uint64_t left[kSetWords], any = 0;
+    for (int w = 0; w < kSetWords; ++w) {
+      left[w] = allowed.words[w] & gap->words[w] & mark.words[w];
+      any |= left[w];
+    }
+    if (any == 0) continue;
+    const ProtocolSet& space = spaces.of(us[2 * pair + 1]);
+    any = 0;
+    for (int w = 0; w < kSetWords; ++w) any |= left[w] & space.words[w];
+    if (any != 0) {
+      for (int w = 0; w < kSetWords; ++w) candidates->words[w] = left[w] & space.words[w];
+      return pair;
+    }
+  }
+  return end;
+}
+
+const ProtocolSet& cellBeyondBuckets(const DurationIndex& index, int64_t v) {
+  const auto at = std::upper_bound(index.edges.begin(), index.edges.end(), v);
+  return index.cells[static_cast<size_t>(at - index.edges.begin())];
+}
 
 ProtocolSet intersection(const ProtocolSet& a, const ProtocolSet& b) {
   ProtocolSet out;
@@ -640,37 +724,6 @@ FramePrefix framePrefix(const FrameTemplate& frame) {
 const StartIndex& startIndex() {
   static const StartIndex index = buildIndex(protocols());
   return index;
-}
-
-ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                            const ProtocolSet& allowed) {
-  if (!index.usable) return allowed;
-  const ProtocolSet& mark = cellOf(index.first_mark, durationAt(stream, 2 * pair));
-  const ProtocolSet& space = cellOf(index.first_space, durationAt(stream, 2 * pair + 1));
-  const bool after_gap = pair != 0 && pair != stream.once_pairs;
-  const ProtocolSet& gap =
-      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
-  ProtocolSet out;
-  for (int w = 0; w < index.words; ++w) {
-    out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
-  }
-  return out;
-}
-
-ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                               const ProtocolSet& allowed) {
-  if (!index.usable) return allowed;
-  ProtocolSet out;
-  if (2 * pair + 1 >= streamLength(stream)) return out;
-  const ProtocolSet& period =
-      cellOf(index.first_period, durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1));
-  const bool after_gap = pair != 0 && pair != stream.once_pairs;
-  const ProtocolSet& gap =
-      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
-  for (int w = 0; w < index.words; ++w) {
-    out.words[w] = allowed.words[w] & period.words[w] & gap.words[w];
-  }
-  return out;
 }
 
 }  // namespace burstlex

@@ -95,6 +95,9 @@ struct StartIndex {
   // Read with marks of any length: the first mark and space as one period, in the range of
   // each protocol that reads so (no other protocol has a window).
   DurationIndex first_period;
+  // For each cell of first_mark, the least whole µs of a gap that some protocol of the cell may
+  // follow (the cell of gap_before that holds it lies at or above it).
+  std::vector<int64_t> least_gap_after_mark;
   ProtocolSet all;
   int words = 0;  // words of a set that hold protocols of the table
   // The prefixes of the templates that may open a signal of protocol i (as startTemplates
@@ -124,16 +127,70 @@ bool firstSpaceLengths(const FrameTemplate& frame, std::vector<double>* lengths)
 // The index of protocols(), built on first use.
 const StartIndex& startIndex();
 
+// The cell of an observed duration beyond the buckets (or below 0), by binary search.
+const ProtocolSet& cellBeyondBuckets(const DurationIndex& index, int64_t v);
+
+// The protocols whose windows hold the observed duration `us`. Looked up at most pairs of a
+// code, so kept inline: its bucket's first cell, and the few edges after it where one lies in
+// the bucket.
+inline const ProtocolSet& cellOf(const DurationIndex& index, double us) {
+  const auto v = static_cast<int64_t>(us);
+  const auto bucket = static_cast<uint64_t>(v) >> DurationIndex::kBucketShift;  // v < 0: beyond
+  if (bucket >= static_cast<uint64_t>(DurationIndex::kBuckets)) {
+    return cellBeyondBuckets(index, v);
+  }
+  const uint16_t entry = index.bucket_cell[static_cast<size_t>(bucket)];
+  size_t cell = entry & ~DurationIndex::kEdgeInside & 0xFFFFu;
+  if ((entry & DurationIndex::kEdgeInside) != 0) {
+    const size_t edges = index.edges.size();
+    while (cell < edges && index.edges[cell] <= v) ++cell;
+  }
+  return index.cells[cell];
+}
+
 // The protocols that may begin a signal at `pair`, among `allowed`: for every other protocol
-// of the table, signalAt would find nothing there.
-ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                            const ProtocolSet& allowed);
+// of the table, signalAt would find nothing there. Every word of the sets is intersected (the
+// words past the table's protocols hold none), a fixed count the compiler lays out flat.
+inline ProtocolSet startCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                                   const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  const ProtocolSet& mark = cellOf(index.first_mark, durationAt(stream, 2 * pair));
+  const ProtocolSet& space = cellOf(index.first_space, durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  ProtocolSet out;
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    out.words[w] = allowed.words[w] & mark.words[w] & space.words[w] & gap.words[w];
+  }
+  return out;
+}
 
 // The protocols that may begin a signal read with marks of any length at `pair`, among
 // `allowed`: the others read no frame so (their first period out of range, no such reading, or
 // too short a gap before).
-ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
-                               const ProtocolSet& allowed);
+inline ProtocolSet anyMarksCandidates(const StartIndex& index, const BurstStream& stream, int pair,
+                                      const ProtocolSet& allowed) {
+  if (!index.usable) return allowed;
+  ProtocolSet out;
+  if (2 * pair + 1 >= streamLength(stream)) return out;
+  const ProtocolSet& period =
+      cellOf(index.first_period, durationAt(stream, 2 * pair) + durationAt(stream, 2 * pair + 1));
+  const bool after_gap = pair != 0 && pair != stream.once_pairs;
+  const ProtocolSet& gap =
+      after_gap ? cellOf(index.gap_before, durationAt(stream, 2 * pair - 1)) : index.all;
+  for (int w = 0; w < ProtocolSet::kCapacity / 64; ++w) {
+    out.words[w] = allowed.words[w] & period.words[w] & gap.words[w];
+  }
+  return out;
+}
+
+// The first pair from `pair` on, before `end`, whose start candidates among `allowed` are not
+// empty (startCandidates; `end` where there is none), passing over the pairs that begin no part
+// and follow a space shorter than `shortest_gap_us`; its candidates into `candidates`. A loop of
+// its own over most pairs of a code.
+int firstCandidatePair(const StartIndex& index, const BurstStream& stream, int pair, int end,
+                       const ProtocolSet& allowed, double shortest_gap_us, ProtocolSet* candidates);
 
 // How a frame is read where its prefix is tested: with marks of their nominal lengths only, also
 // by bit periods, or with marks of any length.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -345,6 +346,80 @@ TEST(StartIndex, LeavesOutOnlyProtocolsThatCannotStartThere) {
   EXPECT_GT(prefixes_left_out, 0);
   EXPECT_GT(any_marks_read, 0);
   for (size_t i = 0; i < list.size(); ++i) EXPECT_TRUE(read[i]) << list[i].row->name;
+}
+
+// A cell holds exactly the protocols whose windows hold its durations: a first mark within the
+// window of one of the protocol's first frames, a gap at least the protocol's least one; looked
+// up at each window's ends, inside the index's buckets and beyond them.
+TEST(StartIndex, CellsHoldTheProtocolsWhoseWindowsHoldTheDuration) {
+  const std::vector<Protocol>& list = protocols();
+  const StartIndex& index = startIndex();
+  ASSERT_TRUE(index.usable);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Protocol& p = list[i];
+    const int at = static_cast<int>(i);
+    std::vector<std::pair<double, double>> windows;  // whole µs, both ends held
+    for (const FrameTemplate* frame : firstFrames(p)) {
+      double lo = 0, hi = 0;
+      firstMarkWindow(*frame, &lo, &hi);
+      windows.emplace_back(std::ceil(lo), std::floor(hi));
+    }
+    for (const auto& [lo, hi] : windows) {
+      for (double us : {lo - 1, lo, hi, hi + 1}) {
+        const bool held = std::any_of(windows.begin(), windows.end(), [us](const auto& w) {
+          return us >= w.first && us <= w.second;
+        });
+        EXPECT_EQ(cellOf(index.first_mark, us).has(at), held) << p.row->name << " mark " << us;
+      }
+    }
+    const double least = std::ceil(p.min_gap_us);
+    for (double us : {least - 1, least, least + 200000}) {
+      EXPECT_EQ(cellOf(index.gap_before, us).has(at), us >= least) << p.row->name << " gap " << us;
+    }
+  }
+}
+
+// The loop that passes over the pairs no signal may begin at stops where startCandidates, asked
+// pair by pair, first leaves a protocol: among all protocols or some, after gaps of any length
+// or of a least one, over durations laid out or read from the code, and durations beyond the
+// index's buckets.
+TEST(StartIndex, FirstCandidatePairIsTheFirstWithCandidates) {
+  const StartIndex& index = startIndex();
+  std::vector<signal_encoder::LearnedCode> codes = manyCodes();
+  codes.push_back(signal_encoder::learnedCodeFromDurations({9000, -4500, 560, -200000, 560, -1690},
+                                                           {300000, -150000, 560, -560}, 38000));
+  ProtocolSet some;  // every third protocol
+  for (int i = 0; i < static_cast<int>(protocols().size()); i += 3) some.add(i);
+  for (const signal_encoder::LearnedCode& code : codes) {
+    const BurstStream stored{code.durations.data(), code.once_pairs, code.repeat_pairs,
+                             code.frequency_hz};
+    std::vector<double> us;
+    const BurstStream laid = withDurations(stored, &us);
+    const int pairs = codePairs(stored);
+    for (const BurstStream* s : {&laid, &stored}) {
+      for (const ProtocolSet* allowed : {&index.all, static_cast<const ProtocolSet*>(&some)}) {
+        for (double gap_us : {0.0, 3000.0}) {
+          int expected = pairs;
+          for (int pair = pairs - 1; pair >= 0; --pair) {
+            const bool after_gap =
+                pair == 0 || pair == s->once_pairs || durationAt(*s, 2 * pair - 1) >= gap_us;
+            if (after_gap && !isEmpty(startCandidates(index, *s, pair, *allowed), index.words)) {
+              expected = pair;
+            }
+            ProtocolSet found;
+            EXPECT_EQ(firstCandidatePair(index, *s, pair, pairs, *allowed, gap_us, &found),
+                      expected)
+                << "pair " << pair << " of " << pairs << ", gap " << gap_us;
+            if (expected < pairs) {
+              const ProtocolSet there = startCandidates(index, *s, expected, *allowed);
+              EXPECT_TRUE(std::equal(there.words, there.words + index.words, found.words))
+                  << "candidates at pair " << expected;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
