@@ -164,26 +164,34 @@ uint8_t* readRuns(const Pair* at, int from, int last, const DataShape& shape, ui
 // The data pairs from `from` to `last` read to bits from `out` on, a symbol a pair, each pair
 // before the last a mark and a space and the last a mark alone (`last_mark`: the mark of the
 // last symbol, where it is not told apart as a closing mark). The end of the bits read, which
-// stop where a pair fits no length (and `fits` is false).
+// stop where a pair fits no length (and `fits` is false). Pulse width, the data spaces summed in
+// `width_spaces`.
 uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
                    const TwoLengths& marks, const TwoLengths& spaces, bool last_mark, uint8_t* out,
-                   bool* fits) {
+                   bool* fits, WidthSpaces* width_spaces) {
   *fits = false;
   switch (shape.coding) {
-    case BitCoding::kPulseWidth:
+    case BitCoding::kPulseWidth: {
       // The mark's length is the bit; a space of either length follows it.
+      double all = 0, after_long = 0;
+      int long_count = 0;
       for (; pair != last; ++pair) {
         const int m = nearerLength(marks, pair->mark);
         if (m < 0) return out;
         *out++ = static_cast<uint8_t>(m);
         if (!fitsEither(spaces, pair->space)) return out;
+        all += pair->space;
+        after_long += m != 0 ? pair->space : 0.0;
+        long_count += m;
       }
+      *width_spaces = WidthSpaces{all, after_long, long_count};
       if (last_mark) {
         const int m = nearerLength(marks, last->mark);
         if (m < 0) return out;
         *out++ = static_cast<uint8_t>(m);
       }
       break;
+    }
     case BitCoding::kPosition4:
       return readPositions<2>(pair, last, shape, marks, last_mark, out, fits);
     case BitCoding::kPosition16:
@@ -206,7 +214,7 @@ uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
 // The data from `from` to `last` read to bits from `out` on, in the frame's room; the end of
 // the bits read, which stop where a pair fits no length.
 uint8_t* readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-                  bool any_closing, uint8_t* out, bool* fits) {
+                  bool any_closing, uint8_t* out, bool* fits, WidthSpaces* width_spaces) {
   const Pair* const at = pairs.data();
   if (shape.coding == BitCoding::kBiphase) return readBiphase(at, from, last, shape, out, fits);
   if (shape.coding == BitCoding::kRuns) return readRuns(at, from, last, shape, out, fits);
@@ -219,7 +227,8 @@ uint8_t* readData(const std::vector<Pair>& pairs, int from, int last, const Data
     *fits = false;
     return out;
   }
-  return readPairs(at + from, at + last, shape, marks, spaces, !any_closing, out, fits);
+  return readPairs(at + from, at + last, shape, marks, spaces, !any_closing, out, fits,
+                   width_spaces);
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
@@ -238,21 +247,21 @@ bool fitsData(const DataShape& shape, double mark, double space) {
 uint8_t* readTail(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
                   double gap, uint8_t* out, FrameRead* f) {
   f->data_last = last;
-  uint8_t* end = readData(pairs, from, last, shape, false, out, &f->ok);
+  uint8_t* end = readData(pairs, from, last, shape, false, out, &f->ok, &f->width_spaces);
   if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return end;
   const Pair& tail = pairs[static_cast<size_t>(last)];
   const Pair& before = pairs[static_cast<size_t>(last - 1)];
   const bool closes = shape.coding != BitCoding::kPulseWidth &&
                       shape.coding != BitCoding::kBiphase && shape.coding != BitCoding::kRuns;
   if (closes && tail.mark > shape.marks.back().high) {
-    end = readData(pairs, from, last, shape, true, out, &f->ok);
+    end = readData(pairs, from, last, shape, true, out, &f->ok, &f->width_spaces);
     f->long_closing = f->ok;
     if (f->ok) return end;
   }
   const bool odd_space = before.space > shape.spaces.back().high && before.space < gap;
   if (!odd_space) return out;
   f->data_last = last - 1;
-  end = readData(pairs, from, last - 1, shape, false, out, &f->ok);
+  end = readData(pairs, from, last - 1, shape, false, out, &f->ok, &f->width_spaces);
   f->trailer = f->ok;
   return end;
 }
