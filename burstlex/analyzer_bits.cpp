@@ -29,10 +29,12 @@ bool fitsAny(const std::vector<Cluster>& clusters, double us) {
 // apart from the shape as plain numbers so that the loop, which writes bits (bytes, which the
 // compiler must take to reach any memory it cannot see apart), keeps them in registers. Where
 // there is one length, the second is the first again: a duration fits it or not, as it fits the
-// one, and is never nearer the second.
+// one, and is never nearer the second. Where the ranges lie apart, a duration that fits the
+// second lies above the first's range, and fits no other.
 struct TwoLengths {
   double low0, high0, mean0;
   double low1, high1, mean1;
+  bool apart;
 };
 
 // False where there are more lengths or none (no coding that reads a pair at a time has).
@@ -40,7 +42,8 @@ bool holdLengths(const std::vector<Cluster>& clusters, TwoLengths* two) {
   if (clusters.empty() || clusters.size() > 2) return false;
   const Cluster& a = clusters.front();
   const Cluster& b = clusters.back();
-  *two = TwoLengths{a.fit_low, a.fit_high, a.mean, b.fit_low, b.fit_high, b.mean};
+  *two = TwoLengths{
+      a.fit_low, a.fit_high, a.mean, b.fit_low, b.fit_high, b.mean, a.fit_high < b.fit_low};
   return true;
 }
 
@@ -52,6 +55,10 @@ inline bool fitsEither(const TwoLengths& two, double us) {
 // The length `us` fits, the nearer where it fits both, the first where they are as near; -1 where
 // it fits neither (fittingCluster).
 inline int nearerLength(const TwoLengths& two, double us) {
+  if (two.apart) {
+    if (!(us < two.low0 || us > two.high0)) return 0;
+    return !(us < two.low1 || us > two.high1) ? 1 : -1;
+  }
   const bool in0 = !(us < two.low0 || us > two.high0);
   const bool in1 = !(us < two.low1 || us > two.high1);
   if (!in0 && !in1) return -1;
