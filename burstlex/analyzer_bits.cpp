@@ -53,9 +53,12 @@ inline bool fitsEither(const TwoLengths& two, double us) {
 }
 
 // The length `us` fits, the nearer where it fits both, the first where they are as near; -1 where
-// it fits neither (fittingCluster).
+// it fits neither (fittingCluster). Where the ranges lie apart (kApart, TwoLengths::apart), a
+// duration within the first is never nearer the second, and one beyond it fits the second or
+// none.
+template <bool kApart>
 inline int nearerLength(const TwoLengths& two, double us) {
-  if (two.apart) {
+  if (kApart) {
     if (!(us < two.low0 || us > two.high0)) return 0;
     return !(us < two.low1 || us > two.high1) ? 1 : -1;
   }
@@ -63,10 +66,6 @@ inline int nearerLength(const TwoLengths& two, double us) {
   const bool in1 = !(us < two.low1 || us > two.high1);
   if (!in0 && !in1) return -1;
   return in1 && (!in0 || std::fabs(us - two.mean1) < std::fabs(us - two.mean0)) ? 1 : 0;
-}
-
-bool positionCoding(const DataShape& shape) {
-  return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
 }
 
 // The symbol a space stands for in the position codings, or -1.
@@ -94,7 +93,7 @@ uint8_t* putSymbol(int symbol, uint8_t* out) {
   return out + kBits;
 }
 
-// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readPairs.
+// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readDistances.
 template <int kBits>
 uint8_t* readPositions(const Pair* pair, const Pair* last, const DataShape& shape,
                        const TwoLengths& marks, bool last_mark, uint8_t* out, bool* fits) {
@@ -171,50 +170,52 @@ uint8_t* readRuns(const Pair* at, int from, int last, const DataShape& shape, ui
 // The data pairs from `from` to `last` read to bits from `out` on, a symbol a pair, each pair
 // before the last a mark and a space and the last a mark alone (`last_mark`: the mark of the
 // last symbol, where it is not told apart as a closing mark). The end of the bits read, which
-// stop where a pair fits no length (and `fits` is false). Pulse width, the data spaces summed in
-// `width_spaces`.
-uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
-                   const TwoLengths& marks, const TwoLengths& spaces, bool last_mark, uint8_t* out,
-                   bool* fits, WidthSpaces* width_spaces) {
+// stop where a pair fits no length (and `fits` is false). kApart: the lengths that tell the bit
+// lie apart (nearerLength).
+//
+// Pulse width: the mark's length is the bit; a space of either length follows it. The data
+// spaces summed in `width_spaces`.
+template <bool kApart>
+uint8_t* readWidths(const Pair* pair, const Pair* last, const TwoLengths& marks,
+                    const TwoLengths& spaces, bool last_mark, uint8_t* out, bool* fits,
+                    WidthSpaces* width_spaces) {
   *fits = false;
-  switch (shape.coding) {
-    case BitCoding::kPulseWidth: {
-      // The mark's length is the bit; a space of either length follows it.
-      double all = 0, after_long = 0;
-      int long_count = 0;
-      for (; pair != last; ++pair) {
-        const int m = nearerLength(marks, pair->mark);
-        if (m < 0) return out;
-        *out++ = static_cast<uint8_t>(m);
-        if (!fitsEither(spaces, pair->space)) return out;
-        all += pair->space;
-        after_long += m != 0 ? pair->space : 0.0;
-        long_count += m;
-      }
-      *width_spaces = WidthSpaces{all, after_long, long_count};
-      if (last_mark) {
-        const int m = nearerLength(marks, last->mark);
-        if (m < 0) return out;
-        *out++ = static_cast<uint8_t>(m);
-      }
-      break;
+  double after_short = 0, after_long = 0;
+  int long_count = 0;
+  for (; pair != last; ++pair) {
+    const int m = nearerLength<kApart>(marks, pair->mark);
+    if (m < 0) return out;
+    *out++ = static_cast<uint8_t>(m);
+    if (!fitsEither(spaces, pair->space)) return out;
+    if (m != 0) {
+      after_long += pair->space;
+      ++long_count;
+    } else {
+      after_short += pair->space;
     }
-    case BitCoding::kPosition4:
-      return readPositions<2>(pair, last, shape, marks, last_mark, out, fits);
-    case BitCoding::kPosition16:
-      return readPositions<4>(pair, last, shape, marks, last_mark, out, fits);
-    default:
-      // Pulse distance: the space's length is the bit.
-      for (; pair != last; ++pair) {
-        if (!fitsEither(marks, pair->mark)) return out;
-        const int s = nearerLength(spaces, pair->space);
-        if (s < 0) return out;
-        *out++ = static_cast<uint8_t>(s);
-      }
-      if (last_mark && !fitsEither(marks, last->mark)) return out;
-      break;
+  }
+  *width_spaces = WidthSpaces{after_short, after_long, long_count};
+  if (last_mark) {
+    const int m = nearerLength<kApart>(marks, last->mark);
+    if (m < 0) return out;
+    *out++ = static_cast<uint8_t>(m);
   }
   *fits = true;
+  return out;
+}
+
+// Pulse distance: the space's length is the bit.
+template <bool kApart>
+uint8_t* readDistances(const Pair* pair, const Pair* last, const TwoLengths& marks,
+                       const TwoLengths& spaces, bool last_mark, uint8_t* out, bool* fits) {
+  *fits = false;
+  for (; pair != last; ++pair) {
+    if (!fitsEither(marks, pair->mark)) return out;
+    const int s = nearerLength<kApart>(spaces, pair->space);
+    if (s < 0) return out;
+    *out++ = static_cast<uint8_t>(s);
+  }
+  *fits = !last_mark || fitsEither(marks, last->mark);
   return out;
 }
 
@@ -227,15 +228,27 @@ uint8_t* readData(const std::vector<Pair>& pairs, int from, int last, const Data
   if (shape.coding == BitCoding::kRuns) return readRuns(at, from, last, shape, out, fits);
   *fits = true;
   if (from > last) return out;
+  const Pair* const first = at + from;
+  const bool last_mark = !any_closing;
   TwoLengths marks, spaces;
+  *fits = false;
+  if (!holdLengths(shape.marks, &marks)) return out;
   // (The grid's spaces are read by their place on it, not by their clusters.)
-  if (!holdLengths(shape.marks, &marks) ||
-      (!positionCoding(shape) && !holdLengths(shape.spaces, &spaces))) {
-    *fits = false;
-    return out;
+  if (shape.coding == BitCoding::kPosition4) {
+    return readPositions<2>(first, at + last, shape, marks, last_mark, out, fits);
   }
-  return readPairs(at + from, at + last, shape, marks, spaces, !any_closing, out, fits,
-                   width_spaces);
+  if (shape.coding == BitCoding::kPosition16) {
+    return readPositions<4>(first, at + last, shape, marks, last_mark, out, fits);
+  }
+  if (!holdLengths(shape.spaces, &spaces)) return out;
+  if (shape.coding == BitCoding::kPulseWidth) {
+    return marks.apart ? readWidths<true>(first, at + last, marks, spaces, last_mark, out, fits,
+                                          width_spaces)
+                       : readWidths<false>(first, at + last, marks, spaces, last_mark, out, fits,
+                                           width_spaces);
+  }
+  return spaces.apart ? readDistances<true>(first, at + last, marks, spaces, last_mark, out, fits)
+                      : readDistances<false>(first, at + last, marks, spaces, last_mark, out, fits);
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {

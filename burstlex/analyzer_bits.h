@@ -13,11 +13,11 @@
 
 namespace burstlex {
 
-// Pulse width: a frame's data spaces (each but the last pair's) summed, all of them and those
-// after long marks, with the count of those. The spaces are whole microseconds (storedUs), so
-// their sums are exact and the same in whatever order they are taken.
+// Pulse width: a frame's data spaces (each but the last pair's) summed, those after short and
+// those after long marks, with the count of these. The spaces are whole microseconds (storedUs),
+// so their sums are exact and the same in whatever order they are taken.
 struct WidthSpaces {
-  double all = 0;
+  double after_short = 0;
   double after_long = 0;
   int long_count = 0;
 };

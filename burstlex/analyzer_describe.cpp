@@ -50,7 +50,7 @@ void measureSymbols(const FramesRead& read, const Group& g, const DataShape& sha
         const FrameRead& f = read.frames[i];
         const WidthSpaces& spaces = f.width_spaces;
         const size_t data_spaces = f.bit_count > 0 ? f.bit_count - 1 : 0;
-        after[0] += spaces.all - spaces.after_long;
+        after[0] += spaces.after_short;
         after[1] += spaces.after_long;
         counts[0] += data_spaces - static_cast<size_t>(spaces.long_count);
         counts[1] += static_cast<size_t>(spaces.long_count);
