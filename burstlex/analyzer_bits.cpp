@@ -68,17 +68,23 @@ inline int nearerLength(const TwoLengths& two, double us) {
   return in1 && (!in0 || std::fabs(us - two.mean1) < std::fabs(us - two.mean0)) ? 1 : 0;
 }
 
-// The symbol a space stands for in the position codings, or -1.
-int spaceSymbol(const DataShape& shape, double us) {
-  const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
-  const double n = (us - shape.grid_base) / shape.grid_step;
+// The symbol a space stands for on a grid of kLevels levels from `base` by `step`, or -1.
+template <int kLevels>
+inline int levelOf(double base, double step, double us) {
+  const double n = (us - base) / step;
   // Outside the levels' reach (or not a number) first; within it, n + 0.5 is positive and its
   // whole part the nearest level (a tie lies beyond the reach of either level).
-  if (!(n >= -0.46 && n <= levels - 0.54)) return -1;
+  if (!(n >= -0.46 && n <= kLevels - 0.54)) return -1;
   const long k = static_cast<long>(n + 0.5);
   const double off = n - static_cast<double>(k);
-  if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
+  if (k < 0 || k >= kLevels || off > 0.45 || off < -0.45) return -1;
   return static_cast<int>(k);
+}
+
+// The symbol a space stands for in the position codings, or -1.
+int spaceSymbol(const DataShape& shape, double us) {
+  return shape.coding == BitCoding::kPosition4 ? levelOf<4>(shape.grid_base, shape.grid_step, us)
+                                               : levelOf<16>(shape.grid_base, shape.grid_step, us);
 }
 
 // The symbol's kBits bits (2 or 4), most significant first, written from `out` on: the last
@@ -93,13 +99,15 @@ uint8_t* putSymbol(int symbol, uint8_t* out) {
   return out + kBits;
 }
 
-// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readDistances.
+// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readDistances;
+// the grid held apart from the shape, as the lengths are (TwoLengths).
 template <int kBits>
 uint8_t* readPositions(const Pair* pair, const Pair* last, const DataShape& shape,
                        const TwoLengths& marks, bool last_mark, uint8_t* out, bool* fits) {
+  const double base = shape.grid_base, step = shape.grid_step;
   for (; pair != last; ++pair) {
     if (!fitsEither(marks, pair->mark)) return out;
-    const int s = spaceSymbol(shape, pair->space);
+    const int s = levelOf<1 << kBits>(base, step, pair->space);
     if (s < 0) return out;
     out = putSymbol<kBits>(s, out);
   }
