@@ -47,9 +47,11 @@ bool holdLengths(const std::vector<Cluster>& clusters, TwoLengths* two) {
   return true;
 }
 
-// Whether `us` fits either length (takesIn).
+// Whether `us` fits either length (takesIn). The first's upper bound is asked first: a duration
+// above it, of the second length, is then told by one comparison with the first.
 inline bool fitsEither(const TwoLengths& two, double us) {
-  return !(us < two.low0 || us > two.high0) || !(us < two.low1 || us > two.high1);
+  if (!(us > two.high0) && !(us < two.low0)) return true;
+  return !(us < two.low1 || us > two.high1);
 }
 
 // The length `us` fits, the nearer where it fits both, the first where they are as near; -1 where
@@ -59,7 +61,7 @@ inline bool fitsEither(const TwoLengths& two, double us) {
 template <bool kApart>
 inline int nearerLength(const TwoLengths& two, double us) {
   if (kApart) {
-    if (!(us < two.low0 || us > two.high0)) return 0;
+    if (!(us > two.high0)) return us < two.low0 ? -1 : 0;  // below the second's range
     return !(us < two.low1 || us > two.high1) ? 1 : -1;
   }
   const bool in0 = !(us < two.low0 || us > two.high0);
