@@ -15,7 +15,8 @@ namespace burstlex {
 
 // Pulse width: a frame's data spaces (each but the last pair's) summed, those after short and
 // those after long marks, with the count of these. The spaces are whole microseconds (storedUs),
-// so their sums are exact and the same in whatever order they are taken.
+// so their sums are exact and the same in whatever order they are taken (while below 2^53 µs,
+// some four million spaces of the longest stored duration).
 struct WidthSpaces {
   double after_short = 0;
   double after_long = 0;
