@@ -29,10 +29,12 @@ bool fitsAny(const std::vector<Cluster>& clusters, double us) {
 // apart from the shape as plain numbers so that the loop, which writes bits (bytes, which the
 // compiler must take to reach any memory it cannot see apart), keeps them in registers. Where
 // there is one length, the second is the first again: a duration fits it or not, as it fits the
-// one, and is never nearer the second.
+// one, and is never nearer the second. Where the ranges lie apart, a duration that fits the
+// second lies above the first's range, and fits no other.
 struct TwoLengths {
   double low0, high0, mean0;
   double low1, high1, mean1;
+  bool apart;
 };
 
 // False where there are more lengths or none (no coding that reads a pair at a time has).
@@ -40,39 +42,51 @@ bool holdLengths(const std::vector<Cluster>& clusters, TwoLengths* two) {
   if (clusters.empty() || clusters.size() > 2) return false;
   const Cluster& a = clusters.front();
   const Cluster& b = clusters.back();
-  *two = TwoLengths{a.fit_low, a.fit_high, a.mean, b.fit_low, b.fit_high, b.mean};
+  *two = TwoLengths{
+      a.fit_low, a.fit_high, a.mean, b.fit_low, b.fit_high, b.mean, a.fit_high < b.fit_low};
   return true;
 }
 
-// Whether `us` fits either length (takesIn).
+// Whether `us` fits either length (takesIn). The first's upper bound is asked first: a duration
+// above it, of the second length, is then told by one comparison with the first.
 inline bool fitsEither(const TwoLengths& two, double us) {
-  return !(us < two.low0 || us > two.high0) || !(us < two.low1 || us > two.high1);
+  if (!(us > two.high0) && !(us < two.low0)) return true;
+  return !(us < two.low1 || us > two.high1);
 }
 
 // The length `us` fits, the nearer where it fits both, the first where they are as near; -1 where
-// it fits neither (fittingCluster).
+// it fits neither (fittingCluster). Where the ranges lie apart (kApart, TwoLengths::apart), a
+// duration within the first is never nearer the second, and one beyond it fits the second or
+// none.
+template <bool kApart>
 inline int nearerLength(const TwoLengths& two, double us) {
+  if (kApart) {
+    if (!(us > two.high0)) return us < two.low0 ? -1 : 0;  // below the second's range
+    return !(us < two.low1 || us > two.high1) ? 1 : -1;
+  }
   const bool in0 = !(us < two.low0 || us > two.high0);
   const bool in1 = !(us < two.low1 || us > two.high1);
   if (!in0 && !in1) return -1;
   return in1 && (!in0 || std::fabs(us - two.mean1) < std::fabs(us - two.mean0)) ? 1 : 0;
 }
 
-bool positionCoding(const DataShape& shape) {
-  return shape.coding == BitCoding::kPosition4 || shape.coding == BitCoding::kPosition16;
+// The symbol a space stands for on a grid of kLevels levels from `base` by `step`, or -1.
+template <int kLevels>
+inline int levelOf(double base, double step, double us) {
+  const double n = (us - base) / step;
+  // Outside the levels' reach (or not a number) first; within it, n + 0.5 is positive and its
+  // whole part the nearest level (a tie lies beyond the reach of either level).
+  if (!(n >= -0.46 && n <= kLevels - 0.54)) return -1;
+  const long k = static_cast<long>(n + 0.5);
+  const double off = n - static_cast<double>(k);
+  if (k < 0 || k >= kLevels || off > 0.45 || off < -0.45) return -1;
+  return static_cast<int>(k);
 }
 
 // The symbol a space stands for in the position codings, or -1.
 int spaceSymbol(const DataShape& shape, double us) {
-  const int levels = shape.coding == BitCoding::kPosition4 ? 4 : 16;
-  const double n = (us - shape.grid_base) / shape.grid_step;
-  // Outside the levels' reach (or not a number) first; within it, n + 0.5 is positive and its
-  // whole part the nearest level (a tie lies beyond the reach of either level).
-  if (!(n >= -0.46 && n <= levels - 0.54)) return -1;
-  const long k = static_cast<long>(n + 0.5);
-  const double off = n - static_cast<double>(k);
-  if (k < 0 || k >= levels || off > 0.45 || off < -0.45) return -1;
-  return static_cast<int>(k);
+  return shape.coding == BitCoding::kPosition4 ? levelOf<4>(shape.grid_base, shape.grid_step, us)
+                                               : levelOf<16>(shape.grid_base, shape.grid_step, us);
 }
 
 // The symbol's kBits bits (2 or 4), most significant first, written from `out` on: the last
@@ -87,13 +101,15 @@ uint8_t* putSymbol(int symbol, uint8_t* out) {
   return out + kBits;
 }
 
-// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readPairs.
+// Pulse position: the space's place on the grid is the symbol, of kBits bits. As readDistances;
+// the grid held apart from the shape, as the lengths are (TwoLengths).
 template <int kBits>
 uint8_t* readPositions(const Pair* pair, const Pair* last, const DataShape& shape,
                        const TwoLengths& marks, bool last_mark, uint8_t* out, bool* fits) {
+  const double base = shape.grid_base, step = shape.grid_step;
   for (; pair != last; ++pair) {
     if (!fitsEither(marks, pair->mark)) return out;
-    const int s = spaceSymbol(shape, pair->space);
+    const int s = levelOf<1 << kBits>(base, step, pair->space);
     if (s < 0) return out;
     out = putSymbol<kBits>(s, out);
   }
@@ -164,62 +180,85 @@ uint8_t* readRuns(const Pair* at, int from, int last, const DataShape& shape, ui
 // The data pairs from `from` to `last` read to bits from `out` on, a symbol a pair, each pair
 // before the last a mark and a space and the last a mark alone (`last_mark`: the mark of the
 // last symbol, where it is not told apart as a closing mark). The end of the bits read, which
-// stop where a pair fits no length (and `fits` is false).
-uint8_t* readPairs(const Pair* pair, const Pair* last, const DataShape& shape,
-                   const TwoLengths& marks, const TwoLengths& spaces, bool last_mark, uint8_t* out,
-                   bool* fits) {
+// stop where a pair fits no length (and `fits` is false). kApart: the lengths that tell the bit
+// lie apart (nearerLength).
+//
+// Pulse width: the mark's length is the bit; a space of either length follows it. The data
+// spaces summed in `width_spaces`.
+template <bool kApart>
+uint8_t* readWidths(const Pair* pair, const Pair* last, const TwoLengths& marks,
+                    const TwoLengths& spaces, bool last_mark, uint8_t* out, bool* fits,
+                    WidthSpaces* width_spaces) {
   *fits = false;
-  switch (shape.coding) {
-    case BitCoding::kPulseWidth:
-      // The mark's length is the bit; a space of either length follows it.
-      for (; pair != last; ++pair) {
-        const int m = nearerLength(marks, pair->mark);
-        if (m < 0) return out;
-        *out++ = static_cast<uint8_t>(m);
-        if (!fitsEither(spaces, pair->space)) return out;
-      }
-      if (last_mark) {
-        const int m = nearerLength(marks, last->mark);
-        if (m < 0) return out;
-        *out++ = static_cast<uint8_t>(m);
-      }
-      break;
-    case BitCoding::kPosition4:
-      return readPositions<2>(pair, last, shape, marks, last_mark, out, fits);
-    case BitCoding::kPosition16:
-      return readPositions<4>(pair, last, shape, marks, last_mark, out, fits);
-    default:
-      // Pulse distance: the space's length is the bit.
-      for (; pair != last; ++pair) {
-        if (!fitsEither(marks, pair->mark)) return out;
-        const int s = nearerLength(spaces, pair->space);
-        if (s < 0) return out;
-        *out++ = static_cast<uint8_t>(s);
-      }
-      if (last_mark && !fitsEither(marks, last->mark)) return out;
-      break;
+  double after_short = 0, after_long = 0;
+  int long_count = 0;
+  for (; pair != last; ++pair) {
+    const int m = nearerLength<kApart>(marks, pair->mark);
+    if (m < 0) return out;
+    *out++ = static_cast<uint8_t>(m);
+    if (!fitsEither(spaces, pair->space)) return out;
+    if (m != 0) {
+      after_long += pair->space;
+      ++long_count;
+    } else {
+      after_short += pair->space;
+    }
+  }
+  *width_spaces = WidthSpaces{after_short, after_long, long_count};
+  if (last_mark) {
+    const int m = nearerLength<kApart>(marks, last->mark);
+    if (m < 0) return out;
+    *out++ = static_cast<uint8_t>(m);
   }
   *fits = true;
+  return out;
+}
+
+// Pulse distance: the space's length is the bit.
+template <bool kApart>
+uint8_t* readDistances(const Pair* pair, const Pair* last, const TwoLengths& marks,
+                       const TwoLengths& spaces, bool last_mark, uint8_t* out, bool* fits) {
+  *fits = false;
+  for (; pair != last; ++pair) {
+    if (!fitsEither(marks, pair->mark)) return out;
+    const int s = nearerLength<kApart>(spaces, pair->space);
+    if (s < 0) return out;
+    *out++ = static_cast<uint8_t>(s);
+  }
+  *fits = !last_mark || fitsEither(marks, last->mark);
   return out;
 }
 
 // The data from `from` to `last` read to bits from `out` on, in the frame's room; the end of
 // the bits read, which stop where a pair fits no length.
 uint8_t* readData(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
-                  bool any_closing, uint8_t* out, bool* fits) {
+                  bool any_closing, uint8_t* out, bool* fits, WidthSpaces* width_spaces) {
   const Pair* const at = pairs.data();
   if (shape.coding == BitCoding::kBiphase) return readBiphase(at, from, last, shape, out, fits);
   if (shape.coding == BitCoding::kRuns) return readRuns(at, from, last, shape, out, fits);
   *fits = true;
   if (from > last) return out;
+  const Pair* const first = at + from;
+  const bool last_mark = !any_closing;
   TwoLengths marks, spaces;
+  *fits = false;
+  if (!holdLengths(shape.marks, &marks)) return out;
   // (The grid's spaces are read by their place on it, not by their clusters.)
-  if (!holdLengths(shape.marks, &marks) ||
-      (!positionCoding(shape) && !holdLengths(shape.spaces, &spaces))) {
-    *fits = false;
-    return out;
+  if (shape.coding == BitCoding::kPosition4) {
+    return readPositions<2>(first, at + last, shape, marks, last_mark, out, fits);
   }
-  return readPairs(at + from, at + last, shape, marks, spaces, !any_closing, out, fits);
+  if (shape.coding == BitCoding::kPosition16) {
+    return readPositions<4>(first, at + last, shape, marks, last_mark, out, fits);
+  }
+  if (!holdLengths(shape.spaces, &spaces)) return out;
+  if (shape.coding == BitCoding::kPulseWidth) {
+    return marks.apart ? readWidths<true>(first, at + last, marks, spaces, last_mark, out, fits,
+                                          width_spaces)
+                       : readWidths<false>(first, at + last, marks, spaces, last_mark, out, fits,
+                                           width_spaces);
+  }
+  return spaces.apart ? readDistances<true>(first, at + last, marks, spaces, last_mark, out, fits)
+                      : readDistances<false>(first, at + last, marks, spaces, last_mark, out, fits);
 }
 
 bool fitsData(const DataShape& shape, double mark, double space) {
@@ -238,21 +277,21 @@ bool fitsData(const DataShape& shape, double mark, double space) {
 uint8_t* readTail(const std::vector<Pair>& pairs, int from, int last, const DataShape& shape,
                   double gap, uint8_t* out, FrameRead* f) {
   f->data_last = last;
-  uint8_t* end = readData(pairs, from, last, shape, false, out, &f->ok);
+  uint8_t* end = readData(pairs, from, last, shape, false, out, &f->ok, &f->width_spaces);
   if (f->ok || f->tail_cut || last - from < kMinSymbols / 2) return end;
   const Pair& tail = pairs[static_cast<size_t>(last)];
   const Pair& before = pairs[static_cast<size_t>(last - 1)];
   const bool closes = shape.coding != BitCoding::kPulseWidth &&
                       shape.coding != BitCoding::kBiphase && shape.coding != BitCoding::kRuns;
   if (closes && tail.mark > shape.marks.back().high) {
-    end = readData(pairs, from, last, shape, true, out, &f->ok);
+    end = readData(pairs, from, last, shape, true, out, &f->ok, &f->width_spaces);
     f->long_closing = f->ok;
     if (f->ok) return end;
   }
   const bool odd_space = before.space > shape.spaces.back().high && before.space < gap;
   if (!odd_space) return out;
   f->data_last = last - 1;
-  end = readData(pairs, from, last - 1, shape, false, out, &f->ok);
+  end = readData(pairs, from, last - 1, shape, false, out, &f->ok, &f->width_spaces);
   f->trailer = f->ok;
   return end;
 }

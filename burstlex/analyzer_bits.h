@@ -13,6 +13,16 @@
 
 namespace burstlex {
 
+// Pulse width: a frame's data spaces (each but the last pair's) summed, those after short and
+// those after long marks, with the count of these. The spaces are whole microseconds (storedUs),
+// so their sums are exact and the same in whatever order they are taken (while below 2^53 µs,
+// some four million spaces of the longest stored duration).
+struct WidthSpaces {
+  double after_short = 0;
+  double after_long = 0;
+  int long_count = 0;
+};
+
 // One frame read.
 struct FrameRead {
   Span span;
@@ -29,6 +39,7 @@ struct FrameRead {
   bool trailer = false;       // the frame ends in a space and a mark after the data
   bool long_closing = false;  // the closing mark is longer than the data marks
   bool space_first = false;   // symbols read as a space and a mark after a lead-in mark
+  WidthSpaces width_spaces;   // pulse width only
   bool holdsCode() const { return ok && symbols >= kMinSymbols; }
   // A repeat frame of more than a lead-in and a mark: a lead-in, a symbol or two and a mark.
   bool isDitto() const { return ok && lead_in && span.size() <= kMostDittoPairs; }

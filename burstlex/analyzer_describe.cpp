@@ -19,8 +19,8 @@ namespace burstlex {
 namespace {
 
 // The bit coding's symbols as measured, and the unit they are written in.
-void measureSymbols(const std::vector<Pair>& pairs, const FramesRead& read, const Group& g,
-                    const DataShape& shape, MeasuredShape* m) {
+void measureSymbols(const FramesRead& read, const Group& g, const DataShape& shape,
+                    MeasuredShape* m) {
   const double mark = shape.marks[0].mean;
   switch (shape.coding) {
     case BitCoding::kPulseDistance:
@@ -41,20 +41,19 @@ void measureSymbols(const std::vector<Pair>& pairs, const FramesRead& read, cons
       m->unit = shape.run_unit;
       break;
     case BitCoding::kPulseWidth: {
-      // The spaces after short and after long marks: their sums and counts.
+      // The spaces after short and after long marks: their sums and counts, over the sums each
+      // frame read (a bit a pair, the bit the mark's length; the last pair's space is no data
+      // space), which are exact, as the sums of whole microseconds.
       double after[2] = {0, 0};
       size_t counts[2] = {0, 0};
       for (size_t i : g.members) {
         const FrameRead& f = read.frames[i];
-        // A bit a pair, the bit the mark's length; the last pair's space is no data space.
-        const size_t bits = f.bit_count;
-        const uint8_t* bit = bitsOf(read, f);
-        const Pair* pair = pairs.data() + (f.data_last + 1 - static_cast<int>(bits));
-        for (size_t k = 0; k + 1 < bits; ++k) {
-          const int kind = bit[k];
-          after[kind] += pair[k].space;
-          ++counts[kind];
-        }
+        const WidthSpaces& spaces = f.width_spaces;
+        const size_t data_spaces = f.bit_count > 0 ? f.bit_count - 1 : 0;
+        after[0] += spaces.after_short;
+        after[1] += spaces.after_long;
+        counts[0] += data_spaces - static_cast<size_t>(spaces.long_count);
+        counts[1] += static_cast<size_t>(spaces.long_count);
       }
       // One space length is written once, the mean of all, so that the text holds one
       // measured number less; two are the means of the spaces after each mark.
@@ -188,7 +187,7 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
   const std::vector<FrameRead>& frames = read.frames;
   const FrameRead& whole = frames[g.whole];
   m.bits.assign(bitsOf(read, whole), bitsOf(read, whole) + whole.bit_count);
-  measureSymbols(pairs, read, g, shape, &m);
+  measureSymbols(read, g, shape, &m);
   // The lead-in, closing mark and trailer over the frames laid out alike in the whole code
   // (Group::timing) where they fit the reading's own (poolTimes); the lead-out and the
   // repairs over the reading's own copies, since a frame's lead-out depends on its place (a gap
@@ -221,8 +220,10 @@ void describeGroup(const std::vector<Pair>& pairs, const std::vector<Span>& span
     } else {
       lead_out_lost = true;
     }
-    for (int k = f.span.first; k <= f.span.last; ++k)
-      broken += pairs[static_cast<size_t>(k)].broken;
+    // The marks merged back within the frame: the stored pairs it spans beyond its own, since
+    // each pair is numbered by the stored pair its mark begins at (readPairs).
+    const Pair& head = pairs[static_cast<size_t>(f.span.first)];
+    broken += tail.pair + tail.broken - head.pair - (f.span.last - f.span.first);
   }
   if (gaps.empty()) {
     const Pair& tail = pairs[static_cast<size_t>(frames[g.whole].span.last)];

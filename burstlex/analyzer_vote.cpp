@@ -66,24 +66,31 @@ bool joinGroup(const FramesRead& read, size_t i, std::vector<Group>* groups) {
 
 std::vector<Group> voteCopies(const FramesRead& read) {
   const std::vector<FrameRead>& frames = read.frames;
+  const size_t count = frames.size();
   std::vector<Group> groups;
-  groups.reserve(std::min(frames.size(), kMaxReadings));
+  groups.reserve(std::min(count, kMaxReadings));
+  bool parts_joined = false;  // whether the members may stand out of order
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
       const FrameRead& f = frames[i];
       const bool whole = f.holdsCode() && !f.cut && !f.tail_cut;
       // What a cut left of a frame at the code's start or end joins a reading, however short.
-      const bool at_end = i == 0 || i + 1 == frames.size();
+      const bool at_end = i == 0 || i + 1 == count;
       const bool part = !whole && f.ok && (f.holdsCode() || (at_end && f.symbols >= 2));
       if (pass == 0 ? !whole : !part) continue;
-      if (!joinGroup(read, i, &groups) && pass == 0 && groups.size() < kMaxReadings) {
+      if (joinGroup(read, i, &groups)) {
+        parts_joined = parts_joined || pass == 1;
+      } else if (pass == 0 && groups.size() < kMaxReadings) {
         // Room for every frame after it, so that its members are not moved as they join.
         groups.push_back(Group{{}, i, false, {}});
-        groups.back().members.reserve(frames.size() - i);
+        groups.back().members.reserve(count - i);
         groups.back().members.push_back(i);
       }
     }
   }
+  // The whole frames join in their order, and each reading is begun by its first: only cut
+  // frames, which join after them, put the members or the readings out of order.
+  if (!parts_joined) return groups;
   for (Group& g : groups) std::sort(g.members.begin(), g.members.end());
   std::sort(groups.begin(), groups.end(),
             [](const Group& a, const Group& b) { return a.members[0] < b.members[0]; });
