@@ -144,10 +144,11 @@ struct HalfLevelSteps {
   }
 };
 
-// What the running sums of a sweep change by at a step: the sum of the levels times the spaces,
-// and of the levels squared.
+// What the running sums of a sweep change by at a step: twice the sum of the levels times the
+// spaces (kept doubled, which is exact, as the sum is used only so), and the sum of the levels
+// squared.
 struct SumChange {
-  double level_sum = 0;
+  double twice_level_sum = 0;
   double level_square = 0;
 };
 
@@ -229,25 +230,29 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 
 // The steps of the sweep from `inside` on whose sums are at most `open_limit`, each with its sum
 // less `slack`, into `open`; every change passed read back to zero. Returns the steps passed.
-// (This and addLevelChanges are kept out of line, where their loops keep the sums in registers.)
+// The step's reciprocal is carried from step to step by a product, as the step is: off by some
+// 1e-13 of itself after the sweep's few hundred steps, which moves a sum by far less than the
+// slack it keeps. (This and addLevelChanges are kept out of line, where their loops keep the
+// sums in registers.)
 [[gnu::noinline]] size_t openSteps(SumChange* changes, double first, double last, size_t most,
                                    size_t inside, double squares, double open_limit, double slack,
                                    OpenStep* open, size_t* open_count) {
-  double level_sum = 0, level_square = 0;
+  constexpr double kPerStepRatio = 1 / kStepRatio;
+  double twice_level_sum = 0, level_square = 0;
   size_t count = 0;
   size_t i = 0;
   double step = first;
   for (; i < inside; step *= kStepRatio, ++i) {
-    level_sum += changes[i].level_sum;
+    twice_level_sum += changes[i].twice_level_sum;
     level_square += changes[i].level_square;
     changes[i] = SumChange{};
   }
-  for (; step <= last && i < most; step *= kStepRatio, ++i) {
-    level_sum += changes[i].level_sum;
+  double per_step = 1 / step;
+  for (; step <= last && i < most; step *= kStepRatio, per_step *= kPerStepRatio, ++i) {
+    twice_level_sum += changes[i].twice_level_sum;
     level_square += changes[i].level_square;
     changes[i] = SumChange{};
-    const double per_step = 1 / step;
-    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
+    const double sum = (squares * per_step - twice_level_sum) * per_step + level_square;
     if (sum <= open_limit)
       open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
   }
@@ -269,11 +274,11 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
     squares += w * d * d;
     long k = std::min(nearestLevel(d / first), 15L);
     if (k <= 0) continue;
-    changes[0].level_sum += w * static_cast<double>(k) * d;
+    changes[0].twice_level_sum += 2 * (w * static_cast<double>(k) * d);
     changes[0].level_square += w * static_cast<double>(k * k);
     // In steps of the sweep from the first, where the space is one unit long.
     const double from = (std::log(d) - log_first) / log_ratio;
-    const double wd = w * d;
+    const double twice_wd = 2 * (w * d);
     long i = 0;  // (signed: whole numbers below `most` convert to and from doubles directly)
     for (; k > 0; --k) {
       // The first step at which the space's level is below k: the step `at` rounded up.
@@ -283,7 +288,7 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
         const long whole = static_cast<long>(at);
         i = static_cast<double>(whole) < at ? whole + 1 : whole;
       }
-      changes[i].level_sum -= wd;
+      changes[i].twice_level_sum -= twice_wd;
       changes[i].level_square -= w * static_cast<double>(2 * k - 1);
     }
   }
