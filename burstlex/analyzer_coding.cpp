@@ -242,10 +242,12 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
 // The spaces without the few far shorter than the marks: spaces that broke a mark in two and
 // were too long to be merged back, which would otherwise set the shortest length of a grid.
 // The frames they stand in then fail, and their copies vote. The spaces themselves where there
-// are none such or too many, else `kept`, filled with the rest.
-const std::vector<double>& withoutBreaks(const std::vector<double>& spaces, double mark,
-                                         std::vector<double>* kept) {
+// are none such (told at once where the shortest of them, `shortest`, is not one) or too many,
+// else `kept`, filled with the rest.
+const std::vector<double>& withoutBreaks(const std::vector<double>& spaces, double shortest,
+                                         double mark, std::vector<double>* kept) {
   const double least = kBreakPerGridMark * mark;
+  if (shortest >= least) return spaces;
   size_t breaks = 0;
   for (double us : spaces) breaks += us >= least ? 0 : 1;
   if (breaks == 0 || breaks > std::max<size_t>(1, spaces.size() / 16)) return spaces;
@@ -403,8 +405,8 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   const bool two_tight = twoTightBesideStrays(shape->spaces);
   std::vector<double> kept;
   if (shape->marks.size() == 1 && !two_tight &&
-      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean, &kept), &shape->coding,
-                &shape->grid_base, &shape->grid_step)) {
+      spaceGrid(withoutBreaks(spaces, shape->spaces[0].low, shape->marks[0].mean, &kept),
+                &shape->coding, &shape->grid_base, &shape->grid_step)) {
     return true;
   }
   if (!dropStrays(&shape->spaces, 2)) return false;
