@@ -173,14 +173,19 @@ bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames
   // one's range ends below the longer one's), a duration is of the shorter length where that
   // takes it in, as the nearest-mean rule then always tells it, else of the longer where that
   // does: a short mark needs a short space, a long one a space the longer length alone takes in.
+  // A mark above the shorter length's range is of no other; the short space's range is tried
+  // from its top, which the long spaces of pulse width fail at once.
   if (marks[0].fit_high < marks[1].fit_low && spaces[0].fit_high < spaces[1].fit_low) {
+    const auto short_space = [&spaces](double us) {
+      return !(us > spaces[0].fit_high || us < spaces[0].fit_low);
+    };
     for (const Span& f : frames) {
       for (int i = f.first + 1; i < f.last; ++i) {
         const Pair& p = pairs[static_cast<size_t>(i)];
-        if (takesIn(marks[0], p.mark)) {
-          if (takesIn(spaces[0], p.space)) return true;
+        if (!(p.mark > marks[0].fit_high)) {
+          if (!(p.mark < marks[0].fit_low) && short_space(p.space)) return true;
         } else if (takesIn(marks[1], p.mark) && takesIn(spaces[1], p.space) &&
-                   !takesIn(spaces[0], p.space)) {
+                   !short_space(p.space)) {
           return true;
         }
       }
