@@ -37,10 +37,12 @@ int levelsUpTo(uint32_t seen) {
 
 // How well the grid base + n * step fits the spaces: the root mean square of their distances
 // from it, in steps; the worst distance, and the levels used (those up to the highest seen),
-// are returned too. (The measures are kept in locals, which no space can stand for.)
+// are returned too. The worst distance is the root of the worst square, which is exact: the
+// square root of a double's rounded square is the double's magnitude. (The measures are kept in
+// locals, which no space can stand for.)
 double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
                   int* levels, uint32_t* seen) {
-  double sum = 0, worst_off = 0;
+  double sum = 0, worst_square = 0;
   uint32_t seen_levels = 0;
   double misfit = 1;
   bool inside = true;
@@ -51,13 +53,14 @@ double gridMisfit(const std::vector<double>& spaces, double base, double step, d
       break;
     }
     const long k = nearestLevel(n);
-    const double off = std::fabs(n - static_cast<double>(k));
-    sum += off * off;
-    worst_off = std::max(worst_off, off);
+    const double off = n - static_cast<double>(k);
+    const double square = off * off;
+    sum += square;
+    worst_square = worst_square > square ? worst_square : square;
     seen_levels |= 1u << k;
   }
   if (inside) misfit = std::sqrt(sum / static_cast<double>(spaces.size()));
-  *worst = worst_off;
+  *worst = std::sqrt(worst_square);
   *levels = levelsUpTo(seen_levels);
   *seen = seen_levels;
   return misfit;
