@@ -70,6 +70,10 @@ Gathered& gatheredScratch() {
   return gathered;
 }
 
+// A mark's value and a space's, side by side: what is done to both is done to each as on its own,
+// two at once where the machine can.
+typedef double MarkAndSpace __attribute__((vector_size(16)));
+
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  Gathered* g) {
   size_t most = 0;  // every pair of the frames
@@ -83,25 +87,24 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
   DurationMeasures marks, spaces;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
-    double longest_mark = 0, longest_space = 0;
-    double mark_low = marks.low, mark_sum = marks.sum;
-    double space_low = spaces.low, space_sum = spaces.sum;
+    // The mark's measures and the space's side by side, each taken as on its own.
+    MarkAndSpace low = {marks.low, spaces.low}, sum = {marks.sum, spaces.sum};
+    MarkAndSpace longest = {0, 0};
     for (int i = f.first + 1; i < f.last - 1; ++i) {
       const Pair& p = pairs[static_cast<size_t>(i)];
       const double mark = p.mark, space = p.space;
       *mark_at++ = mark;
       *space_at++ = space;
-      mark_low = mark_low < mark ? mark_low : mark;
-      space_low = space_low < space ? space_low : space;
-      longest_mark = longest_mark > mark ? longest_mark : mark;
-      longest_space = longest_space > space ? longest_space : space;
-      mark_sum += mark;
-      space_sum += space;
+      const MarkAndSpace us = {mark, space};
+      low = low < us ? low : us;
+      longest = longest > us ? longest : us;
+      sum += us;
     }
-    marks.low = mark_low;
-    marks.sum = mark_sum;
-    spaces.low = space_low;
-    spaces.sum = space_sum;
+    const double longest_mark = longest[0], longest_space = longest[1];
+    marks.low = low[0];
+    marks.sum = sum[0];
+    spaces.low = low[1];
+    spaces.sum = sum[1];
     if (f.first + 1 < f.last - 1) {
       marks.high = marks.high > longest_mark ? marks.high : longest_mark;
       spaces.high = spaces.high > longest_space ? spaces.high : longest_space;
