@@ -35,17 +35,35 @@ int levelsUpTo(uint32_t seen) {
   return levels;
 }
 
+// The sums of the least squares fit of a straight line to the spaces at their levels k: of 1,
+// k, the spaces, k squared and k times the spaces, in the spaces' order.
+struct LineSums {
+  double n = 0, sk = 0, sy = 0, skk = 0, sky = 0;
+};
+
+void addToLine(double k, double us, LineSums* s) {
+  s->n += 1;
+  s->sk += k;
+  s->sy += us;
+  s->skk += k * k;
+  s->sky += k * us;
+}
+
 // How well the grid base + n * step fits the spaces: the root mean square of their distances
 // from it, in steps; the worst distance, and the levels used (those up to the highest seen),
 // are returned too. The worst distance is the root of the worst square, which is exact: the
-// square root of a double's rounded square is the double's magnitude. (The measures are kept in
-// locals, which no space can stand for.)
+// square root of a double's rounded square is the double's magnitude. With `kLine`, the line's
+// sums at the levels are taken on the way into `line`, complete where the misfit is below 1
+// (every space lies inside the levels). (The measures are kept in locals, which no space can
+// stand for.)
+template <bool kLine>
 double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
-                  int* levels, uint32_t* seen) {
+                  int* levels, uint32_t* seen, LineSums* line) {
   double sum = 0, worst_square = 0;
   uint32_t seen_levels = 0;
   double misfit = 1;
   bool inside = true;
+  LineSums sums;
   for (double us : spaces) {
     const double n = (us - base) / step;
     if (n <= -0.5 || n >= 15.5) {  // below the shortest length, or beyond sixteen
@@ -58,11 +76,13 @@ double gridMisfit(const std::vector<double>& spaces, double base, double step, d
     sum += square;
     worst_square = worst_square > square ? worst_square : square;
     seen_levels |= 1u << k;
+    if constexpr (kLine) addToLine(static_cast<double>(k), us, &sums);
   }
   if (inside) misfit = std::sqrt(sum / static_cast<double>(spaces.size()));
   *worst = std::sqrt(worst_square);
   *levels = levelsUpTo(seen_levels);
   *seen = seen_levels;
+  if constexpr (kLine) *line = sums;
   return misfit;
 }
 
@@ -72,26 +92,25 @@ int bitCount(uint32_t v) {
   return n;
 }
 
-// The base and step of the straight line that fits every space at its level of the grid found
-// (least squares): measured from all spaces, not from the shortest and a sweep's step, so that
-// captures of one code give one grid.
-void fitGrid(const std::vector<double>& spaces, double base, double step, double* fit_base,
-             double* fit_step) {
-  double n = 0, sk = 0, sy = 0, skk = 0, sky = 0;
+// The line's sums of every space at its level of the grid of `step`.
+LineSums lineSums(const std::vector<double>& spaces, double base, double step) {
+  LineSums sums;
   for (double us : spaces) {
-    const double k = static_cast<double>(nearestLevel((us - base) / step));
-    n += 1;
-    sk += k;
-    sy += us;
-    skk += k * k;
-    sky += k * us;
+    addToLine(static_cast<double>(nearestLevel((us - base) / step)), us, &sums);
   }
-  const double det = n * skk - sk * sk;
+  return sums;
+}
+
+// The base and step of the straight line that fits every space at its level of the grid found
+// (least squares, from the line's sums of them all): measured from all spaces, not from the
+// shortest and a sweep's step, so that captures of one code give one grid.
+void fitGrid(const LineSums& s, double base, double step, double* fit_base, double* fit_step) {
+  const double det = s.n * s.skk - s.sk * s.sk;
   *fit_base = base;
   *fit_step = step;
   if (det <= 0) return;
-  *fit_step = (n * sky - sk * sy) / det;
-  *fit_base = (sy - *fit_step * sk) / n;
+  *fit_step = (s.n * s.sky - s.sk * s.sy) / det;
+  *fit_base = (s.sy - *fit_step * s.sk) / s.n;
 }
 
 // A step of the sweep that its lower bound leaves open: its place in the sweep and that bound.
@@ -111,8 +130,16 @@ struct GridFit {
 
 GridFit gridFit(const std::vector<double>& spaces, double base, double step) {
   GridFit fit;
-  fit.misfit = gridMisfit(spaces, base, step, &fit.worst, &fit.levels, &fit.seen);
+  fit.misfit = gridMisfit<false>(spaces, base, step, &fit.worst, &fit.levels, &fit.seen, nullptr);
   return fit;
+}
+
+// The same, the line's sums of every space taken on the way where they are complete (its misfit
+// below 1); false where they are not.
+bool gridFitAndLine(const std::vector<double>& spaces, double base, double step, GridFit* fit,
+                    LineSums* line) {
+  fit->misfit = gridMisfit<true>(spaces, base, step, &fit->worst, &fit->levels, &fit->seen, line);
+  return fit->misfit < 1;
 }
 
 // Whether the grid of `step` fits the sample: its fit, and whether it fits at all (no space
@@ -428,7 +455,9 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   double best_step = search == GridSearch::kBounded ? boundedStep(swept, base, first, last, &fit)
                                                     : sweptStep(swept, base, first, last, &fit);
   if (best_step == 0) return false;
-  if (stride > 1) fit = gridFit(spaces, base, best_step);
+  // The line's sums, where a judgement on every space takes them on the way.
+  LineSums line;
+  bool line_taken = stride > 1 && gridFitAndLine(spaces, base, best_step, &fit, &line);
   if (fit.misfit >= kBestMisfit || fit.worst >= kWorstOff) return false;
   // Durations that fit a grid exactly fit one of half (a third of) its step as well: where only
   // every second (third) length of the finer grid is seen and the coarser one has four lengths,
@@ -436,10 +465,11 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   const int every = levelStride(fit.seen);
   if (every > 1 && (fit.levels - 1) / every + 1 <= 4) {
     best_step *= every;
-    fit = gridFit(spaces, base, best_step);
+    line_taken = gridFitAndLine(spaces, base, best_step, &fit, &line);
   }
   *coding = fit.levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
-  fitGrid(spaces, base, best_step, grid_base, grid_step);
+  fitGrid(line_taken ? line : lineSums(spaces, base, best_step), base, best_step, grid_base,
+          grid_step);
   return true;
 }
 
