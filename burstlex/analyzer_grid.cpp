@@ -265,8 +265,8 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 // slack it keeps. (This and addLevelChanges are kept out of line, where their loops keep the
 // sums in registers.)
 [[gnu::noinline]] size_t openSteps(SumChange* changes, double first, double last, size_t most,
-                                   size_t inside, double squares, double open_limit, double slack,
-                                   OpenStep* open, size_t* open_count) {
+                                   size_t sure, size_t inside, double squares, double open_limit,
+                                   double slack, OpenStep* open, size_t* open_count) {
   constexpr double kPerStepRatio = 1 / kStepRatio;
   double twice_level_sum = 0, level_square = 0;
   size_t count = 0;
@@ -278,14 +278,17 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
     changes[i] = SumChange{};
   }
   double per_step = 1 / step;
-  for (; step <= last && i < most; step *= kStepRatio, per_step *= kPerStepRatio, ++i) {
+  const auto take = [&] {
     twice_level_sum += changes[i].twice_level_sum;
     level_square += changes[i].level_square;
     changes[i] = SumChange{};
     const double sum = (squares * per_step - twice_level_sum) * per_step + level_square;
     if (sum <= open_limit)
       open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
-  }
+  };
+  // The first `sure` steps lie below `last`: only those after them are compared with it.
+  for (; i < sure; step *= kStepRatio, per_step *= kPerStepRatio, ++i) take();
+  for (; step <= last && i < most; step *= kStepRatio, per_step *= kPerStepRatio, ++i) take();
   *open_count = count;
   return i;
 }
@@ -332,9 +335,10 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 // falls one at a time, at a step found from its logarithm, so that the sums of the levels and
 // of the levels times the distances are kept as changes at those steps, and a step's sum costs
 // the same however many spaces there are. A level change found a step off lies where the space
-// is half a step from two levels alike, within kSlack. `most` is at least the number of steps.
+// is half a step from two levels alike, within kSlack. `most` is at least the number of steps,
+// and the first `sure` of them lie below `last`.
 void sweptSteps(const std::vector<double>& sample, double base, double first, double last,
-                size_t most, double sum_limit, SweepScratch* scratch) {
+                size_t most, size_t sure, double sum_limit, SweepScratch* scratch) {
   scratch->open_count = 0;
   if (first > last) return;
   // Grown before any change is written, so that nothing below allocates or leaves one behind.
@@ -353,8 +357,8 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
   const double shortest = scratch->lengths[0].us - base;
   const double longest = scratch->lengths[lengths - 1].us - base;
   const size_t inside = firstInside(first, last, most, shortest, longest);
-  const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,
-                             scratch->open.data(), &scratch->open_count);
+  const size_t i = openSteps(changes, first, last, most, std::min(sure, most), inside, squares,
+                             sum_limit + slack, slack, scratch->open.data(), &scratch->open_count);
   for (size_t rest = i; rest < most; ++rest) changes[rest] = SumChange{};
 }
 
@@ -365,11 +369,14 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
                    GridFit* best_fit) {
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
-  // More than the steps from first to last, whose products round a little each.
-  const size_t most =
-      static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio))) + 3;
+  // More than the steps from first to last, whose products round a little each: `most`. The
+  // first `sure` of them, a step short of the logarithm's count, lie below `last` beyond doubt
+  // (the products and the logarithm stray from it by some 1e-13 of a step).
+  const size_t sure =
+      static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio)));
+  const size_t most = sure + 3;
   SweepScratch& scratch = sweepScratch();
-  sweptSteps(sample, base, first, last, most, limit, &scratch);
+  sweptSteps(sample, base, first, last, most, sure, limit, &scratch);
   // The open steps taken in the order of their sums (of equal sums, the earlier step first):
   // each time the least left, those whose sums the best misfit so far rules out dropped.
   OpenStep* open = scratch.open.data();
