@@ -53,14 +53,18 @@ template <bool kFirst>
       b_sum += us;
     }
   };
-  // Two at a time, in their order: the loop's own steps taken half as often.
+  // Four at a time, in their order, up to a bound found once: the loop's own steps taken a
+  // quarter as often.
   const double* at = durations.data();
   const double* const end = at + durations.size();
-  for (; end - at >= 2; at += 2) {
+  const double* const fours_end = at + (durations.size() & ~size_t{3});
+  for (; at != fours_end; at += 4) {
     take(at[0]);
     take(at[1]);
+    take(at[2]);
+    take(at[3]);
   }
-  if (at != end) take(*at);
+  for (; at != end; ++at) take(*at);
   return ClusterScan{c_high, c_count, c_sum, b_low, b_sum};
 }
 

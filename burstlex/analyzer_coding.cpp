@@ -70,6 +70,10 @@ Gathered& gatheredScratch() {
   return gathered;
 }
 
+// A mark's value and a space's, side by side: what is done to both is done to each as on its own,
+// two at once where the machine can.
+typedef double MarkAndSpace __attribute__((vector_size(16)));
+
 void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames, bool ends_apart,
                  Gathered* g) {
   size_t most = 0;  // every pair of the frames
@@ -83,25 +87,24 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
   DurationMeasures marks, spaces;
   for (const Span& f : frames) {
     if (f.size() < 4) continue;
-    double longest_mark = 0, longest_space = 0;
-    double mark_low = marks.low, mark_sum = marks.sum;
-    double space_low = spaces.low, space_sum = spaces.sum;
+    // The mark's measures and the space's side by side, each taken as on its own.
+    MarkAndSpace low = {marks.low, spaces.low}, sum = {marks.sum, spaces.sum};
+    MarkAndSpace longest = {0, 0};
     for (int i = f.first + 1; i < f.last - 1; ++i) {
       const Pair& p = pairs[static_cast<size_t>(i)];
       const double mark = p.mark, space = p.space;
       *mark_at++ = mark;
       *space_at++ = space;
-      mark_low = mark_low < mark ? mark_low : mark;
-      space_low = space_low < space ? space_low : space;
-      longest_mark = longest_mark > mark ? longest_mark : mark;
-      longest_space = longest_space > space ? longest_space : space;
-      mark_sum += mark;
-      space_sum += space;
+      const MarkAndSpace us = {mark, space};
+      low = low < us ? low : us;
+      longest = longest > us ? longest : us;
+      sum += us;
     }
-    marks.low = mark_low;
-    marks.sum = mark_sum;
-    spaces.low = space_low;
-    spaces.sum = space_sum;
+    const double longest_mark = longest[0], longest_space = longest[1];
+    marks.low = low[0];
+    marks.sum = sum[0];
+    spaces.low = low[1];
+    spaces.sum = sum[1];
     if (f.first + 1 < f.last - 1) {
       marks.high = marks.high > longest_mark ? marks.high : longest_mark;
       spaces.high = spaces.high > longest_space ? spaces.high : longest_space;
@@ -173,14 +176,19 @@ bool biphaseSeen(const std::vector<Pair>& pairs, const std::vector<Span>& frames
   // one's range ends below the longer one's), a duration is of the shorter length where that
   // takes it in, as the nearest-mean rule then always tells it, else of the longer where that
   // does: a short mark needs a short space, a long one a space the longer length alone takes in.
+  // A mark above the shorter length's range is of no other; the short space's range is tried
+  // from its top, which the long spaces of pulse width fail at once.
   if (marks[0].fit_high < marks[1].fit_low && spaces[0].fit_high < spaces[1].fit_low) {
+    const auto short_space = [&spaces](double us) {
+      return !(us > spaces[0].fit_high || us < spaces[0].fit_low);
+    };
     for (const Span& f : frames) {
       for (int i = f.first + 1; i < f.last; ++i) {
         const Pair& p = pairs[static_cast<size_t>(i)];
-        if (takesIn(marks[0], p.mark)) {
-          if (takesIn(spaces[0], p.space)) return true;
+        if (!(p.mark > marks[0].fit_high)) {
+          if (!(p.mark < marks[0].fit_low) && short_space(p.space)) return true;
         } else if (takesIn(marks[1], p.mark) && takesIn(spaces[1], p.space) &&
-                   !takesIn(spaces[0], p.space)) {
+                   !short_space(p.space)) {
           return true;
         }
       }
@@ -242,10 +250,12 @@ bool twoTightBesideStrays(const std::vector<Cluster>& spaces) {
 // The spaces without the few far shorter than the marks: spaces that broke a mark in two and
 // were too long to be merged back, which would otherwise set the shortest length of a grid.
 // The frames they stand in then fail, and their copies vote. The spaces themselves where there
-// are none such or too many, else `kept`, filled with the rest.
-const std::vector<double>& withoutBreaks(const std::vector<double>& spaces, double mark,
-                                         std::vector<double>* kept) {
+// are none such (told at once where the shortest of them, `shortest`, is not one) or too many,
+// else `kept`, filled with the rest.
+const std::vector<double>& withoutBreaks(const std::vector<double>& spaces, double shortest,
+                                         double mark, std::vector<double>* kept) {
   const double least = kBreakPerGridMark * mark;
+  if (shortest >= least) return spaces;
   size_t breaks = 0;
   for (double us : spaces) breaks += us >= least ? 0 : 1;
   if (breaks == 0 || breaks > std::max<size_t>(1, spaces.size() / 16)) return spaces;
@@ -403,8 +413,8 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   const bool two_tight = twoTightBesideStrays(shape->spaces);
   std::vector<double> kept;
   if (shape->marks.size() == 1 && !two_tight &&
-      spaceGrid(withoutBreaks(spaces, shape->marks[0].mean, &kept), &shape->coding,
-                &shape->grid_base, &shape->grid_step)) {
+      spaceGrid(withoutBreaks(spaces, shape->spaces[0].low, shape->marks[0].mean, &kept),
+                &shape->coding, &shape->grid_base, &shape->grid_step)) {
     return true;
   }
   if (!dropStrays(&shape->spaces, 2)) return false;

@@ -35,15 +35,35 @@ int levelsUpTo(uint32_t seen) {
   return levels;
 }
 
+// The sums of the least squares fit of a straight line to the spaces at their levels k: of 1,
+// k, the spaces, k squared and k times the spaces, in the spaces' order.
+struct LineSums {
+  double n = 0, sk = 0, sy = 0, skk = 0, sky = 0;
+};
+
+void addToLine(double k, double us, LineSums* s) {
+  s->n += 1;
+  s->sk += k;
+  s->sy += us;
+  s->skk += k * k;
+  s->sky += k * us;
+}
+
 // How well the grid base + n * step fits the spaces: the root mean square of their distances
 // from it, in steps; the worst distance, and the levels used (those up to the highest seen),
-// are returned too. (The measures are kept in locals, which no space can stand for.)
+// are returned too. The worst distance is the root of the worst square, which is exact: the
+// square root of a double's rounded square is the double's magnitude. With `kLine`, the line's
+// sums at the levels are taken on the way into `line`, complete where the misfit is below 1
+// (every space lies inside the levels). (The measures are kept in locals, which no space can
+// stand for.)
+template <bool kLine>
 double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
-                  int* levels, uint32_t* seen) {
-  double sum = 0, worst_off = 0;
+                  int* levels, uint32_t* seen, LineSums* line) {
+  double sum = 0, worst_square = 0;
   uint32_t seen_levels = 0;
   double misfit = 1;
   bool inside = true;
+  LineSums sums;
   for (double us : spaces) {
     const double n = (us - base) / step;
     if (n <= -0.5 || n >= 15.5) {  // below the shortest length, or beyond sixteen
@@ -51,15 +71,18 @@ double gridMisfit(const std::vector<double>& spaces, double base, double step, d
       break;
     }
     const long k = nearestLevel(n);
-    const double off = std::fabs(n - static_cast<double>(k));
-    sum += off * off;
-    worst_off = std::max(worst_off, off);
+    const double off = n - static_cast<double>(k);
+    const double square = off * off;
+    sum += square;
+    worst_square = worst_square > square ? worst_square : square;
     seen_levels |= 1u << k;
+    if constexpr (kLine) addToLine(static_cast<double>(k), us, &sums);
   }
   if (inside) misfit = std::sqrt(sum / static_cast<double>(spaces.size()));
-  *worst = worst_off;
+  *worst = std::sqrt(worst_square);
   *levels = levelsUpTo(seen_levels);
   *seen = seen_levels;
+  if constexpr (kLine) *line = sums;
   return misfit;
 }
 
@@ -69,26 +92,25 @@ int bitCount(uint32_t v) {
   return n;
 }
 
-// The base and step of the straight line that fits every space at its level of the grid found
-// (least squares): measured from all spaces, not from the shortest and a sweep's step, so that
-// captures of one code give one grid.
-void fitGrid(const std::vector<double>& spaces, double base, double step, double* fit_base,
-             double* fit_step) {
-  double n = 0, sk = 0, sy = 0, skk = 0, sky = 0;
+// The line's sums of every space at its level of the grid of `step`.
+LineSums lineSums(const std::vector<double>& spaces, double base, double step) {
+  LineSums sums;
   for (double us : spaces) {
-    const double k = static_cast<double>(nearestLevel((us - base) / step));
-    n += 1;
-    sk += k;
-    sy += us;
-    skk += k * k;
-    sky += k * us;
+    addToLine(static_cast<double>(nearestLevel((us - base) / step)), us, &sums);
   }
-  const double det = n * skk - sk * sk;
+  return sums;
+}
+
+// The base and step of the straight line that fits every space at its level of the grid found
+// (least squares, from the line's sums of them all): measured from all spaces, not from the
+// shortest and a sweep's step, so that captures of one code give one grid.
+void fitGrid(const LineSums& s, double base, double step, double* fit_base, double* fit_step) {
+  const double det = s.n * s.skk - s.sk * s.sk;
   *fit_base = base;
   *fit_step = step;
   if (det <= 0) return;
-  *fit_step = (n * sky - sk * sy) / det;
-  *fit_base = (sy - *fit_step * sk) / n;
+  *fit_step = (s.n * s.sky - s.sk * s.sy) / det;
+  *fit_base = (s.sy - *fit_step * s.sk) / s.n;
 }
 
 // A step of the sweep that its lower bound leaves open: its place in the sweep and that bound.
@@ -108,8 +130,16 @@ struct GridFit {
 
 GridFit gridFit(const std::vector<double>& spaces, double base, double step) {
   GridFit fit;
-  fit.misfit = gridMisfit(spaces, base, step, &fit.worst, &fit.levels, &fit.seen);
+  fit.misfit = gridMisfit<false>(spaces, base, step, &fit.worst, &fit.levels, &fit.seen, nullptr);
   return fit;
+}
+
+// The same, the line's sums of every space taken on the way where they are complete (its misfit
+// below 1); false where they are not.
+bool gridFitAndLine(const std::vector<double>& spaces, double base, double step, GridFit* fit,
+                    LineSums* line) {
+  fit->misfit = gridMisfit<true>(spaces, base, step, &fit->worst, &fit->levels, &fit->seen, line);
+  return fit->misfit < 1;
 }
 
 // Whether the grid of `step` fits the sample: its fit, and whether it fits at all (no space
@@ -144,10 +174,11 @@ struct HalfLevelSteps {
   }
 };
 
-// What the running sums of a sweep change by at a step: the sum of the levels times the spaces,
-// and of the levels squared.
+// What the running sums of a sweep change by at a step: twice the sum of the levels times the
+// spaces (kept doubled, which is exact, as the sum is used only so), and the sum of the levels
+// squared.
 struct SumChange {
-  double level_sum = 0;
+  double twice_level_sum = 0;
   double level_square = 0;
 };
 
@@ -229,28 +260,35 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 
 // The steps of the sweep from `inside` on whose sums are at most `open_limit`, each with its sum
 // less `slack`, into `open`; every change passed read back to zero. Returns the steps passed.
-// (This and addLevelChanges are kept out of line, where their loops keep the sums in registers.)
+// The step's reciprocal is carried from step to step by a product, as the step is: off by some
+// 1e-13 of itself after the sweep's few hundred steps, which moves a sum by far less than the
+// slack it keeps. (This and addLevelChanges are kept out of line, where their loops keep the
+// sums in registers.)
 [[gnu::noinline]] size_t openSteps(SumChange* changes, double first, double last, size_t most,
-                                   size_t inside, double squares, double open_limit, double slack,
-                                   OpenStep* open, size_t* open_count) {
-  double level_sum = 0, level_square = 0;
+                                   size_t sure, size_t inside, double squares, double open_limit,
+                                   double slack, OpenStep* open, size_t* open_count) {
+  constexpr double kPerStepRatio = 1 / kStepRatio;
+  double twice_level_sum = 0, level_square = 0;
   size_t count = 0;
   size_t i = 0;
   double step = first;
   for (; i < inside; step *= kStepRatio, ++i) {
-    level_sum += changes[i].level_sum;
+    twice_level_sum += changes[i].twice_level_sum;
     level_square += changes[i].level_square;
     changes[i] = SumChange{};
   }
-  for (; step <= last && i < most; step *= kStepRatio, ++i) {
-    level_sum += changes[i].level_sum;
+  double per_step = 1 / step;
+  const auto take = [&] {
+    twice_level_sum += changes[i].twice_level_sum;
     level_square += changes[i].level_square;
     changes[i] = SumChange{};
-    const double per_step = 1 / step;
-    const double sum = (squares * per_step - 2 * level_sum) * per_step + level_square;
+    const double sum = (squares * per_step - twice_level_sum) * per_step + level_square;
     if (sum <= open_limit)
       open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
-  }
+  };
+  // The first `sure` steps lie below `last`: only those after them are compared with it.
+  for (; i < sure; step *= kStepRatio, per_step *= kPerStepRatio, ++i) take();
+  for (; step <= last && i < most; step *= kStepRatio, per_step *= kPerStepRatio, ++i) take();
   *open_count = count;
   return i;
 }
@@ -269,11 +307,11 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
     squares += w * d * d;
     long k = std::min(nearestLevel(d / first), 15L);
     if (k <= 0) continue;
-    changes[0].level_sum += w * static_cast<double>(k) * d;
+    changes[0].twice_level_sum += 2 * (w * static_cast<double>(k) * d);
     changes[0].level_square += w * static_cast<double>(k * k);
     // In steps of the sweep from the first, where the space is one unit long.
     const double from = (std::log(d) - log_first) / log_ratio;
-    const double wd = w * d;
+    const double twice_wd = 2 * (w * d);
     long i = 0;  // (signed: whole numbers below `most` convert to and from doubles directly)
     for (; k > 0; --k) {
       // The first step at which the space's level is below k: the step `at` rounded up.
@@ -283,7 +321,7 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
         const long whole = static_cast<long>(at);
         i = static_cast<double>(whole) < at ? whole + 1 : whole;
       }
-      changes[i].level_sum -= wd;
+      changes[i].twice_level_sum -= twice_wd;
       changes[i].level_square -= w * static_cast<double>(2 * k - 1);
     }
   }
@@ -297,9 +335,10 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
 // falls one at a time, at a step found from its logarithm, so that the sums of the levels and
 // of the levels times the distances are kept as changes at those steps, and a step's sum costs
 // the same however many spaces there are. A level change found a step off lies where the space
-// is half a step from two levels alike, within kSlack. `most` is at least the number of steps.
+// is half a step from two levels alike, within kSlack. `most` is at least the number of steps,
+// and the first `sure` of them lie below `last`.
 void sweptSteps(const std::vector<double>& sample, double base, double first, double last,
-                size_t most, double sum_limit, SweepScratch* scratch) {
+                size_t most, size_t sure, double sum_limit, SweepScratch* scratch) {
   scratch->open_count = 0;
   if (first > last) return;
   // Grown before any change is written, so that nothing below allocates or leaves one behind.
@@ -318,8 +357,8 @@ void sweptSteps(const std::vector<double>& sample, double base, double first, do
   const double shortest = scratch->lengths[0].us - base;
   const double longest = scratch->lengths[lengths - 1].us - base;
   const size_t inside = firstInside(first, last, most, shortest, longest);
-  const size_t i = openSteps(changes, first, last, most, inside, squares, sum_limit + slack, slack,
-                             scratch->open.data(), &scratch->open_count);
+  const size_t i = openSteps(changes, first, last, most, std::min(sure, most), inside, squares,
+                             sum_limit + slack, slack, scratch->open.data(), &scratch->open_count);
   for (size_t rest = i; rest < most; ++rest) changes[rest] = SumChange{};
 }
 
@@ -330,11 +369,14 @@ double boundedStep(const std::vector<double>& sample, double base, double first,
                    GridFit* best_fit) {
   const double count = static_cast<double>(sample.size());
   const double limit = (kBestMisfit * kBestMisfit + kSlack) * count;
-  // More than the steps from first to last, whose products round a little each.
-  const size_t most =
-      static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio))) + 3;
+  // More than the steps from first to last, whose products round a little each: `most`. The
+  // first `sure` of them, a step short of the logarithm's count, lie below `last` beyond doubt
+  // (the products and the logarithm stray from it by some 1e-13 of a step).
+  const size_t sure =
+      static_cast<size_t>(std::max(0.0, std::log(last / first) / std::log(kStepRatio)));
+  const size_t most = sure + 3;
   SweepScratch& scratch = sweepScratch();
-  sweptSteps(sample, base, first, last, most, limit, &scratch);
+  sweptSteps(sample, base, first, last, most, sure, limit, &scratch);
   // The open steps taken in the order of their sums (of equal sums, the earlier step first):
   // each time the least left, those whose sums the best misfit so far rules out dropped.
   OpenStep* open = scratch.open.data();
@@ -420,7 +462,9 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   double best_step = search == GridSearch::kBounded ? boundedStep(swept, base, first, last, &fit)
                                                     : sweptStep(swept, base, first, last, &fit);
   if (best_step == 0) return false;
-  if (stride > 1) fit = gridFit(spaces, base, best_step);
+  // The line's sums, where a judgement on every space takes them on the way.
+  LineSums line;
+  bool line_taken = stride > 1 && gridFitAndLine(spaces, base, best_step, &fit, &line);
   if (fit.misfit >= kBestMisfit || fit.worst >= kWorstOff) return false;
   // Durations that fit a grid exactly fit one of half (a third of) its step as well: where only
   // every second (third) length of the finer grid is seen and the coarser one has four lengths,
@@ -428,10 +472,11 @@ bool spaceGrid(const std::vector<double>& spaces, BitCoding* coding, double* gri
   const int every = levelStride(fit.seen);
   if (every > 1 && (fit.levels - 1) / every + 1 <= 4) {
     best_step *= every;
-    fit = gridFit(spaces, base, best_step);
+    line_taken = gridFitAndLine(spaces, base, best_step, &fit, &line);
   }
   *coding = fit.levels <= 4 ? BitCoding::kPosition4 : BitCoding::kPosition16;
-  fitGrid(spaces, base, best_step, grid_base, grid_step);
+  fitGrid(line_taken ? line : lineSums(spaces, base, best_step), base, best_step, grid_base,
+          grid_step);
   return true;
 }
 
