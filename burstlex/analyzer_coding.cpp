@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <vector>
 
@@ -90,16 +91,24 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
     // The mark's measures and the space's side by side, each taken as on its own.
     MarkAndSpace low = {marks.low, spaces.low}, sum = {marks.sum, spaces.sum};
     MarkAndSpace longest = {0, 0};
-    for (int i = f.first + 1; i < f.last - 1; ++i) {
-      const Pair& p = pairs[static_cast<size_t>(i)];
-      const double mark = p.mark, space = p.space;
-      *mark_at++ = mark;
-      *space_at++ = space;
-      const MarkAndSpace us = {mark, space};
+    const auto take = [&](const Pair& p) {
+      const MarkAndSpace us = {p.mark, p.space};  // read before the copies are written
+      *mark_at++ = us[0];
+      *space_at++ = us[1];
       low = low < us ? low : us;
       longest = longest > us ? longest : us;
       sum += us;
+    };
+    // Two pairs at a time, in their order, up to a bound found once: the loop's own steps taken
+    // half as often.
+    const Pair* at = pairs.data() + f.first + 1;
+    const Pair* const end = pairs.data() + (f.last - 1);
+    const Pair* const twos_end = at + ((end - at) & ~ptrdiff_t{1});
+    for (; at != twos_end; at += 2) {
+      take(at[0]);
+      take(at[1]);
     }
+    if (at != end) take(*at);
     const double longest_mark = longest[0], longest_space = longest[1];
     marks.low = low[0];
     marks.sum = sum[0];
