@@ -54,8 +54,9 @@ void addToLine(double k, double us, LineSums* s) {
 // are returned too. The worst distance is the root of the worst square, which is exact: the
 // square root of a double's rounded square is the double's magnitude. With `kLine`, the line's
 // sums at the levels are taken on the way into `line`, complete where the misfit is below 1
-// (every space lies inside the levels). (The measures are kept in locals, which no space can
-// stand for.)
+// (every space lies inside the levels): those of whole numbers (1, k, k squared) from the spaces
+// counted at each level, which sum exactly in any order. (The measures are kept in locals, which
+// no space can stand for.)
 template <bool kLine>
 double gridMisfit(const std::vector<double>& spaces, double base, double step, double* worst,
                   int* levels, uint32_t* seen, LineSums* line) {
@@ -64,6 +65,7 @@ double gridMisfit(const std::vector<double>& spaces, double base, double step, d
   double misfit = 1;
   bool inside = true;
   LineSums sums;
+  int at_level[16] = {};
   for (double us : spaces) {
     const double n = (us - base) / step;
     if (n <= -0.5 || n >= 15.5) {  // below the shortest length, or beyond sixteen
@@ -76,13 +78,25 @@ double gridMisfit(const std::vector<double>& spaces, double base, double step, d
     sum += square;
     worst_square = worst_square > square ? worst_square : square;
     seen_levels |= 1u << k;
-    if constexpr (kLine) addToLine(static_cast<double>(k), us, &sums);
+    if constexpr (kLine) {
+      ++at_level[k];
+      sums.sy += us;
+      sums.sky += static_cast<double>(k) * us;
+    }
   }
   if (inside) misfit = std::sqrt(sum / static_cast<double>(spaces.size()));
   *worst = std::sqrt(worst_square);
   *levels = levelsUpTo(seen_levels);
   *seen = seen_levels;
-  if constexpr (kLine) *line = sums;
+  if constexpr (kLine) {
+    for (int k = 0; k < 16; ++k) {
+      const double count = at_level[k], level = k;
+      sums.n += count;
+      sums.sk += level * count;
+      sums.skk += level * level * count;
+    }
+    *line = sums;
+  }
   return misfit;
 }
 
@@ -278,19 +292,27 @@ size_t firstInside(double first, double last, size_t most, double shortest, doub
     changes[i] = SumChange{};
   }
   double per_step = 1 / step;
-  const auto take = [&] {
-    twice_level_sum += changes[i].twice_level_sum;
-    level_square += changes[i].level_square;
-    changes[i] = SumChange{};
+  const auto take = [&](SumChange* c) {
+    twice_level_sum += c->twice_level_sum;
+    level_square += c->level_square;
+    *c = SumChange{};
     const double sum = (squares * per_step - twice_level_sum) * per_step + level_square;
     if (sum <= open_limit)
-      open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(i)};
+      open[count++] = OpenStep{step, std::max(0.0, sum - slack), static_cast<int>(c - changes)};
   };
-  // The first `sure` steps lie below `last`: only those after them are compared with it.
-  for (; i < sure; step *= kStepRatio, per_step *= kPerStepRatio, ++i) take();
-  for (; step <= last && i < most; step *= kStepRatio, per_step *= kPerStepRatio, ++i) take();
+  // The first `sure` steps lie below `last`: only those after them are compared with it. (The
+  // steps are counted by their changes' place alone.)
+  SumChange* c = changes + i;
+  for (SumChange* const sure_end = changes + std::max(i, sure); c != sure_end;
+       step *= kStepRatio, per_step *= kPerStepRatio, ++c) {
+    take(c);
+  }
+  for (SumChange* const end = changes + most; step <= last && c < end;
+       step *= kStepRatio, per_step *= kPerStepRatio, ++c) {
+    take(c);
+  }
   *open_count = count;
-  return i;
+  return static_cast<size_t>(c - changes);
 }
 
 // The changes of the sums at the steps where each length's level falls, into `changes` (the
