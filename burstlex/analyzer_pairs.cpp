@@ -10,6 +10,16 @@
 #include <memory>
 #include <vector>
 
+// Where the loader picks a function's variant for the processor it runs on (ELF on x86-64), the
+// passes over the stored durations are also compiled for AVX2, which compares, counts, takes the
+// least and most of eight durations at a time (where four are emulated) and converts four at a
+// time; what they give is the same on either. GCC only, as for the tool's reading of durations.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define BURSTLEX_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define BURSTLEX_ALSO_FOR_AVX2
+#endif
+
 namespace burstlex {
 
 namespace {
@@ -33,6 +43,7 @@ int32_t mostWithShareAtMost(double share, int32_t us) {
 // Whether no space inside a part can lie under the break limit, which is then of no account:
 // each of them (`shortest` the shortest) is kMaxBreakUs or longer, or more than a quarter of the
 // spaces (or marks) are so short that their quarter point puts the limit at most at the shortest.
+BURSTLEX_ALSO_FOR_AVX2
 bool mergesNothing(const BurstStream& s, int32_t shortest) {
   if (shortest >= kMaxBreakUs) return true;
   const int32_t* durations = s.durations;
@@ -80,6 +91,7 @@ double selectedBreakLimit(const BurstStream& s) {
       {kBreakPerShort * quarter_point(1), kBreakPerMark * quarter_point(0), kMaxBreakUs});
 }
 
+BURSTLEX_ALSO_FOR_AVX2
 StoredSpread storedSpread(const BurstStream& s) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
@@ -127,6 +139,7 @@ double breakLimit(const BurstStream& s, const StoredSpread& spread) {
   return selectedBreakLimit(s);
 }
 
+BURSTLEX_ALSO_FOR_AVX2
 void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
                std::vector<Pair>* pairs, PairNotes* notes) {
   const int32_t* durations = s.durations;
@@ -148,7 +161,16 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
     // inside a part those of the spread.
     // (Written whole: field by field, the compiler makes a loop of each. Where no duration
     // inside a part is negative, they are read as stored, both of a pair converted at once.)
+    // Where no space inside a part is kMinGapUs or longer, none of them is a cut.
+    const bool inner_cuts = spread.longest_inner >= kLongStored;
     const auto copy_as_stored = [&](int from, int to) {
+      if (!inner_cuts) {
+        for (int i = from; i < to; ++i) {
+          at[i] = Pair{static_cast<double>(durations[2 * i]),
+                       static_cast<double>(durations[2 * i + 1]), i, 0, false};
+        }
+        return;
+      }
       for (int i = from; i < to; ++i) {
         const int32_t space = durations[2 * i + 1];
         at[i] =
