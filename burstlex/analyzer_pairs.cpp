@@ -10,16 +10,6 @@
 #include <memory>
 #include <vector>
 
-// Where the loader picks a function's variant for the processor it runs on (ELF on x86-64), the
-// passes over the stored durations are also compiled for AVX2, which compares, counts, takes the
-// least and most of eight durations at a time (where four are emulated) and converts four at a
-// time; what they give is the same on either. GCC only, as for the tool's reading of durations.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
-#define BURSTLEX_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
-#else
-#define BURSTLEX_ALSO_FOR_AVX2
-#endif
-
 namespace burstlex {
 
 namespace {
