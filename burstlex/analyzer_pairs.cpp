@@ -153,19 +153,31 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
     // inside a part is negative, they are read as stored, both of a pair converted at once.)
     // Where no space inside a part is kMinGapUs or longer, none of them is a cut.
     const bool inner_cuts = spread.longest_inner >= kLongStored;
+    const auto copy_pair = [&](int i) {
+      at[i] = Pair{static_cast<double>(durations[2 * i]), static_cast<double>(durations[2 * i + 1]),
+                   i, 0, false};
+    };
     const auto copy_as_stored = [&](int from, int to) {
       if (!inner_cuts) {
-        for (int i = from; i < to; ++i) {
-          at[i] = Pair{static_cast<double>(durations[2 * i]),
-                       static_cast<double>(durations[2 * i + 1]), i, 0, false};
-        }
+        for (int i = from; i < to; ++i) copy_pair(i);
         return;
       }
-      for (int i = from; i < to; ++i) {
-        const int32_t space = durations[2 * i + 1];
-        at[i] =
-            Pair{static_cast<double>(durations[2 * i]), static_cast<double>(space), i, 0, false};
-        if (space >= kLongStored) cut(i);
+      // Eight pairs at a time, their spaces tested for a cut together: most eight hold none.
+      int i = from;
+      for (; i + 8 <= to; i += 8) {
+        int32_t longest = 0;
+        for (int k = i; k < i + 8; ++k) {
+          copy_pair(k);
+          longest = std::max(longest, durations[2 * k + 1]);
+        }
+        if (longest < kLongStored) continue;
+        for (int k = i; k < i + 8; ++k) {
+          if (durations[2 * k + 1] >= kLongStored) cut(k);
+        }
+      }
+      for (; i < to; ++i) {
+        copy_pair(i);
+        if (durations[2 * i + 1] >= kLongStored) cut(i);
       }
     };
     const auto copy = [&](int from, int to) {
