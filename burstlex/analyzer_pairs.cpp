@@ -5,6 +5,7 @@
 #include "burstlex/analyzer_pairs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -210,8 +211,19 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
   static_assert(kMaxBreakUs <= kMinGapUs / kGapPerMedian, "a space under the limit is short");
   size_t read = 0;
   // Each part's stored pairs first..end, the space of `end` ending the part.
+  // A stored space lies under the limit where it lies under the limit's whole µs at or over it.
+  const auto least = static_cast<int32_t>(std::ceil(limit));
   const auto read_part = [&](int first, int end) {
     for (int i = first; i <= end; ++i) {
+      // Most pairs merge nothing: those before the next space under the limit, as they are.
+      int run_end = i;
+      while (run_end < end && std::max(durations[2 * run_end + 1], 0) >= least) ++run_end;
+      for (; i < run_end; ++i) {
+        const double space = storedUs(durations, 2 * i + 1);
+        at[read] = Pair{storedUs(durations, 2 * i), space, i, 0, false};
+        if (cuts <= kMostCuts && space >= kMinGapUs) cut(static_cast<int>(read));
+        ++read;
+      }
       Pair& p = at[read++];
       p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
       // A mark broken in two by the capture: mark, a very short space, mark.
