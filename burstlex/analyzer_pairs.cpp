@@ -55,14 +55,10 @@ constexpr auto kLongStored = static_cast<int32_t>(kMinGapUs);
 constexpr auto kShortStored = static_cast<int32_t>(kMinGapUs / kGapPerMedian);
 static_assert(kLongStored == kMinGapUs && kGapPerMedian * kShortStored == kMinGapUs, "whole µs");
 
-}  // namespace
-
-double storedUs(const int32_t* durations, int i) {
-  const int32_t value = durations[i];
-  return static_cast<double>(std::max(value, 0));
-}
-
-double selectedBreakLimit(const BurstStream& s) {
+// The break limit from the quarter points of the spaces and of the marks, each selected only
+// where `select` says that it may lie under kMaxBreakUs (the counts of storedSpread can show that
+// it does not: no more than a quarter of the values lie under kSpaceAbove or kMarkAbove).
+double quarterPointsLimit(const BurstStream& s, bool select_spaces, bool select_marks) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
   if (n == 0) return 0;
@@ -78,8 +74,20 @@ double selectedBreakLimit(const BurstStream& s) {
     std::nth_element(values, values + n / 4, values + n);
     return static_cast<double>(std::max(values[n / 4], 0));
   };
-  return std::min(
-      {kBreakPerShort * quarter_point(1), kBreakPerMark * quarter_point(0), kMaxBreakUs});
+  const double spaces = select_spaces ? kBreakPerShort * quarter_point(1) : kMaxBreakUs;
+  const double marks = select_marks ? kBreakPerMark * quarter_point(0) : kMaxBreakUs;
+  return std::min({spaces, marks, kMaxBreakUs});
+}
+
+}  // namespace
+
+double storedUs(const int32_t* durations, int i) {
+  const int32_t value = durations[i];
+  return static_cast<double>(std::max(value, 0));
+}
+
+double selectedBreakLimit(const BurstStream& s) {
+  return quarterPointsLimit(s, true, true);
 }
 
 BURSTLEX_ALSO_FOR_AVX2
@@ -127,7 +135,7 @@ double breakLimit(const BurstStream& s, const StoredSpread& spread) {
   const int n = codePairs(s);
   if (n > 0 && spread.short_marks <= n / 4 && spread.short_spaces <= n / 4) return kMaxBreakUs;
   if (mergesNothing(s, spread.shortest_inner)) return 0;
-  return selectedBreakLimit(s);
+  return quarterPointsLimit(s, spread.short_spaces > n / 4, spread.short_marks > n / 4);
 }
 
 BURSTLEX_ALSO_FOR_AVX2
