@@ -225,13 +225,18 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
     for (int i = first; i <= end; ++i) {
       // Most pairs merge nothing: those before the next space under the limit, as they are.
       int run_end = i;
-      while (run_end < end && std::max(durations[2 * run_end + 1], 0) >= least) ++run_end;
-      for (; i < run_end; ++i) {
+      // (The limit lies above the shortest space, so `least` is 1 or more: a space stored
+      // negative, read as 0, lies under it as stored.)
+      while (run_end < end && durations[2 * run_end + 1] >= least) ++run_end;
+      // (The place in a local, and the count of cuts looked at only for a long space: through
+      // `at`, the compiler would load and store them again for every pair.)
+      size_t place = read;
+      for (; i < run_end; ++i, ++place) {
         const double space = storedUs(durations, 2 * i + 1);
-        at[read] = Pair{storedUs(durations, 2 * i), space, i, 0, false};
-        if (cuts <= kMostCuts && space >= kMinGapUs) cut(static_cast<int>(read));
-        ++read;
+        at[place] = Pair{storedUs(durations, 2 * i), space, i, 0, false};
+        if (space >= kMinGapUs && cuts <= kMostCuts) cut(static_cast<int>(place));
       }
+      read = place;
       Pair& p = at[read++];
       p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
       // A mark broken in two by the capture: mark, a very short space, mark.
