@@ -24,8 +24,9 @@ bool leadInApart(const std::vector<Pair>& pairs, const Span& lone, const Span& n
          next.size() >= kMinSymbols;
 }
 
-// gapLimit, the spaces before a lead-in looked for among `cuts` where it holds them all.
-double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
+// gapLimit, the spaces before a lead-in looked for among `cuts` where it holds them all; where
+// `counted`, the counts of the pairs' notes have shown that the median is needed.
+double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts, bool counted) {
   // (The spaces copied as they are counted: where the median is needed, as in noise, a second
   // pass to copy them costs more than the copies spared elsewhere. Most codes' spaces fit a
   // buffer on the stack; more are copied to one taken, not cleared, for them.)
@@ -36,10 +37,16 @@ double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
   double* const spaces = taken ? taken.get() : on_stack;
   double* space_at = spaces;
   size_t below_gap = 0;  // spaces whose kGapPerMedian times lies at or below kMinGapUs
-  for (const Pair& p : pairs) {
-    if (p.part_end) continue;
-    *space_at++ = p.space;
-    below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
+  if (counted) {
+    for (const Pair& p : pairs) {
+      if (!p.part_end) *space_at++ = p.space;
+    }
+  } else {
+    for (const Pair& p : pairs) {
+      if (p.part_end) continue;
+      *space_at++ = p.space;
+      below_gap += kGapPerMedian * p.space <= kMinGapUs ? 1 : 0;
+    }
   }
   const size_t count = static_cast<size_t>(space_at - spaces);
   // Where more than half of them are such spaces, so is the median (they are the shortest), and
@@ -87,14 +94,14 @@ double gapLimitAt(const std::vector<Pair>& pairs, const FrameCuts& cuts) {
 double gapLimit(const std::vector<Pair>& pairs) {
   FrameCuts every;
   every.all = false;
-  return gapLimitAt(pairs, every);
+  return gapLimitAt(pairs, every, false);
 }
 
 double gapLimit(const std::vector<Pair>& pairs, const PairNotes& notes) {
   // (The test of gapLimitAt's below, on the counts of its spaces.)
   const bool below = notes.inner_spaces == 0 || notes.short_spaces > notes.inner_spaces / 2;
   if (below) return kMinGapUs;
-  return gapLimitAt(pairs, notes.cuts);
+  return gapLimitAt(pairs, notes.cuts, true);
 }
 
 void splitFrames(const std::vector<Pair>& pairs, double gap, const FrameCuts& cuts,

@@ -44,6 +44,7 @@ struct StoredMarks {
   int32_t most = 0;
 };
 
+BURSTLEX_ALSO_FOR_AVX2
 void widen(const int32_t* durations, int first, int end, StoredMarks* marks) {
   int32_t least = marks->least, most = marks->most;
   for (int i = first; i < end; ++i) {

@@ -5,6 +5,7 @@
 #include "burstlex/analyzer_pairs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -33,6 +34,7 @@ int32_t mostWithShareAtMost(double share, int32_t us) {
 // Whether no space inside a part can lie under the break limit, which is then of no account:
 // each of them (`shortest` the shortest) is kMaxBreakUs or longer, or more than a quarter of the
 // spaces (or marks) are so short that their quarter point puts the limit at most at the shortest.
+BURSTLEX_ALSO_FOR_AVX2
 bool mergesNothing(const BurstStream& s, int32_t shortest) {
   if (shortest >= kMaxBreakUs) return true;
   const int32_t* durations = s.durations;
@@ -53,14 +55,10 @@ constexpr auto kLongStored = static_cast<int32_t>(kMinGapUs);
 constexpr auto kShortStored = static_cast<int32_t>(kMinGapUs / kGapPerMedian);
 static_assert(kLongStored == kMinGapUs && kGapPerMedian * kShortStored == kMinGapUs, "whole µs");
 
-}  // namespace
-
-double storedUs(const int32_t* durations, int i) {
-  const int32_t value = durations[i];
-  return static_cast<double>(std::max(value, 0));
-}
-
-double selectedBreakLimit(const BurstStream& s) {
+// The break limit from the quarter points of the spaces and of the marks, each selected only
+// where `select` says that it may lie under kMaxBreakUs (the counts of storedSpread can show that
+// it does not: no more than a quarter of the values lie under kSpaceAbove or kMarkAbove).
+double quarterPointsLimit(const BurstStream& s, bool select_spaces, bool select_marks) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
   if (n == 0) return 0;
@@ -76,10 +74,23 @@ double selectedBreakLimit(const BurstStream& s) {
     std::nth_element(values, values + n / 4, values + n);
     return static_cast<double>(std::max(values[n / 4], 0));
   };
-  return std::min(
-      {kBreakPerShort * quarter_point(1), kBreakPerMark * quarter_point(0), kMaxBreakUs});
+  const double spaces = select_spaces ? kBreakPerShort * quarter_point(1) : kMaxBreakUs;
+  const double marks = select_marks ? kBreakPerMark * quarter_point(0) : kMaxBreakUs;
+  return std::min({spaces, marks, kMaxBreakUs});
 }
 
+}  // namespace
+
+double storedUs(const int32_t* durations, int i) {
+  const int32_t value = durations[i];
+  return static_cast<double>(std::max(value, 0));
+}
+
+double selectedBreakLimit(const BurstStream& s) {
+  return quarterPointsLimit(s, true, true);
+}
+
+BURSTLEX_ALSO_FOR_AVX2
 StoredSpread storedSpread(const BurstStream& s) {
   const int32_t* durations = s.durations;
   const int n = codePairs(s);
@@ -124,9 +135,10 @@ double breakLimit(const BurstStream& s, const StoredSpread& spread) {
   const int n = codePairs(s);
   if (n > 0 && spread.short_marks <= n / 4 && spread.short_spaces <= n / 4) return kMaxBreakUs;
   if (mergesNothing(s, spread.shortest_inner)) return 0;
-  return selectedBreakLimit(s);
+  return quarterPointsLimit(s, spread.short_spaces > n / 4, spread.short_marks > n / 4);
 }
 
+BURSTLEX_ALSO_FOR_AVX2
 void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
                std::vector<Pair>* pairs, PairNotes* notes) {
   const int32_t* durations = s.durations;
@@ -148,12 +160,33 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
     // inside a part those of the spread.
     // (Written whole: field by field, the compiler makes a loop of each. Where no duration
     // inside a part is negative, they are read as stored, both of a pair converted at once.)
+    // Where no space inside a part is kMinGapUs or longer, none of them is a cut.
+    const bool inner_cuts = spread.longest_inner >= kLongStored;
+    const auto copy_pair = [&](int i) {
+      at[i] = Pair{static_cast<double>(durations[2 * i]), static_cast<double>(durations[2 * i + 1]),
+                   i, 0, false};
+    };
     const auto copy_as_stored = [&](int from, int to) {
-      for (int i = from; i < to; ++i) {
-        const int32_t space = durations[2 * i + 1];
-        at[i] =
-            Pair{static_cast<double>(durations[2 * i]), static_cast<double>(space), i, 0, false};
-        if (space >= kLongStored) cut(i);
+      if (!inner_cuts) {
+        for (int i = from; i < to; ++i) copy_pair(i);
+        return;
+      }
+      // Eight pairs at a time, their spaces tested for a cut together: most eight hold none.
+      int i = from;
+      for (; i + 8 <= to; i += 8) {
+        int32_t longest = 0;
+        for (int k = i; k < i + 8; ++k) {
+          copy_pair(k);
+          longest = std::max(longest, durations[2 * k + 1]);
+        }
+        if (longest < kLongStored) continue;
+        for (int k = i; k < i + 8; ++k) {
+          if (durations[2 * k + 1] >= kLongStored) cut(k);
+        }
+      }
+      for (; i < to; ++i) {
+        copy_pair(i);
+        if (durations[2 * i + 1] >= kLongStored) cut(i);
       }
     };
     const auto copy = [&](int from, int to) {
@@ -186,8 +219,24 @@ void readPairs(const BurstStream& s, double limit, const StoredSpread& spread,
   static_assert(kMaxBreakUs <= kMinGapUs / kGapPerMedian, "a space under the limit is short");
   size_t read = 0;
   // Each part's stored pairs first..end, the space of `end` ending the part.
+  // A stored space lies under the limit where it lies under the limit's whole µs at or over it.
+  const auto least = static_cast<int32_t>(std::ceil(limit));
   const auto read_part = [&](int first, int end) {
     for (int i = first; i <= end; ++i) {
+      // Most pairs merge nothing: those before the next space under the limit, as they are.
+      int run_end = i;
+      // (The limit lies above the shortest space, so `least` is 1 or more: a space stored
+      // negative, read as 0, lies under it as stored.)
+      while (run_end < end && durations[2 * run_end + 1] >= least) ++run_end;
+      // (The place in a local, and the count of cuts looked at only for a long space: through
+      // `at`, the compiler would load and store them again for every pair.)
+      size_t place = read;
+      for (; i < run_end; ++i, ++place) {
+        const double space = storedUs(durations, 2 * i + 1);
+        at[place] = Pair{storedUs(durations, 2 * i), space, i, 0, false};
+        if (space >= kMinGapUs && cuts <= kMostCuts) cut(static_cast<int>(place));
+      }
+      read = place;
       Pair& p = at[read++];
       p = Pair{storedUs(durations, 2 * i), storedUs(durations, 2 * i + 1), i, 0, false};
       // A mark broken in two by the capture: mark, a very short space, mark.

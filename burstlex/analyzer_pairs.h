@@ -10,6 +10,16 @@
 
 #include "burstlex/burst_stream.h"
 
+// Where the loader picks a function's variant for the processor it runs on (ELF on x86-64), the
+// passes over the stored durations so marked are also compiled for AVX2, which takes eight
+// durations at a time where the default takes four (and emulates their least and most); what
+// they give is the same on either. GCC only, as for the tool's reading of the durations.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+#define BURSTLEX_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define BURSTLEX_ALSO_FOR_AVX2
+#endif
+
 namespace burstlex {
 
 // One mark and the space after it, after repair.

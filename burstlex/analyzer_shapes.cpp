@@ -64,9 +64,9 @@ double shapeMisfit(const MeasuredShape& measured, const MeasuredShape& remembere
 
 void settleShape(ShapeMemory* memory, MeasuredShape* measured) {
   if (memory == nullptr) return;
-  const MeasuredShape* best = nullptr;
+  MeasuredShape* best = nullptr;
   double best_misfit = 1;
-  for (const MeasuredShape& remembered : memory->shapes) {
+  for (MeasuredShape& remembered : memory->shapes) {
     const double misfit = shapeMisfit(*measured, remembered);
     if (misfit <= best_misfit && (best == nullptr || misfit < best_misfit)) {
       best = &remembered;
@@ -77,8 +77,12 @@ void settleShape(ShapeMemory* memory, MeasuredShape* measured) {
     if (memory->shapes.size() < kMostShapes) memory->shapes.push_back(griddedShape(*measured));
     return;
   }
+  // The remembered shape without its bits: its durations written over the measured ones, whose
+  // lists are as long, take no allocation.
   std::vector<uint8_t> bits = std::move(measured->bits);
+  std::vector<uint8_t> remembered_bits = std::move(best->bits);
   *measured = *best;
+  best->bits = std::move(remembered_bits);
   measured->bits = std::move(bits);
 }
 

@@ -61,11 +61,9 @@ const Signal* signalsOf(const BurstStream& stream, int* count) {
 }
 
 const Reading* readingsOf(const BurstStream& stream, int* count) {
-  int signals = 0;
-  signalsOf(stream, &signals);
   LastCode& last = lastCode();
   *count = 0;
-  if (signals > 0) return last.readings;
+  if (last.count > 0) return last.readings;
   if (last.reading_count < 0 || !last.valid) {
     last.reading_count =
         analyzeCode(stream, last.readings, kMaxSignals, AnalyzerSteps::kShortcuts, &runShapes());

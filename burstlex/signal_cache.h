@@ -20,6 +20,7 @@ const Signal* signalsOf(const BurstStream& stream, int* count);
 
 // The analyzer's readings of `stream`, at most kMaxSignals, for a code in which signalsOf
 // found no signal: analyzed once per code and kept with its signals, as valid as they are.
+// `stream` is the code this thread gave signalsOf last, whose check of it holds for both.
 // Each reading is written in a shape this thread's run has given already where it fits one
 // (runShapes), so a code analyzed again after others may read in a shape met in between.
 const Reading* readingsOf(const BurstStream& stream, int* count);
