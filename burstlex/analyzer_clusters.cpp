@@ -8,6 +8,8 @@
 #include <iterator>
 #include <limits>
 
+#include "burstlex/in_fours.h"
+
 namespace burstlex {
 
 namespace {
@@ -53,18 +55,7 @@ template <bool kFirst>
       b_sum += us;
     }
   };
-  // Four at a time, in their order, up to a bound found once: the loop's own steps taken a
-  // quarter as often.
-  const double* at = durations.data();
-  const double* const end = at + durations.size();
-  const double* const fours_end = at + (durations.size() & ~size_t{3});
-  for (; at != fours_end; at += 4) {
-    take(at[0]);
-    take(at[1]);
-    take(at[2]);
-    take(at[3]);
-  }
-  for (; at != end; ++at) take(*at);
+  takeInFours(durations.data(), durations.data() + durations.size(), take);
   return ClusterScan{c_high, c_count, c_sum, b_low, b_sum};
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "burstlex/analyzer_grid.h"
+#include "burstlex/in_fours.h"
 
 namespace burstlex {
 
@@ -99,18 +100,7 @@ void clusterData(const std::vector<Pair>& pairs, const std::vector<Span>& frames
       longest = longest > us ? longest : us;
       sum += us;
     };
-    // Four pairs at a time, in their order, up to a bound found once: the loop's own steps taken
-    // a quarter as often.
-    const Pair* at = pairs.data() + f.first + 1;
-    const Pair* const end = pairs.data() + (f.last - 1);
-    const Pair* const fours_end = at + ((end - at) & ~ptrdiff_t{3});
-    for (; at != fours_end; at += 4) {
-      take(at[0]);
-      take(at[1]);
-      take(at[2]);
-      take(at[3]);
-    }
-    for (; at != end; ++at) take(*at);
+    takeInFours(pairs.data() + f.first + 1, pairs.data() + (f.last - 1), take);
     const double longest_mark = longest[0], longest_space = longest[1];
     marks.low = low[0];
     marks.sum = sum[0];
