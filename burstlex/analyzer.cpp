@@ -27,6 +27,8 @@ struct PassBuffers {
   std::vector<Pair> pairs;
   std::vector<Span> spans;
   FramesRead frames;
+  DataShape shape;
+  Votes votes;
 };
 constexpr size_t kMostKept = 4096;
 
@@ -42,7 +44,10 @@ struct GiveBackLong {
   ~GiveBackLong() {
     if (buffers->pairs.capacity() > kMostKept) std::vector<Pair>().swap(buffers->pairs);
     if (buffers->spans.capacity() > kMostKept) std::vector<Span>().swap(buffers->spans);
-    if (buffers->frames.frames.capacity() > kMostKept) buffers->frames = FramesRead{};
+    if (buffers->frames.frames.capacity() > kMostKept) {
+      buffers->frames = FramesRead{};
+      buffers->votes = Votes{};  // its lists had room for as many frames
+    }
     if (buffers->frames.bits.capacity() > kMostKept) buffers->frames.bits = std::vector<uint8_t>();
   }
 };
@@ -81,33 +86,36 @@ int analyzeCode(const BurstStream& stream, Reading* readings, int max, AnalyzerS
   }
   // The coding is told first without the frames' long closing marks and trailers, then, where
   // that reads nothing (a last data length that only looks apart), with them.
-  DataShape shape;
+  DataShape& shape = buffers.shape;
+  clearShape(&shape);
   // Each code's bits start from a cleared buffer, as from a new one.
   FramesRead& frames = buffers.frames;
   frames.frames.clear();
   frames.bits.clear();
   bool read = codingOf(pairs, spans, true, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   if (!read) {
-    shape = DataShape{};
+    clearShape(&shape);
     read = codingOf(pairs, spans, false, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   }
   // Runs of one bit's length: a coding of its own only where no other reads the code.
   if (!read) {
-    shape = DataShape{};
+    clearShape(&shape);
     read = runsOf(pairs, spans, &shape) && readFrames(pairs, spans, shape, gap, &frames);
   }
-  std::vector<Group> groups;
-  if (read) groups = voteCopies(frames);
+  Votes& votes = buffers.votes;
+  clearVotes(&votes);
+  std::vector<Group>& groups = votes.groups;
+  if (read) voteCopies(frames, &votes);
   // Frames sent back to back, with no gap between them, where the frames at the gaps give no
   // reading: cut where each is sent anew.
   std::vector<Span> back_to_back;
   if (groups.empty()) back_to_back = backToBackFrames(pairs, gap, &gap);
   for (int ends_apart = 1; groups.empty() && ends_apart >= 0 && !back_to_back.empty();
        --ends_apart) {
-    shape = DataShape{};
+    clearShape(&shape);
     if (codingOf(pairs, back_to_back, ends_apart == 1, &shape) &&
         readFrames(pairs, back_to_back, shape, gap, &frames)) {
-      groups = voteCopies(frames);
+      voteCopies(frames, &votes);
     }
   }
   poolTimings(frames, &groups);

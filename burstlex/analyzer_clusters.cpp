@@ -70,8 +70,16 @@ std::vector<Cluster> clusterDurations(std::vector<double> durations, double reac
 std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& durations,
                                               const DurationMeasures& all, double reach) {
   std::vector<Cluster> out;
+  clusterMeasuredDurations(durations, all, reach, &out);
+  return out;
+}
+
+void clusterMeasuredDurations(const std::vector<double>& durations, const DurationMeasures& all,
+                              double reach, std::vector<Cluster>* clusters) {
+  std::vector<Cluster>& out = *clusters;
+  out.clear();
   out.reserve(4);
-  if (durations.empty()) return out;
+  if (durations.empty()) return;
   // The first clusters, as a code has few lengths, found without sorting: each by a scan over the
   // durations not yet taken, which measures those beyond it too (their shortest the next one's
   // start), so that where they are all one cluster it is found by the same scan. Each cluster's
@@ -87,7 +95,7 @@ std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& duratio
       Cluster c{low, high, low, static_cast<int>(left)};
       closeCluster(sum, &c);
       out.push_back(c);
-      return out;
+      return;
     }
     if (out.size() == kScannedClusters) break;
     // The first scan takes every duration: none is yet in a cluster.
@@ -101,7 +109,7 @@ std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& duratio
     low = scan.beyond_low;
     sum = scan.beyond_sum;
   }
-  if (left == 0) return out;
+  if (left == 0) return;
   // More lengths than that: the rest sorted, each cluster then taking in the durations that follow.
   std::vector<double> rest;
   rest.reserve(left);
@@ -122,7 +130,6 @@ std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& duratio
     sum += us;
   }
   closeCluster(sum, &out.back());
-  return out;
 }
 
 namespace {

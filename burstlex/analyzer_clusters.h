@@ -37,11 +37,16 @@ inline void measureDuration(double us, DurationMeasures* m) {
 // following duration up to 1.35 times its shortest plus 60 µs: a learner's jitter stays inside,
 // the ratios of real codings (1:2, 1:3, steps of one unit) fall outside. `reach` widens or
 // narrows that ratio (1.35 is the default; the fine grid of 16 space lengths uses less).
-std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = 1.35);
+constexpr double kClusterReach = 1.35;
+std::vector<Cluster> clusterDurations(std::vector<double> durations, double reach = kClusterReach);
 
 // The same, for durations measured as they were gathered (`all` their measures).
 std::vector<Cluster> clusterMeasuredDurations(const std::vector<double>& durations,
-                                              const DurationMeasures& all, double reach = 1.35);
+                                              const DurationMeasures& all,
+                                              double reach = kClusterReach);
+// (Into `clusters`, whose room is kept from call to call.)
+void clusterMeasuredDurations(const std::vector<double>& durations, const DurationMeasures& all,
+                              double reach, std::vector<Cluster>* clusters);
 
 // A lower bound, found without sorting, on the clusters of two durations or more that
 // clusterDurations(durations) makes: a cheap first test that rejects noise, whose durations

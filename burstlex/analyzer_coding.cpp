@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "burstlex/analyzer_grid.h"
@@ -330,6 +331,15 @@ bool tightRuns(const std::vector<double>& marks, const std::vector<double>& spac
 
 }  // namespace
 
+void clearShape(DataShape* shape) {
+  std::vector<Cluster> marks = std::move(shape->marks), spaces = std::move(shape->spaces);
+  marks.clear();
+  spaces.clear();
+  *shape = DataShape{};
+  shape->marks = std::move(marks);
+  shape->spaces = std::move(spaces);
+}
+
 int runBits(const DataShape& shape, double us, bool mark) {
   const double x = (us + (mark ? -shape.run_skew : shape.run_skew)) / shape.run_unit;
   const double k = std::round(x);
@@ -406,9 +416,9 @@ bool codingOf(const std::vector<Pair>& pairs, const std::vector<Span>& frames, b
   // more than two lengths that repeat, is told before the coding, by marksRepeatTooOften, and
   // where it is not, dropStrays fails it); and only a grid, of one mark length, takes the spaces
   // again.
-  shape->marks = clusterMeasuredDurations(marks, gathered.mark_measures);
+  clusterMeasuredDurations(marks, gathered.mark_measures, kClusterReach, &shape->marks);
   if (!dropStrays(&shape->marks, 2) || shape->marks[0].low < kShortestUs) return false;
-  shape->spaces = clusterMeasuredDurations(spaces, gathered.space_measures);
+  clusterMeasuredDurations(spaces, gathered.space_measures, kClusterReach, &shape->spaces);
   if (shape->spaces[0].low < kShortestUs) return false;
   // Two tight space lengths are pulse distance; wider ones may be lengths of a grid merged.
   const bool two_tight = twoTightBesideStrays(shape->spaces);

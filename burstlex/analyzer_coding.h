@@ -25,6 +25,9 @@ struct DataShape {
   double run_skew = 0;
 };
 
+// The shape as a new one, its lists' room kept for the next coding told into it.
+void clearShape(DataShape* shape);
+
 // Runs: a mark or space of one to kMostRun bits.
 constexpr int kMostRun = 4;
 

@@ -64,11 +64,16 @@ bool joinGroup(const FramesRead& read, size_t i, std::vector<Group>* groups) {
 
 }  // namespace
 
-std::vector<Group> voteCopies(const FramesRead& read) {
+void clearVotes(Votes* votes) {
+  for (Group& g : votes->groups) votes->spare.push_back(std::move(g));
+  votes->groups.clear();
+}
+
+void voteCopies(const FramesRead& read, Votes* votes) {
   const std::vector<FrameRead>& frames = read.frames;
   const size_t count = frames.size();
-  std::vector<Group> groups;
-  groups.reserve(std::min(count, kMaxReadings));
+  clearVotes(votes);
+  std::vector<Group>& groups = votes->groups;
   bool parts_joined = false;  // whether the members may stand out of order
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t i = 0; i < count; ++i) {
@@ -81,20 +86,29 @@ std::vector<Group> voteCopies(const FramesRead& read) {
       if (joinGroup(read, i, &groups)) {
         parts_joined = parts_joined || pass == 1;
       } else if (pass == 0 && groups.size() < kMaxReadings) {
+        if (votes->spare.empty()) {
+          groups.emplace_back();
+        } else {
+          groups.push_back(std::move(votes->spare.back()));
+          votes->spare.pop_back();
+        }
+        Group& g = groups.back();
+        g.whole = i;
+        g.cut = false;
+        g.timing.clear();
+        g.members.clear();
         // Room for every frame after it, so that its members are not moved as they join.
-        groups.push_back(Group{{}, i, false, {}});
-        groups.back().members.reserve(count - i);
-        groups.back().members.push_back(i);
+        g.members.reserve(count - i);
+        g.members.push_back(i);
       }
     }
   }
   // The whole frames join in their order, and each reading is begun by its first: only cut
   // frames, which join after them, put the members or the readings out of order.
-  if (!parts_joined) return groups;
+  if (!parts_joined) return;
   for (Group& g : groups) std::sort(g.members.begin(), g.members.end());
   std::sort(groups.begin(), groups.end(),
             [](const Group& a, const Group& b) { return a.members[0] < b.members[0]; });
-  return groups;
 }
 
 void poolTimings(const FramesRead& read, std::vector<Group>* groups) {

@@ -21,10 +21,21 @@ struct Group {
   std::vector<size_t> timing;
 };
 
+// A code's readings, and the lists of groups no longer in use, which new groups take up so that
+// lists kept from code to code need no new room.
+struct Votes {
+  std::vector<Group> groups;
+  std::vector<Group> spare;
+};
+
+// No groups: those there were become spare.
+void clearVotes(Votes* votes);
+
 // Whole frames of equal bits are copies of one reading; a cut frame joins the reading whose
 // bits it begins or ends, and is dropped where it fits none: it shows no frame whole. Frames
 // of a reading beyond the first kMaxReadings start none, so the vote stays linear in the code.
-std::vector<Group> voteCopies(const FramesRead& read);
+// Into `votes->groups`, which it clears first.
+void voteCopies(const FramesRead& read, Votes* votes);
 
 // Within one code, the lead-in, closing mark and trailer of readings whose frames are laid out
 // alike (a lead-in or none, read space first or not, a long closing mark, a trailer) are one
