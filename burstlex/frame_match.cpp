@@ -392,7 +392,7 @@ uint32_t reverseBits(uint32_t bits, int width) {
 }
 
 // The field value of `width` bits as sent (first bit sent in bit width-1 of `sent`).
-uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
+[[gnu::always_inline]] inline uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
   uint32_t bits = step.msb ? sent : reverseBits(sent, width);
   if (step.complement) bits = ~bits;
   return width >= 32 ? bits : bits & ((1u << width) - 1u);
@@ -783,6 +783,54 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   return LinearReading::kRead;
 }
 
+// The inner symbols of a field of a common pulse-distance coding (frame_template.h) read while
+// each is of the common case, from symbol `k` on: the reading readPulseDistanceSymbol makes of
+// such a symbol (no lean, no other value's window reaching the space), with the same sums in the
+// same order, held in locals. Stops at the field's last symbol or the first symbol outside that
+// case, for readPulseDistanceSymbol to judge; the symbols read, or -1 where a constant's bit is
+// sent otherwise.
+[[gnu::always_inline]] inline int readCommonPulseDistance(const Search& s, const Coding& coding,
+                                                          const Step& step, uint32_t constant_sent,
+                                                          int k, Cursor* c, uint32_t* sent) {
+  const double* us = s.stream.us;
+  int pos = c->pos;
+  double elapsed = c->elapsed_us;
+  TimingFit fit = c->fit;
+  double laid = c->laid_us;
+  uint32_t bits = *sent;
+  const int first = k;
+  for (; k + 1 < step.width; ++k) {
+    if (pos + 1 >= s.length) break;
+    const double mark = us[pos], space = us[pos + 1];
+    if (!(mark >= coding.common_mark_low_us && mark <= coding.common_mark_high_us)) break;
+    const int value =
+        space > coding.common_split_us ? 1 - coding.common_lower : coding.common_lower;
+    if (!(space >= coding.common_space_low_us[value] &&
+          space <= coding.common_space_high_us[value])) {
+      break;
+    }
+    const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
+    elapsed += mark_us;
+    elapsed += space_us;
+    addSymbolDuration(&fit, mark_us, coding.mark_weight[value], coding.mark_weight_sq[value], mark);
+    addSymbolDuration(&fit, space_us, coding.space_weight[value], coding.space_weight_sq[value],
+                      space);
+    pos += 2;
+    laid = space_us;
+    bits = (bits << 1) | static_cast<uint32_t>(value);
+    if (step.letter == 0 && bits != constant_sent >> (step.width - 1 - k)) return -1;
+  }
+  if (k > first) {
+    c->pos = pos;
+    c->elapsed_us = elapsed;
+    c->fit = fit;
+    c->laid_us = laid;
+    c->started = true;
+    *sent = bits;
+  }
+  return k;
+}
+
 // Reads one symbol at the mark c->pos whose space the next symbol's mark closes; its value
 // into `value`.
 [[gnu::always_inline]] inline LinearReading readInnerSymbol(Search* s, const Coding& coding,
@@ -805,8 +853,9 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
 
 // Reads a field's last symbol at the mark c->pos, its space taking in `extras` template spaces;
 // its value into `value`.
-LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra, int extras,
-                             Cursor* c, int* value) {
+[[gnu::always_inline]] inline LinearReading readLastSymbol(Search* s, const Coding& coding,
+                                                           const Step* extra, int extras, Cursor* c,
+                                                           int* value) {
   if (extras == 0) return readInnerSymbol(s, coding, c, value);
   int chosen = -1;
   int8_t reads_lean = c->lean;
@@ -832,8 +881,9 @@ LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra,
 // frame's gap (`lead_out`, the last step): a value reads where its mark fits and its space
 // with the gap fits as a lead-out, as the search finds at the frame's end. The cursor is left
 // with the gap open, for the frame's end to close.
-LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Step& lead_out,
-                                      Cursor* c, int* value) {
+[[gnu::always_inline]] inline LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding,
+                                                                    const Step& lead_out, Cursor* c,
+                                                                    int* value) {
   const int pos = c->pos;
   if (pos + 1 >= s->length) return LinearReading::kFails;
   const double mark = s->stream.us[pos], space = s->stream.us[pos + 1];
@@ -878,9 +928,37 @@ LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Ste
   return LinearReading::kRead;
 }
 
+// The inner symbols of a field of a common pulse-distance coding: the common ones by
+// readCommonPulseDistance, any other by readPulseDistanceSymbol; `c` and `sent` moved past them
+// where all read (`sent` from 0).
+[[gnu::noinline]] LinearReading readCommonInnerSymbols(Search* s, const Coding& coding,
+                                                       const Step& step, uint32_t constant_sent,
+                                                       Cursor* c, uint32_t* sent) {
+  Cursor inner = *c;
+  uint32_t bits = 0;
+  int value = 0;
+  for (int k = 0; k + 1 < step.width; ++k) {
+    k = readCommonPulseDistance(*s, coding, step, constant_sent, k, &inner, &bits);
+    if (k < 0) return LinearReading::kFails;
+    if (k + 1 >= step.width) break;
+    const LinearReading r = readPulseDistanceSymbol(s, coding, &inner, &value);
+    if (r != LinearReading::kRead) return r;
+    bits = (bits << 1) | static_cast<uint32_t>(value);
+    if (step.letter == 0 && bits != constant_sent >> (step.width - 1 - k)) {
+      return LinearReading::kFails;
+    }
+  }
+  *c = inner;
+  *sent = bits;
+  return LinearReading::kRead;
+}
+
 // The symbols of field step `index` and the field they make; `index` moves past the template
-// spaces its last symbol took in.
-LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields* fields) {
+// spaces its last symbol took in. `kCommonPulseDistance`: the field's coding is a common
+// pulse-distance one (frame_template.h), its inner symbols read by readCommonInnerSymbols.
+template <bool kCommonPulseDistance>
+[[gnu::always_inline]] inline LinearReading readFieldLinearly(Search* s, std::size_t* index,
+                                                              Cursor* c, Fields* fields) {
   const Step& step = s->frame.steps[*index];
   const Coding& coding = s->frame.coding[step.coding];
   if (c->open) {  // a space before the field is closed by its first mark
@@ -893,16 +971,23 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   // A constant fails at its first bit sent otherwise (a rival row's maker bytes): each symbol
   // has one reading here, so the search would read the same bits.
   const uint32_t constant_sent = step.letter == 0 ? sentForm(step, step.constant) : 0;
-  Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
-  for (int k = 0; k + 1 < step.width; ++k) {
-    const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
+  if (kCommonPulseDistance) {
+    uint32_t inner_sent = 0;
+    const LinearReading r = readCommonInnerSymbols(s, coding, step, constant_sent, c, &inner_sent);
     if (r != LinearReading::kRead) return r;
-    sent = (sent << 1) | static_cast<uint32_t>(value);
-    if (step.letter == 0 && sent != constant_sent >> (step.width - 1 - k)) {
-      return LinearReading::kFails;
+    sent = inner_sent;
+  } else {
+    Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
+    for (int k = 0; k + 1 < step.width; ++k) {
+      const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
+      if (r != LinearReading::kRead) return r;
+      sent = (sent << 1) | static_cast<uint32_t>(value);
+      if (step.letter == 0 && sent != constant_sent >> (step.width - 1 - k)) {
+        return LinearReading::kFails;
+      }
     }
+    *c = inner;
   }
-  *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
   const Step& closing = s->frame.steps[next];
   const bool before_lead_out = closing.kind == StepKind::kLeadOut;
@@ -1045,7 +1130,9 @@ LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   for (std::size_t index = 0; index < count; ++index) {
     const Step& step = steps[index];
     if (step.kind == StepKind::kField) {
-      const LinearReading r = readFieldLinearly(s, &index, &c, fields);
+      const LinearReading r = s->frame.coding[step.coding].common_pulse_distance
+                                  ? readFieldLinearly<true>(s, &index, &c, fields)
+                                  : readFieldLinearly<false>(s, &index, &c, fields);
       if (r != LinearReading::kRead) return r;
       continue;
     }

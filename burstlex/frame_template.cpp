@@ -188,6 +188,17 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
       if (!(a.high_far < b.low_far || b.high_far < a.low_far)) c->spaces_apart = false;
     }
   }
+  c->common_pulse_distance = c->same_marks && c->spaces_apart && count == 2;
+  if (c->common_pulse_distance) {
+    c->common_lower = c->space_window[0].high_far < c->space_window[1].low_far ? 0 : 1;
+    c->common_split_us = c->space_window[c->common_lower].high_far;
+    c->common_mark_low_us = std::max(c->mark_window[0].low, c->shortest_mark_us[0]);
+    c->common_mark_high_us = c->mark_window[0].high;
+    for (int i = 0; i < 2; ++i) {
+      c->common_space_low_us[i] = std::max(c->space_window[i].low, c->shortest_space_us[i]);
+      c->common_space_high_us[i] = c->space_window[i].high;
+    }
+  }
   return true;
 }
 

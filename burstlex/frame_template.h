@@ -44,6 +44,15 @@ struct Coding {
   bool same_marks = false;  // a pairs coding whose symbols all begin with one mark (pulse distance)
   // The symbols' space windows, as far as they reach, overlap nowhere: a space fits one at most.
   bool spaces_apart = false;
+  // Two symbols of one mark whose spaces lie apart (NEC's): a symbol whose mark and space each
+  // lie within the slack of their nominal lengths, no shorter than their shortest fit, reads
+  // without a lean, as the symbol whose far window holds the space; the bounds of that case and
+  // the far reach of the shorter space's window (that of value common_lower).
+  bool common_pulse_distance = false;
+  int common_lower = 0;
+  double common_split_us = 0;
+  double common_mark_low_us = 0, common_mark_high_us = 0;
+  double common_space_low_us[2] = {}, common_space_high_us[2] = {};
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
