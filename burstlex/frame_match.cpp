@@ -929,26 +929,25 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
 }
 
 // The inner symbols of a field of a common pulse-distance coding: the common ones by
-// readCommonPulseDistance, any other by readPulseDistanceSymbol; `c` and `sent` moved past them
-// where all read (`sent` from 0).
+// readCommonPulseDistance, any other by readPulseDistanceSymbol; `c` and `sent` (from 0) moved
+// past them where all read. Where one does not, `c` is left part-way: the linear reading gives
+// up its cursor then.
 [[gnu::noinline]] LinearReading readCommonInnerSymbols(Search* s, const Coding& coding,
                                                        const Step& step, uint32_t constant_sent,
                                                        Cursor* c, uint32_t* sent) {
-  Cursor inner = *c;
   uint32_t bits = 0;
   int value = 0;
   for (int k = 0; k + 1 < step.width; ++k) {
-    k = readCommonPulseDistance(*s, coding, step, constant_sent, k, &inner, &bits);
+    k = readCommonPulseDistance(*s, coding, step, constant_sent, k, c, &bits);
     if (k < 0) return LinearReading::kFails;
     if (k + 1 >= step.width) break;
-    const LinearReading r = readPulseDistanceSymbol(s, coding, &inner, &value);
+    const LinearReading r = readPulseDistanceSymbol(s, coding, c, &value);
     if (r != LinearReading::kRead) return r;
     bits = (bits << 1) | static_cast<uint32_t>(value);
     if (step.letter == 0 && bits != constant_sent >> (step.width - 1 - k)) {
       return LinearReading::kFails;
     }
   }
-  *c = inner;
   *sent = bits;
   return LinearReading::kRead;
 }
@@ -1124,13 +1123,14 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return layLinear(s, c, us, step.kind == StepKind::kLeadOut);
 }
 
+template <bool kCommonFields>
 LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   const Step* steps = s->frame.steps.data();
   const std::size_t count = s->frame.steps.size();
   for (std::size_t index = 0; index < count; ++index) {
     const Step& step = steps[index];
     if (step.kind == StepKind::kField) {
-      const LinearReading r = s->frame.coding[step.coding].common_pulse_distance
+      const LinearReading r = kCommonFields && s->frame.coding[step.coding].common_pulse_distance
                                   ? readFieldLinearly<true>(s, &index, &c, fields)
                                   : readFieldLinearly<false>(s, &index, &c, fields);
       if (r != LinearReading::kRead) return r;
@@ -1141,6 +1141,12 @@ LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   if (c.open && !closeLinearRun(*s, &c)) return LinearReading::kFails;
   finishClosedFrame(s, c, *fields);
   return s->found ? LinearReading::kRead : LinearReading::kFails;
+}
+
+// readLinearly of a frame some of whose fields are of a common pulse-distance coding
+// (FrameTemplate::common_fields), apart from the reading of other frames.
+[[gnu::noinline]] LinearReading readCommonLinearly(Search* s, Cursor c, Fields* fields) {
+  return readLinearly<true>(s, c, fields);
 }
 
 // readLinearly of a frame without fields (a ditto), whose fields are the seed's: no copy of
@@ -1212,7 +1218,9 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   c.pos = start;
   if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
       frame.linear_charge < kSearchBudget) {
-    if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;
+    const LinearReading r = frame.common_fields ? readCommonLinearly(&s, c, &fields)
+                                                : readLinearly<false>(&s, c, &fields);
+    if (r != LinearReading::kAmbiguous) return s.found;
     s.budget = kSearchBudget;  // the search starts afresh
     fields = seed;
     fixFields(frame, &fields);

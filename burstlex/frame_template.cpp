@@ -502,6 +502,10 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
     last.us = -last.us;
   }
   frame->linear_charge = linearCharge(*frame);
+  frame->common_fields =
+      std::any_of(frame->steps.begin(), frame->steps.end(), [&](const Step& step) {
+        return step.kind == StepKind::kField && frame->coding[step.coding].common_pulse_distance;
+      });
   frame->plain = std::none_of(frame->steps.begin(), frame->steps.end(),
                               [](const Step& step) { return step.kind == StepKind::kField; });
   frame->first_mark_lowest_us = shortestFit(frame->first_mark_min_us, true);

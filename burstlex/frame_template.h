@@ -104,7 +104,8 @@ struct FrameTemplate {
   // (frame_match.cpp): the most segments a search of such a frame lays before it reaches the
   // frame's end, generously counted; -1 for any other frame.
   int linear_charge = -1;
-  bool plain = false;  // no step is a field: durations and the lead-out only (a ditto)
+  bool plain = false;          // no step is a field: durations and the lead-out only (a ditto)
+  bool common_fields = false;  // some field is of a coding common_pulse_distance holds for
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.
