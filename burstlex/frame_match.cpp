@@ -795,7 +795,13 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   const double* us = s.stream.us;
   int pos = c->pos;
   double elapsed = c->elapsed_us;
-  TimingFit fit = c->fit;
+  // The timing sums in scalars of their own, which the compiler keeps in registers; the mark's
+  // nominal length and weights are every value's (same_marks).
+  int n = c->fit.n;
+  double sum_u = c->fit.sum_u, sum_uu = c->fit.sum_uu, sum_r = c->fit.sum_r;
+  double sum_ru = c->fit.sum_ru, sum_rr = c->fit.sum_rr;
+  const double mark_us = coding.us[0][0];
+  const double mark_u = coding.mark_weight[0], mark_uu = coding.mark_weight_sq[0];
   double laid = c->laid_us;
   uint32_t bits = *sent;
   const int first = k;
@@ -809,12 +815,24 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
           space <= coding.common_space_high_us[value])) {
       break;
     }
-    const double mark_us = coding.us[value][0], space_us = -coding.us[value][1];
+    const double space_us = -coding.us[value][1];
+    const double space_u = coding.space_weight[value], space_uu = coding.space_weight_sq[value];
     elapsed += mark_us;
     elapsed += space_us;
-    addSymbolDuration(&fit, mark_us, coding.mark_weight[value], coding.mark_weight_sq[value], mark);
-    addSymbolDuration(&fit, space_us, coding.space_weight[value], coding.space_weight_sq[value],
-                      space);
+    const double r_mark = mark / mark_us;  // addSymbolDuration's sums, in its order
+    ++n;
+    sum_u += mark_u;
+    sum_uu += mark_uu;
+    sum_r += r_mark;
+    sum_ru += r_mark * mark_u;
+    sum_rr += r_mark * r_mark;
+    const double r_space = space / space_us;
+    ++n;
+    sum_u += space_u;
+    sum_uu += space_uu;
+    sum_r += r_space;
+    sum_ru += r_space * space_u;
+    sum_rr += r_space * r_space;
     pos += 2;
     laid = space_us;
     bits = (bits << 1) | static_cast<uint32_t>(value);
@@ -823,7 +841,12 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   if (k > first) {
     c->pos = pos;
     c->elapsed_us = elapsed;
-    c->fit = fit;
+    c->fit.n = n;
+    c->fit.sum_u = sum_u;
+    c->fit.sum_uu = sum_uu;
+    c->fit.sum_r = sum_r;
+    c->fit.sum_ru = sum_ru;
+    c->fit.sum_rr = sum_rr;
     c->laid_us = laid;
     c->started = true;
     *sent = bits;
