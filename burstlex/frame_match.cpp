@@ -783,15 +783,16 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   return LinearReading::kRead;
 }
 
-// The inner symbols of a field of a common pulse-distance coding (frame_template.h) read while
-// each is of the common case, from symbol `k` on: the reading readPulseDistanceSymbol makes of
-// such a symbol (no lean, no other value's window reaching the space), with the same sums in the
-// same order, held in locals. Stops at the field's last symbol or the first symbol outside that
-// case, for readPulseDistanceSymbol to judge; the symbols read, or -1 where a constant's bit is
-// sent otherwise.
+// The first `symbols` symbols of a field of a common pulse-distance coding (frame_template.h),
+// each with its space closed by the next mark, read while each is of the common case, from
+// symbol `k` on: the reading readPulseDistanceSymbol makes of such a symbol (no lean, no other
+// value's window reaching the space), with the same sums in the same order, held in locals.
+// Stops after them or at the first symbol outside that case, for readPulseDistanceSymbol to
+// judge; the symbols read, or -1 where a constant's bit is sent otherwise.
 [[gnu::always_inline]] inline int readCommonPulseDistance(const Search& s, const Coding& coding,
                                                           const Step& step, uint32_t constant_sent,
-                                                          int k, Cursor* c, uint32_t* sent) {
+                                                          int k, int symbols, Cursor* c,
+                                                          uint32_t* sent) {
   const double* us = s.stream.us;
   int pos = c->pos;
   double elapsed = c->elapsed_us;
@@ -805,7 +806,7 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   double laid = c->laid_us;
   uint32_t bits = *sent;
   const int first = k;
-  for (; k + 1 < step.width; ++k) {
+  for (; k < symbols; ++k) {
     if (pos + 1 >= s.length) break;
     const double mark = us[pos], space = us[pos + 1];
     if (!(mark >= coding.common_mark_low_us && mark <= coding.common_mark_high_us)) break;
@@ -951,19 +952,19 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   return LinearReading::kRead;
 }
 
-// The inner symbols of a field of a common pulse-distance coding: the common ones by
-// readCommonPulseDistance, any other by readPulseDistanceSymbol; `c` and `sent` (from 0) moved
-// past them where all read. Where one does not, `c` is left part-way: the linear reading gives
-// up its cursor then.
+// The first `symbols` symbols of a field of a common pulse-distance coding, each with its space
+// closed by the next mark: the common ones by readCommonPulseDistance, any other by
+// readPulseDistanceSymbol; `c` and `sent` (from 0) moved past them where all read. Where one does
+// not, `c` is left part-way: the linear reading gives up its cursor then.
 [[gnu::noinline]] LinearReading readCommonInnerSymbols(Search* s, const Coding& coding,
                                                        const Step& step, uint32_t constant_sent,
-                                                       Cursor* c, uint32_t* sent) {
+                                                       int symbols, Cursor* c, uint32_t* sent) {
   uint32_t bits = 0;
   int value = 0;
-  for (int k = 0; k + 1 < step.width; ++k) {
-    k = readCommonPulseDistance(*s, coding, step, constant_sent, k, c, &bits);
+  for (int k = 0; k < symbols; ++k) {
+    k = readCommonPulseDistance(*s, coding, step, constant_sent, k, symbols, c, &bits);
     if (k < 0) return LinearReading::kFails;
-    if (k + 1 >= step.width) break;
+    if (k >= symbols) break;
     const LinearReading r = readPulseDistanceSymbol(s, coding, c, &value);
     if (r != LinearReading::kRead) return r;
     bits = (bits << 1) | static_cast<uint32_t>(value);
@@ -993,9 +994,17 @@ template <bool kCommonPulseDistance>
   // A constant fails at its first bit sent otherwise (a rival row's maker bytes): each symbol
   // has one reading here, so the search would read the same bits.
   const uint32_t constant_sent = step.letter == 0 ? sentForm(step, step.constant) : 0;
+  const int extras = static_cast<int>(next - *index - 1);
+  const Step& closing = s->frame.steps[next];
+  const bool before_lead_out = closing.kind == StepKind::kLeadOut;
+  // The field's last symbol, its space closed by the next mark, reads as the inner ones do
+  // (readLastSymbol).
+  const bool last_inner = kCommonPulseDistance && extras == 0 && !before_lead_out;
   if (kCommonPulseDistance) {
     uint32_t inner_sent = 0;
-    const LinearReading r = readCommonInnerSymbols(s, coding, step, constant_sent, c, &inner_sent);
+    const int symbols = last_inner ? step.width : step.width - 1;
+    const LinearReading r =
+        readCommonInnerSymbols(s, coding, step, constant_sent, symbols, c, &inner_sent);
     if (r != LinearReading::kRead) return r;
     sent = inner_sent;
   } else {
@@ -1010,14 +1019,13 @@ template <bool kCommonPulseDistance>
     }
     *c = inner;
   }
-  const int extras = static_cast<int>(next - *index - 1);
-  const Step& closing = s->frame.steps[next];
-  const bool before_lead_out = closing.kind == StepKind::kLeadOut;
-  const LinearReading r =
-      before_lead_out ? readSymbolBeforeLeadOut(s, coding, closing, c, &value)
-                      : readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
-  if (r != LinearReading::kRead) return r;
-  sent = (sent << 1) | static_cast<uint32_t>(value);
+  if (!last_inner) {
+    const LinearReading r =
+        before_lead_out ? readSymbolBeforeLeadOut(s, coding, closing, c, &value)
+                        : readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+    if (r != LinearReading::kRead) return r;
+    sent = (sent << 1) | static_cast<uint32_t>(value);
+  }
   const uint32_t bits = fieldBits(step, sent, step.width);
   const bool takes = step.letter == 0
                          ? bits == step.constant
