@@ -1141,8 +1141,6 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return false;
 }
 
-// The whole frame read linearly from the cursor `c` at its start; the match, where one is
-// found, as finishFrame records it.
 // A duration or lead-out step laid by the linear reading.
 [[gnu::always_inline]] inline bool layPlainStep(Search* s, const Step& step, Cursor* c) {
   double us = step.us;
@@ -1154,6 +1152,9 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return layLinear(s, c, us, step.kind == StepKind::kLeadOut);
 }
 
+// The whole frame read linearly from the cursor `c` at its start; the match, where one is
+// found, as finishFrame records it. `kCommonFields`: fields of a common pulse-distance coding
+// are read by their own loop (FrameTemplate::common_fields).
 template <bool kCommonFields>
 LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   const Step* steps = s->frame.steps.data();
