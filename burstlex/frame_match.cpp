@@ -392,7 +392,7 @@ uint32_t reverseBits(uint32_t bits, int width) {
 }
 
 // The field value of `width` bits as sent (first bit sent in bit width-1 of `sent`).
-uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
+[[gnu::always_inline]] inline uint32_t fieldBits(const Step& step, uint32_t sent, int width) {
   uint32_t bits = step.msb ? sent : reverseBits(sent, width);
   if (step.complement) bits = ~bits;
   return width >= 32 ? bits : bits & ((1u << width) - 1u);
@@ -783,6 +783,78 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
   return LinearReading::kRead;
 }
 
+// The first `symbols` symbols of a field of a common pulse-distance coding (frame_template.h),
+// each with its space closed by the next mark, read while each is of the common case, from
+// symbol `k` on: the reading readPulseDistanceSymbol makes of such a symbol (no lean, no other
+// value's window reaching the space), with the same sums in the same order, held in locals.
+// Stops after them or at the first symbol outside that case, for readPulseDistanceSymbol to
+// judge; the symbols read, or -1 where a constant's bit is sent otherwise.
+[[gnu::always_inline]] inline int readCommonPulseDistance(const Search& s, const Coding& coding,
+                                                          const Step& step, uint32_t constant_sent,
+                                                          int k, int symbols, Cursor* c,
+                                                          uint32_t* sent) {
+  const double* us = s.stream.us;
+  int pos = c->pos;
+  double elapsed = c->elapsed_us;
+  // The timing sums in scalars of their own, which the compiler keeps in registers; the mark's
+  // nominal length and weights are every value's (same_marks).
+  int n = c->fit.n;
+  double sum_u = c->fit.sum_u, sum_uu = c->fit.sum_uu, sum_r = c->fit.sum_r;
+  double sum_ru = c->fit.sum_ru, sum_rr = c->fit.sum_rr;
+  const double mark_us = coding.us[0][0];
+  const double mark_u = coding.mark_weight[0], mark_uu = coding.mark_weight_sq[0];
+  double laid = c->laid_us;
+  uint32_t bits = *sent;
+  const int first = k;
+  for (; k < symbols; ++k) {
+    if (pos + 1 >= s.length) break;
+    const double mark = us[pos], space = us[pos + 1];
+    if (!(mark >= coding.common_mark_low_us && mark <= coding.common_mark_high_us)) break;
+    const int value =
+        space > coding.common_split_us ? 1 - coding.common_lower : coding.common_lower;
+    if (!(space >= coding.common_space_low_us[value] &&
+          space <= coding.common_space_high_us[value])) {
+      break;
+    }
+    const double space_us = -coding.us[value][1];
+    const double space_u = coding.space_weight[value], space_uu = coding.space_weight_sq[value];
+    elapsed += mark_us;
+    elapsed += space_us;
+    const double r_mark = mark / mark_us;  // addSymbolDuration's sums, in its order
+    ++n;
+    sum_u += mark_u;
+    sum_uu += mark_uu;
+    sum_r += r_mark;
+    sum_ru += r_mark * mark_u;
+    sum_rr += r_mark * r_mark;
+    const double r_space = space / space_us;
+    ++n;
+    sum_u += space_u;
+    sum_uu += space_uu;
+    sum_r += r_space;
+    sum_ru += r_space * space_u;
+    sum_rr += r_space * r_space;
+    pos += 2;
+    laid = space_us;
+    bits = (bits << 1) | static_cast<uint32_t>(value);
+    if (step.letter == 0 && bits != constant_sent >> (step.width - 1 - k)) return -1;
+  }
+  if (k > first) {
+    c->pos = pos;
+    c->elapsed_us = elapsed;
+    c->fit.n = n;
+    c->fit.sum_u = sum_u;
+    c->fit.sum_uu = sum_uu;
+    c->fit.sum_r = sum_r;
+    c->fit.sum_ru = sum_ru;
+    c->fit.sum_rr = sum_rr;
+    c->laid_us = laid;
+    c->started = true;
+    *sent = bits;
+  }
+  return k;
+}
+
 // Reads one symbol at the mark c->pos whose space the next symbol's mark closes; its value
 // into `value`.
 [[gnu::always_inline]] inline LinearReading readInnerSymbol(Search* s, const Coding& coding,
@@ -805,8 +877,9 @@ PairReading readMergedPair(const Search& s, const Coding& coding, int value, int
 
 // Reads a field's last symbol at the mark c->pos, its space taking in `extras` template spaces;
 // its value into `value`.
-LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra, int extras,
-                             Cursor* c, int* value) {
+[[gnu::always_inline]] inline LinearReading readLastSymbol(Search* s, const Coding& coding,
+                                                           const Step* extra, int extras, Cursor* c,
+                                                           int* value) {
   if (extras == 0) return readInnerSymbol(s, coding, c, value);
   int chosen = -1;
   int8_t reads_lean = c->lean;
@@ -832,8 +905,9 @@ LinearReading readLastSymbol(Search* s, const Coding& coding, const Step* extra,
 // frame's gap (`lead_out`, the last step): a value reads where its mark fits and its space
 // with the gap fits as a lead-out, as the search finds at the frame's end. The cursor is left
 // with the gap open, for the frame's end to close.
-LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Step& lead_out,
-                                      Cursor* c, int* value) {
+[[gnu::always_inline]] inline LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding,
+                                                                    const Step& lead_out, Cursor* c,
+                                                                    int* value) {
   const int pos = c->pos;
   if (pos + 1 >= s->length) return LinearReading::kFails;
   const double mark = s->stream.us[pos], space = s->stream.us[pos + 1];
@@ -878,9 +952,36 @@ LinearReading readSymbolBeforeLeadOut(Search* s, const Coding& coding, const Ste
   return LinearReading::kRead;
 }
 
+// The first `symbols` symbols of a field of a common pulse-distance coding, each with its space
+// closed by the next mark: the common ones by readCommonPulseDistance, any other by
+// readPulseDistanceSymbol; `c` and `sent` (from 0) moved past them where all read. Where one does
+// not, `c` is left part-way: the linear reading gives up its cursor then.
+[[gnu::noinline]] LinearReading readCommonInnerSymbols(Search* s, const Coding& coding,
+                                                       const Step& step, uint32_t constant_sent,
+                                                       int symbols, Cursor* c, uint32_t* sent) {
+  uint32_t bits = 0;
+  int value = 0;
+  for (int k = 0; k < symbols; ++k) {
+    k = readCommonPulseDistance(*s, coding, step, constant_sent, k, symbols, c, &bits);
+    if (k < 0) return LinearReading::kFails;
+    if (k >= symbols) break;
+    const LinearReading r = readPulseDistanceSymbol(s, coding, c, &value);
+    if (r != LinearReading::kRead) return r;
+    bits = (bits << 1) | static_cast<uint32_t>(value);
+    if (step.letter == 0 && bits != constant_sent >> (step.width - 1 - k)) {
+      return LinearReading::kFails;
+    }
+  }
+  *sent = bits;
+  return LinearReading::kRead;
+}
+
 // The symbols of field step `index` and the field they make; `index` moves past the template
-// spaces its last symbol took in.
-LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields* fields) {
+// spaces its last symbol took in. `kCommonPulseDistance`: the field's coding is a common
+// pulse-distance one (frame_template.h), its inner symbols read by readCommonInnerSymbols.
+template <bool kCommonPulseDistance>
+[[gnu::always_inline]] inline LinearReading readFieldLinearly(Search* s, std::size_t* index,
+                                                              Cursor* c, Fields* fields) {
   const Step& step = s->frame.steps[*index];
   const Coding& coding = s->frame.coding[step.coding];
   if (c->open) {  // a space before the field is closed by its first mark
@@ -893,24 +994,38 @@ LinearReading readFieldLinearly(Search* s, std::size_t* index, Cursor* c, Fields
   // A constant fails at its first bit sent otherwise (a rival row's maker bytes): each symbol
   // has one reading here, so the search would read the same bits.
   const uint32_t constant_sent = step.letter == 0 ? sentForm(step, step.constant) : 0;
-  Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
-  for (int k = 0; k + 1 < step.width; ++k) {
-    const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
-    if (r != LinearReading::kRead) return r;
-    sent = (sent << 1) | static_cast<uint32_t>(value);
-    if (step.letter == 0 && sent != constant_sent >> (step.width - 1 - k)) {
-      return LinearReading::kFails;
-    }
-  }
-  *c = inner;
   const int extras = static_cast<int>(next - *index - 1);
   const Step& closing = s->frame.steps[next];
   const bool before_lead_out = closing.kind == StepKind::kLeadOut;
-  const LinearReading r =
-      before_lead_out ? readSymbolBeforeLeadOut(s, coding, closing, c, &value)
-                      : readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
-  if (r != LinearReading::kRead) return r;
-  sent = (sent << 1) | static_cast<uint32_t>(value);
+  // The field's last symbol, its space closed by the next mark, reads as the inner ones do
+  // (readLastSymbol).
+  const bool last_inner = kCommonPulseDistance && extras == 0 && !before_lead_out;
+  if (kCommonPulseDistance) {
+    uint32_t inner_sent = 0;
+    const int symbols = last_inner ? step.width : step.width - 1;
+    const LinearReading r =
+        readCommonInnerSymbols(s, coding, step, constant_sent, symbols, c, &inner_sent);
+    if (r != LinearReading::kRead) return r;
+    sent = inner_sent;
+  } else {
+    Cursor inner = *c;  // a copy of its own, which the compiler may keep in registers
+    for (int k = 0; k + 1 < step.width; ++k) {
+      const LinearReading r = readInnerSymbol(s, coding, &inner, &value);
+      if (r != LinearReading::kRead) return r;
+      sent = (sent << 1) | static_cast<uint32_t>(value);
+      if (step.letter == 0 && sent != constant_sent >> (step.width - 1 - k)) {
+        return LinearReading::kFails;
+      }
+    }
+    *c = inner;
+  }
+  if (!last_inner) {
+    const LinearReading r =
+        before_lead_out ? readSymbolBeforeLeadOut(s, coding, closing, c, &value)
+                        : readLastSymbol(s, coding, &s->frame.steps[*index + 1], extras, c, &value);
+    if (r != LinearReading::kRead) return r;
+    sent = (sent << 1) | static_cast<uint32_t>(value);
+  }
   const uint32_t bits = fieldBits(step, sent, step.width);
   const bool takes = step.letter == 0
                          ? bits == step.constant
@@ -1026,8 +1141,6 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return false;
 }
 
-// The whole frame read linearly from the cursor `c` at its start; the match, where one is
-// found, as finishFrame records it.
 // A duration or lead-out step laid by the linear reading.
 [[gnu::always_inline]] inline bool layPlainStep(Search* s, const Step& step, Cursor* c) {
   double us = step.us;
@@ -1039,13 +1152,19 @@ bool matchStep(Search* s, std::size_t index, Cursor c, const Fields& fields) {
   return layLinear(s, c, us, step.kind == StepKind::kLeadOut);
 }
 
+// The whole frame read linearly from the cursor `c` at its start; the match, where one is
+// found, as finishFrame records it. `kCommonFields`: fields of a common pulse-distance coding
+// are read by their own loop (FrameTemplate::common_fields).
+template <bool kCommonFields>
 LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   const Step* steps = s->frame.steps.data();
   const std::size_t count = s->frame.steps.size();
   for (std::size_t index = 0; index < count; ++index) {
     const Step& step = steps[index];
     if (step.kind == StepKind::kField) {
-      const LinearReading r = readFieldLinearly(s, &index, &c, fields);
+      const LinearReading r = kCommonFields && s->frame.coding[step.coding].common_pulse_distance
+                                  ? readFieldLinearly<true>(s, &index, &c, fields)
+                                  : readFieldLinearly<false>(s, &index, &c, fields);
       if (r != LinearReading::kRead) return r;
       continue;
     }
@@ -1054,6 +1173,12 @@ LinearReading readLinearly(Search* s, Cursor c, Fields* fields) {
   if (c.open && !closeLinearRun(*s, &c)) return LinearReading::kFails;
   finishClosedFrame(s, c, *fields);
   return s->found ? LinearReading::kRead : LinearReading::kFails;
+}
+
+// readLinearly of a frame some of whose fields are of a common pulse-distance coding
+// (FrameTemplate::common_fields), apart from the reading of other frames.
+[[gnu::noinline]] LinearReading readCommonLinearly(Search* s, Cursor c, Fields* fields) {
+  return readLinearly<true>(s, c, fields);
 }
 
 // readLinearly of a frame without fields (a ditto), whose fields are the seed's: no copy of
@@ -1125,7 +1250,9 @@ bool readFrame(const BurstStream& stream, const FrameTemplate& frame, FieldCheck
   c.pos = start;
   if (direct && !fine && !by_period && frame.linear_charge >= 0 &&
       frame.linear_charge < kSearchBudget) {
-    if (readLinearly(&s, c, &fields) != LinearReading::kAmbiguous) return s.found;
+    const LinearReading r = frame.common_fields ? readCommonLinearly(&s, c, &fields)
+                                                : readLinearly<false>(&s, c, &fields);
+    if (r != LinearReading::kAmbiguous) return s.found;
     s.budget = kSearchBudget;  // the search starts afresh
     fields = seed;
     fixFields(frame, &fields);

@@ -188,6 +188,17 @@ bool readCoding(Reader* r, double unit_us, const Coding* outer, bool msb, Coding
       if (!(a.high_far < b.low_far || b.high_far < a.low_far)) c->spaces_apart = false;
     }
   }
+  c->common_pulse_distance = c->same_marks && c->spaces_apart && count == 2;
+  if (c->common_pulse_distance) {
+    c->common_lower = c->space_window[0].high_far < c->space_window[1].low_far ? 0 : 1;
+    c->common_split_us = c->space_window[c->common_lower].high_far;
+    c->common_mark_low_us = std::max(c->mark_window[0].low, c->shortest_mark_us[0]);
+    c->common_mark_high_us = c->mark_window[0].high;
+    for (int i = 0; i < 2; ++i) {
+      c->common_space_low_us[i] = std::max(c->space_window[i].low, c->shortest_space_us[i]);
+      c->common_space_high_us[i] = c->space_window[i].high;
+    }
+  }
   return true;
 }
 
@@ -491,6 +502,10 @@ bool parseFrame(const char* text, const Coding& coding, double unit_us, bool msb
     last.us = -last.us;
   }
   frame->linear_charge = linearCharge(*frame);
+  frame->common_fields =
+      std::any_of(frame->steps.begin(), frame->steps.end(), [&](const Step& step) {
+        return step.kind == StepKind::kField && frame->coding[step.coding].common_pulse_distance;
+      });
   frame->plain = std::none_of(frame->steps.begin(), frame->steps.end(),
                               [](const Step& step) { return step.kind == StepKind::kField; });
   frame->first_mark_lowest_us = shortestFit(frame->first_mark_min_us, true);

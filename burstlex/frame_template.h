@@ -44,6 +44,15 @@ struct Coding {
   bool same_marks = false;  // a pairs coding whose symbols all begin with one mark (pulse distance)
   // The symbols' space windows, as far as they reach, overlap nowhere: a space fits one at most.
   bool spaces_apart = false;
+  // Two symbols of one mark whose spaces lie apart (NEC's): a symbol whose mark and space each
+  // lie within the slack of their nominal lengths, no shorter than their shortest fit, reads
+  // without a lean, as the symbol whose far window holds the space; the bounds of that case and
+  // the far reach of the shorter space's window (that of value common_lower).
+  bool common_pulse_distance = false;
+  int common_lower = 0;
+  double common_split_us = 0;
+  double common_mark_low_us = 0, common_mark_high_us = 0;
+  double common_space_low_us[2] = {}, common_space_high_us[2] = {};
 };
 
 enum class StepKind : uint8_t { kDuration, kField, kLeadOut };
@@ -95,7 +104,8 @@ struct FrameTemplate {
   // (frame_match.cpp): the most segments a search of such a frame lays before it reaches the
   // frame's end, generously counted; -1 for any other frame.
   int linear_charge = -1;
-  bool plain = false;  // no step is a field: durations and the lead-out only (a ditto)
+  bool plain = false;          // no step is a field: durations and the lead-out only (a ditto)
+  bool common_fields = false;  // some field is of a coding common_pulse_distance holds for
 };
 
 // Parses "<1,-1|1,-3>" (the angle brackets optional) with durations in units of `unit_us`.
