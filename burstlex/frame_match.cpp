@@ -615,6 +615,21 @@ int lastBitByMark(const Search& s, const Coding& coding, const Cursor& c, bool* 
 bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const Cursor& c,
                   const Fields& fields);
 
+// Where the field holds bits enough: a field of a fixed width ends here, and one of a width read
+// from the code ends here or takes more symbols up to its widest. True where the symbols end
+// with the field, `*read` saying whether the frame then reads.
+inline bool fieldEndsHere(Search* s, std::size_t index, const Cursor& c, const Fields& fields,
+                          uint64_t sent, int have, bool* read) {
+  const Step& step = s->frame.steps[index];
+  if (have < step.min_width) return false;
+  if (step.width_letter == 0) {
+    *read = finishField(s, index, c, fields, sent, have, step.width);
+    return true;
+  }
+  *read = finishField(s, index, c, fields, sent, have, have);
+  return *read || s->budget < 0 || have >= step.width;
+}
+
 // matchSymbols for a field's next symbol read by its period, at the mark `before` stands on: each
 // value's mark laid loose and its space judged with it; a pulse-width frame's last bit, whose
 // space is the lead-out, told by its mark alone.
@@ -647,14 +662,10 @@ bool matchSymbolByPeriod(Search* s, std::size_t index, uint64_t sent, int have,
 // coding of the state it stands in, by the search alone.
 [[gnu::noinline]] bool matchSymbolsInStates(Search* s, std::size_t index, uint64_t sent, int have,
                                             const Cursor& c, const Fields& fields) {
-  const Step& step = s->frame.steps[index];
   const CodingStates& states = *s->frame.states;
   const Coding& coding = states.coding[c.coding_state];
-  if (have >= step.min_width) {
-    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
-    if (finishField(s, index, c, fields, sent, have, have)) return true;
-    if (s->budget < 0 || have >= step.width) return false;
-  }
+  bool read = false;
+  if (fieldEndsHere(s, index, c, fields, sent, have, &read)) return read;
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
   for (int value = 0; value < coding.symbol_count; ++value) {
@@ -677,11 +688,8 @@ bool matchSymbols(Search* s, std::size_t index, uint64_t sent, int have, const C
                   const Fields& fields) {
   const Step& step = s->frame.steps[index];
   const Coding& coding = s->frame.coding[step.coding];
-  if (have >= step.min_width) {
-    if (step.width_letter == 0) return finishField(s, index, c, fields, sent, have, step.width);
-    if (finishField(s, index, c, fields, sent, have, have)) return true;
-    if (s->budget < 0 || have >= step.width) return false;
-  }
+  bool read = false;
+  if (fieldEndsHere(s, index, c, fields, sent, have, &read)) return read;
   Cursor before = c;
   if (!closeSpaceBeforeSymbol(s, coding, &before)) return false;
   if (s->other_reading && (s->any_marks || (s->by_period && isPulseWidth(coding)))) {
